@@ -1,0 +1,181 @@
+#pragma once
+// The board: tile grid, corner grid and route pieces, with every neighbour relation between
+// tiles, corners and sides and the mapping between board positions and board pixels.
+
+#include "model/vocabulary.h"
+
+#include <array>
+#include <compare>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kelvo {
+
+struct TPoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    auto operator<=>(const TPoint&) const = default;
+};
+inline constexpr TPoint NoPoint{-1, -1};
+
+struct TTile {
+    TTileKind Kind = tkSea;
+    std::uint8_t Number = 0; // low four bits the dice number, bit 4 the "no sea" mark
+    std::int8_t Island = -1;
+    THarborKind Harbor = hkNone;
+    bool Visible = false;
+    bool Robber = false;
+    bool Pirate = false;
+    bool operator==(const TTile&) const = default;
+};
+inline constexpr std::uint8_t NoSeaMark = 16;
+inline constexpr std::uint8_t NumberToBeDealt = 1;
+
+enum TCornerPiece : std::uint8_t {
+    cpNothing,
+    cpSettlement,
+    cpIslandSettlement,
+    cpCity,
+    cpCityWalls, // build messages only; a corner never holds it
+    cpSabotagedCity,
+    cpScienceMetropolis,
+    cpTradeMetropolis,
+    cpPoliticsMetropolis,
+    cpKnight1,
+    cpKnight1Active,
+    cpKnight2,
+    cpKnight2Active,
+    cpKnight3,
+    cpKnight3Active,
+    cpRoad, // build messages only
+    cpShip  // build messages only
+};
+
+struct TCorner {
+    TCornerPiece Piece = cpNothing;
+    std::int8_t Owner = -1;
+    std::uint8_t Reserved = 0;
+    TPoint HarborTile = NoPoint;
+    std::uint8_t KnightSlot = 0;
+    bool Walls = false;
+    bool Sabotaged = false;
+    bool operator==(const TCorner&) const = default;
+};
+
+struct TRoutePiece {
+    TPoint Corner1;
+    TPoint Corner2;
+    bool IsShip = false;
+    std::int32_t Owner = 0;
+    bool operator==(const TRoutePiece&) const = default;
+};
+// In insertion order; searches scan from the start.
+using TRouteList = std::vector<TRoutePiece>;
+
+struct TSide {
+    TPoint Corner1;
+    TPoint Corner2;
+    bool operator==(const TSide&) const = default;
+};
+
+// A grid addressed by (column, row) from -1, stored column-major like the files that carry it.
+// Access outside the grid throws std::out_of_range; nothing reads past it.
+template <typename TRecord, int Columns, int Rows>
+class TGrid {
+public:
+    static constexpr int ColumnCount = Columns;
+    static constexpr int RowCount = Rows;
+    static constexpr int Size = Columns * Rows;
+
+    static constexpr bool Contains(TPoint p) {
+        return p.X >= -1 && p.X < Columns - 1 && p.Y >= -1 && p.Y < Rows - 1;
+    }
+    // Position of (column, row) in storage order.
+    static constexpr int IndexOf(TPoint p) { return (p.X + 1) * Rows + (p.Y + 1); }
+    static constexpr TPoint PointAt(int index) { return {index / Rows - 1, index % Rows - 1}; }
+
+    TRecord& operator[](TPoint p) { return Records.at(CheckedIndex(p)); }
+    const TRecord& operator[](TPoint p) const { return Records.at(CheckedIndex(p)); }
+
+    std::span<TRecord, Size> All() { return Records; }
+    std::span<const TRecord, Size> All() const { return Records; }
+
+    bool operator==(const TGrid&) const = default;
+
+private:
+    static std::size_t CheckedIndex(TPoint p) {
+        return Contains(p) ? static_cast<std::size_t>(IndexOf(p)) : static_cast<std::size_t>(Size);
+    }
+    std::array<TRecord, Size> Records{};
+};
+
+using TTileGrid = TGrid<TTile, 11, 11>;    // columns and rows -1..9
+using TCornerGrid = TGrid<TCorner, 22, 12>; // columns -1..20, rows -1..10
+
+inline constexpr int PlayableTileColumns = 9;
+inline constexpr int PlayableTileRows = 9;
+inline constexpr int PlayableCornerColumns = 20;
+inline constexpr int PlayableCornerRows = 10;
+
+constexpr bool IsPlayableTile(TPoint t) {
+    return t.X >= 0 && t.X < PlayableTileColumns && t.Y >= 0 && t.Y < PlayableTileRows;
+}
+constexpr bool IsPlayableCorner(TPoint c) {
+    return c.X >= 0 && c.X < PlayableCornerColumns && c.Y >= 0 && c.Y < PlayableCornerRows;
+}
+
+// The playable tiles column by column, within a column row by row: the order of dealing.
+std::vector<TPoint> PlayableTiles();
+
+// Grid relations: pure functions of their arguments.
+std::array<TPoint, 6> TileCorners(TPoint tile);
+std::array<TPoint, 6> TileNeighbours(TPoint tile);
+std::array<TPoint, 3> CornerNeighbours(TPoint corner);
+std::array<TPoint, 3> CornerTiles(TPoint corner);
+std::array<TPoint, 2> SideTiles(TPoint c1, TPoint c2);
+std::array<TSide, 6> TileSides(TPoint tile);
+
+// Relations that read the tiles or corners.
+bool IsCoastSide(const TTileGrid& tiles, TPoint c1, TPoint c2);
+int CornerIsland(const TTileGrid& tiles, TPoint corner);
+THarborKind CornerHarbor(const TTileGrid& tiles, const TCornerGrid& corners, TPoint corner);
+
+// The route list. A piece matches a side when its corners equal (c1, c2) in either order.
+int FindRoute(const TRouteList& list, TPoint c1, TPoint c2, bool* isShip = nullptr);
+int FindRouteIndex(const TRouteList& list, TPoint c1, TPoint c2);
+bool AddRoute(TRouteList& list, TPoint c1, TPoint c2, int owner, bool isShip);
+void RemoveRoute(TRouteList& list, TPoint c1, TPoint c2);
+void ClearRoutes(TRouteList& list);
+
+// Board pixels, origin at the top left of the board picture.
+inline constexpr int BoardPixelWidth = 596;
+inline constexpr int BoardPixelHeight = 532;
+inline constexpr int TilePixelWidth = 56;
+inline constexpr int TilePixelHeight = 68;
+
+struct TRect {
+    int Left, Top, Right, Bottom;
+    bool operator==(const TRect&) const = default;
+};
+
+TPoint TileOrigin(TPoint tile);
+TRect TileRect(TPoint tile);
+TPoint TileCentre(TPoint tile);
+TPoint CornerPixel(TPoint corner);
+// The outline of a tile: its top vertex, then the six further vertices clockwise (back to the top).
+std::array<TPoint, 7> TileOutline(TPoint tile);
+// An estimate: near the zig-zag between rows it may name the neighbour tile.
+TPoint PixelToTile(TPoint pixel);
+// Up to two corners within 27 pixels of the point, NoPoint where not filled.
+std::array<TPoint, 2> PixelToCorners(TPoint pixel);
+
+// Byte records of tiles (7 bytes) and corners (14 bytes).
+inline constexpr int TileRecordSize = 7;
+inline constexpr int CornerRecordSize = 14;
+void EncodeTile(const TTile& tile, std::span<std::uint8_t, TileRecordSize> out);
+TTile DecodeTile(std::span<const std::uint8_t, TileRecordSize> in);
+void EncodeCorner(const TCorner& corner, std::span<std::uint8_t, CornerRecordSize> out);
+TCorner DecodeCorner(std::span<const std::uint8_t, CornerRecordSize> in);
+
+} // namespace kelvo

@@ -1,0 +1,35 @@
+#pragma once
+// Map files: the rules, tile, corner and deck blocks, 5285 bytes.
+
+#include "model/map.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kelvo {
+
+inline constexpr int MapFileSize = 5285;
+using TMapImage = std::array<std::uint8_t, MapFileSize>;
+
+struct TFileResult {
+    bool Ok = true;
+    std::string Message; // the error shown to the user when not Ok
+};
+
+inline constexpr char InvalidMapMessage[] = "Not a valid map-file.";
+
+// Stamps the signature and, for a blank description, the file's name into the rules, then writes.
+TFileResult SaveMap(TMap& map, const std::string& fileName);
+// Reads the whole file first and changes nothing unless it is a valid map.
+TFileResult LoadMap(TMap& map, const std::string& fileName);
+void NewMap(TMap& map);
+
+TMapImage EncodeMap(const TMap& map);
+// Fills `map` from a valid image; on an error returns its message and leaves `map` untouched.
+TFileResult DecodeMap(const TMapImage& image, TMap& map);
+
+// Corners as a map or board message carries them: harbour links kept, every piece cleared.
+TCorner CornerFromMap(const TCorner& stored);
+
+} // namespace kelvo
