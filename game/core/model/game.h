@@ -1,0 +1,41 @@
+#pragma once
+// The whole game of one program: the map stores, the players and the state of the rules.
+// Every program holds its own; nothing of it is process-wide.
+
+#include "model/map.h"
+#include "model/player.h"
+#include "model/random.h"
+
+#include <vector>
+
+namespace kelvo {
+
+class TGameUi;
+
+struct TGame : TMap {
+    TGame(TRandom& random, TGameUi& ui) : Random(random), Ui(ui) {}
+
+    std::vector<TPlayer> Players; // in seat order
+    int LocalPlayer = -1;
+    int ActivePlayer = 0;
+    int TurnNumber = 1; // 1 and 2 are the set-up turns
+    TTrackArray<std::int8_t> MetropolisOwner{-1};
+    bool ShipMovePending = false;
+    int HandLimitBase = 7;
+    int BarbarianDistance = 7;
+    TPoint ChaseCorner = NoPoint;
+
+    TRandom& Random;
+    TGameUi& Ui;
+
+    bool IsSeat(int seat) const { return seat >= 0 && seat < static_cast<int>(Players.size()); }
+    // Throws std::out_of_range for a seat that holds no player.
+    TPlayer& Player(int seat) { return Players.at(static_cast<std::size_t>(seat)); }
+    const TPlayer& Player(int seat) const { return Players.at(static_cast<std::size_t>(seat)); }
+    bool IsLocal(int seat) const { return seat == LocalPlayer; }
+
+    // Seats a new player at the end of the table, attached to this game's user interface.
+    TPlayer& SeatPlayer(const std::string& name, int colorIndex);
+};
+
+} // namespace kelvo

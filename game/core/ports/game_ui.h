@@ -1,0 +1,39 @@
+#pragma once
+// The user-interface port: everything the game does to the user goes through it. The Qt front
+// end implements it with widgets, tests with a recording or scripted object, a computer player
+// with its own choices. Modal choices are synchronous calls that return the user's answer.
+
+#include "model/board.h"
+#include "model/player.h"
+#include "model/vocabulary.h"
+
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+class TGameUi {
+public:
+    virtual ~TGameUi() = default;
+
+    virtual void AddLogLine(const std::string& text) = 0;
+    virtual void PlaySound(TEventSound sound) = 0;
+    virtual void SetCommand(const std::string& prompt) = 0;
+    virtual void RedrawBoard() = 0;
+    virtual void RedrawTile(TPoint tile) = 0;
+    // Draws attention to an opponent's action at a board pixel.
+    virtual void HighlightAction(TPoint pixel) = 0;
+    virtual void RepaintPlayer(int seat, TPlayerView part) = 0;
+
+    // An error box.
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual bool AskYesNo(const std::string& question) = 0;
+    // The resource dialog: `count` resources picked from `kinds` (free choice when `fromHand` is
+    // false, taken from the given hand when true).
+    virtual TResourceCounts ChooseResources(const std::string& caption, int count, bool commoditiesToo,
+                                            const TResourceCounts* fromHand) = 0;
+    // One of `seats`, the victim of a theft.
+    virtual int ChooseVictim(const std::vector<int>& seats) = 0;
+};
+
+} // namespace kelvo

@@ -1,0 +1,62 @@
+#pragma once
+// A user-interface port for tests: records every call and answers modal questions from a script.
+
+#include "ports/game_ui.h"
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelvo::test {
+
+class TRecordingUi : public TGameUi {
+public:
+    std::vector<std::string> Log;
+    std::vector<TEventSound> Sounds;
+    std::vector<std::string> Commands;
+    std::vector<std::string> Messages;
+    std::vector<std::string> Questions;
+    std::vector<TPoint> Highlights;
+    std::vector<std::pair<int, TPlayerView>> Repaints;
+    int BoardRedraws = 0;
+    std::vector<TPoint> TileRedraws;
+
+    // Scripted answers, taken from the front; an empty script answers yes / nothing / the first seat.
+    std::deque<bool> YesNoAnswers;
+    std::deque<TResourceCounts> ResourceAnswers;
+    std::deque<int> VictimAnswers;
+
+    void AddLogLine(const std::string& text) override { Log.push_back(text); }
+    void PlaySound(TEventSound sound) override { Sounds.push_back(sound); }
+    void SetCommand(const std::string& prompt) override { Commands.push_back(prompt); }
+    void RedrawBoard() override { ++BoardRedraws; }
+    void RedrawTile(TPoint tile) override { TileRedraws.push_back(tile); }
+    void HighlightAction(TPoint pixel) override { Highlights.push_back(pixel); }
+    void RepaintPlayer(int seat, TPlayerView part) override { Repaints.emplace_back(seat, part); }
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+
+    bool AskYesNo(const std::string& question) override {
+        Questions.push_back(question);
+        return Take(YesNoAnswers, true);
+    }
+    TResourceCounts ChooseResources(const std::string& caption, int, bool, const TResourceCounts*) override {
+        Questions.push_back(caption);
+        return Take(ResourceAnswers, NoResources);
+    }
+    int ChooseVictim(const std::vector<int>& seats) override {
+        return Take(VictimAnswers, seats.empty() ? -1 : seats.front());
+    }
+
+private:
+    template <typename T>
+    static T Take(std::deque<T>& script, T fallback) {
+        if (script.empty())
+            return fallback;
+        T answer = script.front();
+        script.pop_front();
+        return answer;
+    }
+};
+
+} // namespace kelvo::test
