@@ -144,11 +144,14 @@ void DealBoard(TMap& map, TRandom& random) {
     }
 
     TMarkGrid marks(map.Tiles);
-    for (TPoint p : playable)
-        if (IsHotNumber(map.Tiles[p].Number)) {
-            marks.Mark(p);
+    for (TPoint p : playable) {
+        const int number = map.Tiles[p].Number;
+        if (IsHotNumber(number))
             marks.MarkNeighbours(p);
-        }
+        // A number fixed by the map is kept: only places still to be dealt take a 6 or an 8.
+        if (number != NumberToBeDealt)
+            marks.Mark(p);
+    }
     const THotPlan plan = PlanHotNumbers(marks, random);
     const bool separateHotNumbers = map.GameRules.NoAdjacentSixEight;
     if (separateHotNumbers)

@@ -42,7 +42,7 @@ inline constexpr std::array<std::string_view, LastDeckKind + 1> DefaultDeckStrin
     "AABBCCDDDDDEEEEEEEEEEEEEE",
     "AABBCCDDEEFFGGGHHI",
     "AAAAAABBCCDDEEFFFF",
-    "AABBCCDDEFFGGHHIIJJ",
+    "AABBCCDDEFFGHHIIJJ",
     "DDDDEEEFFFFGGGGHHH",
     "ABBCCDDEEFFGGHHIIJ",
     "AAAABCDEF"};
