@@ -63,7 +63,7 @@ TGameRules DecodeGameRules(std::span<const std::uint8_t, GameRulesSize> in) {
     TByteReader r(in);
     TGameRules rules;
     const std::string magic = r.GetChars(layout::SignatureSize);
-    std::ranges::copy(magic, rules.Magic.begin());
+    std::copy_n(magic.begin(), rules.Magic.size(), rules.Magic.begin());
     rules.Description = r.GetShortString(DescriptionCapacity);
     for (bool* option : Options(rules))
         *option = r.GetBool();

@@ -19,7 +19,15 @@ namespace {
 
 TFileResult Failure(std::string message) { return {false, std::move(message)}; }
 
-std::string PointText(TPoint p) { return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")"; }
+std::string PointText(TPoint p) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about prepending to a temporary.
+    std::string text = "(";
+    text += std::to_string(p.X);
+    text += ", ";
+    text += std::to_string(p.Y);
+    text += ")";
+    return text;
+}
 
 template <std::size_t Size>
 std::span<std::uint8_t, Size> RecordAt(TMapImage& image, int offset) {
