@@ -1,0 +1,213 @@
+#include "net/transport.h"
+
+#include "protocol/frame.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <optional>
+
+namespace kelvo::net {
+
+QString AddressText(const QHostAddress& address) {
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    return isIpv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
+
+struct TTransport::TConnection {
+    QTcpSocket* Socket = nullptr;
+    TMessageBuffer Buffer;
+    QString RemoteAddress;
+    QString ProtocolError; // set once a malformed frame arrived
+};
+
+TTransport::TTransport(TFrameHandler handler, QObject* parent) : QObject(parent), Handler(std::move(handler)) {}
+
+TTransport::~TTransport() { Close(); }
+
+bool TTransport::Listen(const QHostAddress& address, quint16 port) {
+    Close();
+    Server = new QTcpServer(this);
+    connect(Server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = Server->nextPendingConnection())
+            Adopt(socket);
+    });
+    if (!Server->listen(address, port)) {
+        LastError = Server->errorString();
+        delete Server;
+        Server = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// Socket events reach the connection only while it is still known to the transport.
+void TTransport::Wire(const std::shared_ptr<TConnection>& connection) {
+    std::weak_ptr<TConnection> weak = connection;
+    QTcpSocket* socket = connection->Socket;
+    connect(socket, &QTcpSocket::readyRead, this, [this, weak] {
+        if (auto c = weak.lock())
+            OnReadable(c);
+    });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, weak] {
+        if (auto c = weak.lock())
+            Push(*c);
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [this, weak] {
+        if (auto c = weak.lock())
+            OnClosed(c);
+    });
+}
+
+void TTransport::Adopt(QTcpSocket* socket) {
+    auto connection = std::make_shared<TConnection>();
+    connection->Socket = socket;
+    connection->RemoteAddress = AddressText(socket->peerAddress());
+    Clients.push_back(connection);
+    Wire(connection);
+    emit ClientConnected(connection->RemoteAddress);
+}
+
+void TTransport::ConnectToHost(const QHostAddress& host, quint16 port, const QHostAddress& localAddress) {
+    Close();
+    auto connection = std::make_shared<TConnection>();
+    connection->Socket = new QTcpSocket(this);
+    connection->RemoteAddress = AddressText(host);
+    HostConnection = connection;
+    QTcpSocket* socket = connection->Socket;
+    connect(socket, &QTcpSocket::connected, this, [this] { emit ConnectedToHost(); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { emit ConnectionError(socket->errorString()); });
+    Wire(connection);
+    if (!localAddress.isNull())
+        socket->bind(localAddress, 0);
+    socket->connectToHost(host, port);
+}
+
+void TTransport::Close() {
+    // Closing reports nothing further: the connections are simply dropped.
+    auto drop = [](const std::shared_ptr<TConnection>& c) {
+        c->Buffer.Deactivate();
+        c->Socket->disconnect();
+        c->Socket->abort();
+        c->Socket->deleteLater();
+    };
+    std::ranges::for_each(Clients, drop);
+    Clients.clear();
+    if (HostConnection)
+        drop(HostConnection);
+    HostConnection.reset();
+    if (Server) {
+        Server->close();
+        Server->deleteLater();
+        Server = nullptr;
+    }
+}
+
+quint16 TTransport::ListeningPort() const { return Server ? Server->serverPort() : 0; }
+
+bool TTransport::IsConnectedToHost() const {
+    return HostConnection && HostConnection->Socket->state() == QAbstractSocket::ConnectedState;
+}
+
+QString TTransport::LocalAddressText() const {
+    if (Server)
+        return AddressText(Server->serverAddress());
+    return HostConnection ? AddressText(HostConnection->Socket->localAddress()) : QString();
+}
+
+QStringList TTransport::ClientAddresses() const {
+    QStringList addresses;
+    for (const auto& c : Clients)
+        addresses << c->RemoteAddress;
+    return addresses;
+}
+
+void TTransport::DisconnectClient(const QString& address) {
+    const auto matching = Clients; // closing may change the list
+    for (const auto& c : matching)
+        if (c->RemoteAddress == address)
+            c->Socket->disconnectFromHost();
+}
+
+void TTransport::OnReadable(const std::shared_ptr<TConnection>& connection) {
+    if (!connection->ProtocolError.isEmpty())
+        return; // nothing after a malformed frame is trusted
+    QTcpSocket* socket = connection->Socket;
+    const TReadResult result = connection->Buffer.Receive([socket](std::span<std::uint8_t> into) -> std::int64_t {
+        return socket->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
+    });
+    if (result.Status == TReadStatus::ProtocolError)
+        connection->ProtocolError = QString::fromStdString(result.Error);
+    // Handled outside the socket's signal: a handler that runs the event loop again (a modal
+    // dialog) then still hears of new frames, which are handled in there, in order.
+    std::weak_ptr<TConnection> weak = connection;
+    QMetaObject::invokeMethod(this, [this, weak] {
+        if (auto c = weak.lock())
+            Drain(c);
+    }, Qt::QueuedConnection);
+}
+
+void TTransport::Drain(const std::shared_ptr<TConnection>& connection) {
+    const bool fromHost = connection == HostConnection;
+    while (std::optional<TFrame> frame = connection->Buffer.TakeFrame())
+        Handler(*frame, false, fromHost ? QString() : connection->RemoteAddress);
+    // Frames that arrived before a bad one have been handled; now the connection goes.
+    if (!connection->ProtocolError.isEmpty() && connection->Socket->state() != QAbstractSocket::UnconnectedState) {
+        emit LogLine(QStringLiteral("Connection with %1 closed: %2").arg(connection->RemoteAddress, connection->ProtocolError));
+        connection->Socket->abort();
+    }
+}
+
+void TTransport::OnClosed(const std::shared_ptr<TConnection>& connection) {
+    connection->Buffer.Deactivate();
+    connection->Socket->deleteLater();
+    if (connection == HostConnection) {
+        HostConnection.reset();
+        emit DisconnectedFromHost();
+        return;
+    }
+    std::erase(Clients, connection);
+    emit ClientDisconnected(connection->RemoteAddress);
+}
+
+void TTransport::Push(TConnection& connection) {
+    QTcpSocket* socket = connection.Socket;
+    connection.Buffer.Push([socket](std::span<const std::uint8_t> bytes) -> std::int64_t {
+        return socket->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    });
+}
+
+void TTransport::AppendAndPush(TConnection& connection, const TFrame& message) {
+    connection.Buffer.AppendToSend(message);
+    Push(connection);
+}
+
+void TTransport::SendGameMessage(TFrame message, unsigned route, const QString& onlyTo) {
+    message.resize(static_cast<std::size_t>(FrameLength(ReadFrameType(message))));
+    StampFrameLength(message);
+    if (route & ApplyLocally)
+        Handler(message, true, QString());
+    if (!(route & Transmit))
+        return;
+    if (Server) {
+        std::optional<TSendOverflow> overflow;
+        const auto clients = Clients; // a handler may close connections meanwhile
+        for (const auto& c : clients) {
+            if ((!onlyTo.isEmpty() && c->RemoteAddress != onlyTo) || !c->Buffer.Active())
+                continue;
+            try {
+                AppendAndPush(*c, message);
+            } catch (const TSendOverflow& error) {
+                overflow = error;
+            }
+        }
+        if (overflow)
+            throw *overflow;
+    } else if (IsConnectedToHost()) {
+        AppendAndPush(*HostConnection, message);
+    }
+}
+
+} // namespace kelvo::net

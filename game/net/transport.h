@@ -1,0 +1,85 @@
+#pragma once
+// The TCP transport of a game: the host listens and relays, a client holds one connection to
+// it. Frames are assembled per connection and handed to the game's dispatcher in arrival order.
+
+#include "protocol/message_buffer.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace kelvo::net {
+
+enum TRouteFlag : unsigned { Transmit = 1, ApplyLocally = 2 };
+inline constexpr quint16 DefaultListenPort = 20931;
+
+// The IPv4 text of an address, also when a dual-stack socket reports it IPv4-mapped.
+QString AddressText(const QHostAddress& address);
+
+class TTransport : public QObject {
+    Q_OBJECT
+public:
+    // Called for every frame to apply: `fromAddress` is the connection it came over, empty for
+    // a frame that originates locally.
+    using TFrameHandler = std::function<void(const TFrame& frame, bool originatesLocally, const QString& fromAddress)>;
+
+    explicit TTransport(TFrameHandler handler, QObject* parent = nullptr);
+    ~TTransport() override;
+
+    // Hosting. Returns false (with ErrorText) when the port cannot be opened.
+    bool Listen(const QHostAddress& address, quint16 port);
+    // Joining. A pinned local address is bound before connecting; a null address lets the
+    // system choose.
+    void ConnectToHost(const QHostAddress& host, quint16 port, const QHostAddress& localAddress = {});
+    void Close();
+
+    bool IsHost() const { return Server != nullptr; }
+    quint16 ListeningPort() const;
+    bool IsConnectedToHost() const;
+    QString LocalAddressText() const;
+    QString ErrorText() const { return LastError; }
+    // The remote addresses of the host's client connections, in connection order.
+    QStringList ClientAddresses() const;
+    // Closes every client connection from that address (host).
+    void DisconnectClient(const QString& address);
+
+    // Stamps the frame length and routes the message: handled here at once with ApplyLocally,
+    // sent with Transmit (from the host to every client, or only to `onlyTo`; from a client to
+    // the host). Throws TSendOverflow when a connection's buffer cannot take it; the other
+    // connections still get it.
+    void SendGameMessage(TFrame message, unsigned route, const QString& onlyTo = {});
+
+signals:
+    void ClientConnected(const QString& address);
+    void ClientDisconnected(const QString& address);
+    void ConnectedToHost();
+    void ConnectionError(const QString& text);
+    void DisconnectedFromHost();
+    // A line for the log: connections closed for protocol errors, dropped messages.
+    void LogLine(const QString& text);
+
+private:
+    struct TConnection;
+    void Wire(const std::shared_ptr<TConnection>& connection);
+    void Adopt(QTcpSocket* socket);
+    void OnReadable(const std::shared_ptr<TConnection>& connection);
+    void Drain(const std::shared_ptr<TConnection>& connection);
+    void OnClosed(const std::shared_ptr<TConnection>& connection);
+    void Push(TConnection& connection);
+    void AppendAndPush(TConnection& connection, const TFrame& message);
+
+    TFrameHandler Handler;
+    QTcpServer* Server = nullptr;
+    std::shared_ptr<TConnection> HostConnection; // a client's one connection
+    std::vector<std::shared_ptr<TConnection>> Clients; // the host's, in connection order
+    QString LastError;
+};
+
+} // namespace kelvo::net
