@@ -23,7 +23,7 @@ bool HasPieceOf(const TGame& game, int p, TPoint a, TPoint b, bool ship) {
     return FindRoute(game.Routes, a, b, &isShip) == p && isShip == ship;
 }
 
-// The two other sides at corner c besides c–exclude carry a piece of p of the asked type.
+// One of the sides at c other than c–exclude carries a piece of p of the asked type.
 bool OtherSideCarries(const TGame& game, int p, TPoint c, TPoint exclude, bool ship) {
     return std::ranges::any_of(CornerNeighbours(c),
                                [&](TPoint n) { return n != exclude && HasPieceOf(game, p, c, n, ship); });
@@ -274,6 +274,8 @@ TVerdict ValidateRepair(const TGame& game, int p, TPoint a, const TResourceCount
     return Answer(message);
 }
 
+// Like the repair and the walls' stock, the owner is compared with this program's own player:
+// only the local player is ever asked to choose.
 TVerdict ValidateMetropolisCity(const TGame& game, int /*p*/, TPoint a) {
     if (!IsPlayableCorner(a))
         return TVerdict::Refuse("aim better");
