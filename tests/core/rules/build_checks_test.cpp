@@ -176,6 +176,12 @@ TEST(ValidateShip, RefusesWithTheLastFailingStep) {
              "Ship needs to connect to another ship or settlement of yours.", Far, Farther},
             {"past an enemy knight",
              [](TBoardFixture& f) { f.Ship(East, Far, Anna).Knight(Far, Bert, 1, false); }, "", Far, Farther},
+            {"past an enemy settlement while enemies break routes",
+             [](TBoardFixture& f) {
+                 f.Ship(East, Far, Anna).Settlement(Far, Bert);
+                 f.Game.GameRules.EnemyBreaksRoute = true;
+             },
+             "", Far, Farther},
             {"too poor", [](TBoardFixture& f) { f.Hand(Anna, NoResources); },
              "You cannot afford to build a ship."},
             {"too poor while placing a lifted ship",
@@ -343,8 +349,9 @@ TEST(ValidateSettlement, SetupPlacements) {
         f.LandBlock(1, 1, 6, 5);
         f.Game.TurnNumber = 1;
     };
+    // Even a price the empty hand cannot pay is not asked for in the set-up turns.
     const TCheck check = [](const TGame& g, TPoint a, TPoint) {
-        return ValidateSettlement(g, Anna, a, NoResources);
+        return ValidateSettlement(g, Anna, a, CostSettlement);
     };
     ExpectVerdicts(base, check,
                    {
