@@ -172,8 +172,7 @@ TVerdict ValidateRemoveRoute(const TGame& game, TPoint a, TPoint b) {
     const int index = FindRouteIndex(game.Routes, a, b);
     if (index < 0)
         return TVerdict::Refuse("There is no road or ship here.");
-    const TRoutePiece& piece = game.Routes[static_cast<std::size_t>(index)];
-    if (!IsOpenEnd(game, piece.Owner, a, piece.IsShip) && !IsOpenEnd(game, piece.Owner, b, piece.IsShip))
+    if (!IsOpenEnded(game, game.Routes[static_cast<std::size_t>(index)]))
         return TVerdict::Refuse("This one is not open-ended.");
     return TVerdict::Accept();
 }
