@@ -36,6 +36,9 @@ struct TGame : TMap {
 
     // Seats a new player at the end of the table, attached to this game's user interface.
     TPlayer& SeatPlayer(const std::string& name, int colorIndex);
+
+    int FreeRoadsLeft = 0; // roads or ships the local player may still place free of charge (card play)
+    int NetState = 0;      // 0 no network game, 1 players gathering in the lobby, 2 game running
 };
 
 } // namespace kelvo

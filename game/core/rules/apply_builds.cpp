@@ -1,0 +1,385 @@
+#include "rules/apply_builds.h"
+
+#include "ports/game_ui.h"
+#include "rules/build_checks.h"
+#include "rules/choose_gold.h"
+
+#include <algorithm>
+
+namespace kelvo {
+
+namespace {
+
+// Texts of builds that do not fit this program's board.
+constexpr const char* UnknownPlayer = "Sync Error; unknown player.";
+constexpr const char* OffTheBoard = "Sync Error; position is not on the board.";
+constexpr const char* SideTaken = "Sync Error; there is already a road or ship here.";
+constexpr const char* NoShipToLift = "Sync Error; there is no ship of this player here.";
+constexpr const char* CornerTaken = "Sync Error; place is occupied.";
+constexpr const char* NothingToUpgrade = "Sync Error; no settlement of this player to turn into a city.";
+constexpr const char* NoCityForWalls = "Sync Error; no city of this player without citywalls.";
+constexpr const char* NoCityToSabotage = "Sync Error; no city to sabotage.";
+constexpr const char* NoCityForMetropolis = "Sync Error; no city of this player to turn into a metropole.";
+constexpr const char* InvalidTrack = "Sync Error; invalid city-development.";
+constexpr const char* TrackComplete = "Sync Error; maximum level reached.";
+constexpr const char* NotOwnCity = "Sync Error; this city belongs to another player.";
+
+bool IsProducingLand(TTileKind kind) {
+    return kind >= tkPlains && kind < TileKindCount;
+}
+bool IsTrack(int track) {
+    return track >= FirstCommodity && track <= LastCommodity;
+}
+
+TVerdict CheckSide(const TGame& game, int p, TPoint a, TPoint b) {
+    if (!game.IsSeat(p))
+        return TVerdict::Refuse(UnknownPlayer);
+    if (!IsBoardSide(a, b))
+        return TVerdict::Refuse(OffTheBoard);
+    return TVerdict::Accept();
+}
+
+TVerdict CheckCorner(const TGame& game, int p, TPoint c) {
+    if (!game.IsSeat(p))
+        return TVerdict::Refuse(UnknownPlayer);
+    if (!IsPlayableCorner(c))
+        return TVerdict::Refuse(OffTheBoard);
+    return TVerdict::Accept();
+}
+
+const std::string& Name(const TGame& game, int seat) {
+    return game.Player(seat).GetPlayerName();
+}
+
+void AddScore(TPlayer& player, int points) {
+    player.SetScore(player.Score + points);
+}
+
+// The common ending: redraw, draw attention to another player's action, sound.
+void Finish(TGame& game, int p, TPoint pixel, TEventSound sound) {
+    game.Ui.RedrawBoard();
+    if (!game.IsLocal(p))
+        game.Ui.HighlightAction(pixel);
+    game.Ui.PlaySound(sound);
+}
+
+// Lays the piece and discovers the tiles at both ends; the discoveries yield only in normal play.
+TBuildOutcome LayRoute(TGame& game, int p, TPoint a, TPoint b, bool ship) {
+    AddRoute(game.Routes, a, b, p, ship);
+    TResourceCounts found = Discover(game, a);
+    const TResourceCounts atB = Discover(game, b);
+    for (std::size_t kind = 0; kind <= LastRawMaterial; ++kind)
+        found[kind] = static_cast<std::int8_t>(std::min(found[kind] + atB[kind], MaxResourceCount));
+    const int gold = found[0];
+    found[0] = 0;
+    TBuildOutcome outcome;
+    if (game.GameRules.ResourcesOnDiscover && game.TurnNumber > 2) {
+        game.Player(p).AddResources(found, 1);
+        if (game.IsLocal(p) && gold > 0)
+            outcome.GoldChosen = ChooseGold(game, gold);
+    }
+    return outcome;
+}
+
+// Marks the island as settled by p (by everybody when only the first settler earns the bonus).
+// True when the island is new to p; a corner without an island number (0..9) settles nothing.
+bool SettleIsland(TGame& game, int p, int island) {
+    if (island < 0 || island >= IslandCount)
+        return false;
+    const auto slot = static_cast<std::size_t>(island);
+    bool& settled = game.Player(p).IslandsSettled[slot];
+    const bool isNew = !settled;
+    settled = true;
+    if (game.GameRules.OnlyFirstGetsIslandBonus)
+        for (TPlayer& player : game.Players)
+            player.IslandsSettled[slot] = true;
+    return isNew;
+}
+
+void RecordSetupCorner(TGame& game, int p, TPoint c) {
+    if (game.TurnNumber == 1 || game.TurnNumber == 2)
+        game.Player(p).SetupCorners[static_cast<std::size_t>(game.TurnNumber - 1)] = c;
+}
+
+// The second set-up building yields one of each producing tile around it; gold is a free choice.
+std::optional<TResourceCounts> TakeStartingResources(TGame& game, int p, TPoint c) {
+    TPlayer& player = game.Player(p);
+    int gold = 0;
+    for (TPoint tile : CornerTiles(c)) {
+        const TTileKind kind = game.Tiles[tile].Kind;
+        if (kind == tkGold)
+            ++gold;
+        else if (IsProducingLand(kind))
+            player.AddResource(TileResource[kind], 1);
+    }
+    game.Ui.RepaintPlayer(p, TPlayerView::Resources);
+    if (game.IsLocal(p) && gold > 0)
+        return ChooseGold(game, gold);
+    return std::nullopt;
+}
+
+TBuildOutcome Refused(const TVerdict& verdict) {
+    TBuildOutcome outcome;
+    outcome.Verdict = verdict;
+    return outcome;
+}
+
+} // namespace
+
+TPoint SidePixel(TPoint a, TPoint b) {
+    const TPoint pa = CornerPixel(a);
+    const TPoint pb = CornerPixel(b);
+    return {(pa.X + pb.X) / 2, (pa.Y + pb.Y) / 2};
+}
+
+TResourceCounts Discover(TGame& game, TPoint c) {
+    TResourceCounts found = NoResources;
+    for (TPoint t : CornerTiles(c)) {
+        TTile& tile = game.Tiles[t];
+        if (!tile.Visible && (tile.Kind == tkGold || IsProducingLand(tile.Kind))) {
+            auto& entry = found[tile.Kind == tkGold ? 0 : TileResource[tile.Kind]];
+            entry = static_cast<std::int8_t>(std::min(entry + 1, MaxResourceCount));
+        }
+        tile.Visible = true;
+    }
+    return found;
+}
+
+TBuildOutcome ApplyRoad(TGame& game, int p, TPoint a, TPoint b) {
+    if (TVerdict verdict = CheckSide(game, p, a, b); !verdict.Accepted)
+        return Refused(verdict);
+    if (FindRoute(game.Routes, a, b) >= 0)
+        return Refused(TVerdict::Refuse(SideTaken));
+    TBuildOutcome outcome = LayRoute(game, p, a, b, false);
+    TPlayer& player = game.Player(p);
+    player.RoadsLeft -= 1;
+    game.Ui.AddLogLine(player.GetPlayerName() + " builds road.");
+    Finish(game, p, SidePixel(a, b), soBuildStreet);
+    return outcome;
+}
+
+TBuildOutcome ApplyShip(TGame& game, int p, TPoint a, TPoint b) {
+    if (TVerdict verdict = CheckSide(game, p, a, b); !verdict.Accepted)
+        return Refused(verdict);
+    if (FindRoute(game.Routes, a, b) >= 0)
+        return Refused(TVerdict::Refuse(SideTaken));
+    game.ShipMovePending = false;
+    TBuildOutcome outcome = LayRoute(game, p, a, b, true);
+    TPlayer& player = game.Player(p);
+    player.ShipsLeft -= 1;
+    game.Ui.AddLogLine(player.GetPlayerName() + " builds ship.");
+    if (game.IsLocal(p))
+        player.ShipsBuiltThisTurn.push_back({a, b});
+    Finish(game, p, SidePixel(a, b), soBuildShip);
+    return outcome;
+}
+
+TVerdict ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
+    if (TVerdict verdict = CheckSide(game, p, a, b); !verdict.Accepted)
+        return verdict;
+    bool isShip = false;
+    if (FindRoute(game.Routes, a, b, &isShip) != p || !isShip)
+        return TVerdict::Refuse(NoShipToLift);
+    RemoveRoute(game.Routes, a, b);
+    TPlayer& player = game.Player(p);
+    player.ShipsLeft += 1;
+    game.Ui.RedrawBoard();
+    if (game.IsLocal(p)) {
+        player.ShipMovedThisTurn = true;
+        game.Ui.SetCommand("Place ship on new location");
+        game.ShipMovePending = true;
+    }
+    game.Ui.PlaySound(soMoveShip);
+    if (!game.IsLocal(p))
+        game.Ui.HighlightAction(SidePixel(a, b));
+    return TVerdict::Accept();
+}
+
+TBuildOutcome ApplySettlement(TGame& game, int p, TPoint c) {
+    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted)
+        return Refused(verdict);
+    TCorner& corner = game.Corners[c];
+    if (corner.Piece != cpNothing)
+        return Refused(TVerdict::Refuse(CornerTaken));
+    TPlayer& player = game.Player(p);
+    TCornerPiece piece = cpSettlement;
+    int points = 1;
+    if (SettleIsland(game, p, CornerIsland(game.Tiles, c)) && game.TurnNumber > 2) {
+        player.IslandBonuses += 1;
+        if (game.GameRules.NewIslandBonus) {
+            piece = cpIslandSettlement;
+            points += game.GameRules.IncreasingIslandBonus ? player.IslandBonuses : 1;
+        }
+    }
+    corner.Piece = piece;
+    corner.Owner = static_cast<std::int8_t>(p);
+    game.Ui.RedrawBoard();
+    RecordSetupCorner(game, p, c);
+    TBuildOutcome outcome;
+    if (game.TurnNumber == 2)
+        outcome.GoldChosen = TakeStartingResources(game, p, c);
+    player.SettlementsLeft -= 1;
+    AddScore(player, points);
+    game.Ui.AddLogLine(player.GetPlayerName() + " builds settlement.");
+    Finish(game, p, CornerPixel(c), soBuildVillage);
+    return outcome;
+}
+
+TBuildOutcome ApplyCity(TGame& game, int p, TPoint c) {
+    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted)
+        return Refused(verdict);
+    TCorner& corner = game.Corners[c];
+    const bool ownSettlementOrRuin =
+        corner.Owner == p && (corner.Piece == cpSettlement || corner.Piece == cpIslandSettlement ||
+                              corner.Piece == cpSabotagedCity);
+    const bool setupCity = corner.Piece == cpNothing && game.TurnNumber <= 2;
+    if (!ownSettlementOrRuin && !setupCity)
+        return Refused(TVerdict::Refuse(NothingToUpgrade));
+    TPlayer& player = game.Player(p);
+    const bool repaired = corner.Sabotaged;
+    corner.Piece = cpCity;
+    corner.Sabotaged = false;
+    corner.Owner = static_cast<std::int8_t>(p);
+    game.Ui.RedrawBoard();
+    RecordSetupCorner(game, p, c);
+    TBuildOutcome outcome;
+    if (game.TurnNumber == 2) {
+        outcome.GoldChosen = TakeStartingResources(game, p, c);
+        SettleIsland(game, p, CornerIsland(game.Tiles, c));
+    } else if (!repaired) {
+        player.SettlementsLeft += 1;
+    }
+    if (!repaired) {
+        player.CitiesLeft -= 1;
+        AddScore(player, 1);
+    }
+    if (game.TurnNumber == 1 || game.TurnNumber == 2)
+        AddScore(player, 1);
+    game.Ui.AddLogLine(player.GetPlayerName() + (repaired ? " repairs city." : " builds city."));
+    Finish(game, p, CornerPixel(c), soBuildCity);
+    return outcome;
+}
+
+TVerdict ApplyCityWalls(TGame& game, int p, TPoint c) {
+    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted)
+        return verdict;
+    TCorner& corner = game.Corners[c];
+    if (corner.Owner != p || !IsCity(corner.Piece) || corner.Walls)
+        return TVerdict::Refuse(NoCityForWalls);
+    corner.Walls = true;
+    TPlayer& player = game.Player(p);
+    player.CityWallsLeft -= 1;
+    game.Ui.AddLogLine(player.GetPlayerName() + " builds citywalls.");
+    Finish(game, p, CornerPixel(c), soBuildCityWalls);
+    return TVerdict::Accept();
+}
+
+TVerdict ApplySabotage(TGame& game, int actor, TPoint c) {
+    if (TVerdict verdict = CheckCorner(game, actor, c); !verdict.Accepted)
+        return verdict;
+    TCorner& corner = game.Corners[c];
+    if (!IsPlainCity(corner.Piece) || !game.IsSeat(corner.Owner))
+        return TVerdict::Refuse(NoCityToSabotage);
+    corner.Piece = cpSabotagedCity;
+    corner.Sabotaged = true;
+    game.Ui.AddLogLine("City of " + Name(game, corner.Owner) + " sabotaged. (repair: 1 wood + 1 ore)");
+    Finish(game, actor, CornerPixel(c), soBarbariansWin);
+    return TVerdict::Accept();
+}
+
+TVerdict ApplyMetropolis(TGame& game, int p, int track, TPoint c) {
+    // The kind is checked before anything changes: with another kind the demotion below would
+    // turn settlements or knights into cities.
+    if (!IsTrack(track))
+        return TVerdict::Refuse("Invalid Metropole-kind");
+    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted)
+        return verdict;
+    TCorner& corner = game.Corners[c];
+    if (corner.Owner != p || (!IsPlainCity(corner.Piece) && corner.Piece != track))
+        return TVerdict::Refuse(NoCityForMetropolis);
+    for (int x = 0; x < PlayableCornerColumns; ++x)
+        for (int y = 0; y < PlayableCornerRows; ++y)
+            if (TCorner& other = game.Corners[{x, y}]; other.Piece == track)
+                other.Piece = cpCity;
+    corner.Piece = static_cast<TCornerPiece>(track);
+    corner.Owner = static_cast<std::int8_t>(p);
+    game.Ui.RedrawBoard();
+    const int holder = game.MetropolisOwner[track];
+    if (holder != p) {
+        AddScore(game.Player(p), 2);
+        if (game.IsSeat(holder))
+            AddScore(game.Player(holder), -2);
+        game.MetropolisOwner[track] = static_cast<std::int8_t>(p);
+    }
+    game.Ui.AddLogLine(Name(game, p) + " builds Metropole.");
+    Finish(game, p, CornerPixel(c), soBuildMetropole);
+    return TVerdict::Accept();
+}
+
+TBuildOutcome ApplyImprovement(TGame& game, int p, int track) {
+    if (!game.IsSeat(p))
+        return Refused(TVerdict::Refuse(UnknownPlayer));
+    if (!IsTrack(track))
+        return Refused(TVerdict::Refuse(InvalidTrack));
+    TPlayer& player = game.Player(p);
+    const int old = player.CityLevel[track];
+    if (old >= 5)
+        return Refused(TVerdict::Refuse(TrackComplete));
+    player.SetCityLevel(track, old + 1);
+    TBuildOutcome outcome;
+    // Only the improver's program asks for the city; every other program hears the improvement.
+    if (game.IsLocal(p) && WinsMetropolis(game, p, track, old + 1)) {
+        game.Ui.SetCommand("Select a city to turn into a Metropole");
+        outcome.MetropolisTrack = track;
+    } else {
+        game.Ui.PlaySound(soIncreaseCityLevel);
+    }
+    return outcome;
+}
+
+TVerdict ReduceCity(TGame& game, int p, TPoint c) {
+    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted)
+        return verdict;
+    TCorner& corner = game.Corners[c];
+    if (corner.Piece < cpCity || corner.Piece > cpSabotagedCity)
+        return TVerdict::Accept();
+    if (corner.Owner != p)
+        return TVerdict::Refuse(NotOwnCity);
+    TPlayer& player = game.Player(p);
+    AddScore(player, -2);
+    if (corner.Walls)
+        player.CityWallsLeft += 1;
+    corner.Walls = false;
+    corner.Sabotaged = false;
+    corner.Owner = -1;
+    corner.Piece = cpNothing;
+    if (player.SettlementsLeft > 0) {
+        corner.Piece = cpSettlement;
+        corner.Owner = static_cast<std::int8_t>(p);
+        player.SettlementsLeft -= 1;
+        player.CitiesLeft += 1;
+        AddScore(player, 1);
+    }
+    game.Ui.PlaySound(soBuildVillage);
+    game.Ui.RedrawBoard();
+    if (!game.IsLocal(p))
+        game.Ui.HighlightAction(CornerPixel(c));
+    return TVerdict::Accept();
+}
+
+void ResetGameState(TGame& game) {
+    game.BarbarianDistance = 7;
+    ClearRoutes(game.Routes);
+    game.MetropolisOwner.Fill(-1);
+    game.NetState = 2;
+    game.ActivePlayer = 0;
+    game.TurnNumber = 1;
+    game.Players.clear();
+}
+
+void SetHandLimitBase(TGame& game) {
+    const auto seated = game.Players.size();
+    game.HandLimitBase = seated > 6 ? 11 : seated > 4 ? 9 : 7;
+}
+
+} // namespace kelvo

@@ -1,0 +1,57 @@
+#pragma once
+// The effect of a build on every program's copy of the game: board, stock, score and what the
+// user sees and hears. Every program applies the same build message the same way; only the
+// acting player's own program asks that player for a further choice, which the engine then sends.
+//
+// A build that does not fit the board (unknown seat, a position off the board, a side whose
+// corners are not neighbours, a piece that is not there to build on) is refused before anything
+// changes. After every build message the caller recomputes the longest route (AwardLongestRoute).
+
+#include "model/game.h"
+#include "rules/verdict.h"
+
+#include <optional>
+
+namespace kelvo {
+
+// What applying a build leaves to the engine of this program.
+struct TBuildOutcome {
+    // Refused: the message was out of step with the board and nothing changed.
+    TVerdict Verdict;
+    // The local player's choice for gold; the engine sends it to every program as a resource
+    // transfer of kind 7 from the bank.
+    std::optional<TResourceCounts> GoldChosen;
+    // On the improver's own program, when the improvement wins a metropolis: the track whose
+    // metropolis must now be placed. The board remembers it for the choice of the city.
+    int MetropolisTrack = 0;
+};
+
+// Turns the face-down tiles at playable corner c face up and counts what they yield: entry 0 the
+// gold tiles (free choices), the other entries the resources of land tiles.
+TResourceCounts Discover(TGame& game, TPoint c);
+
+TBuildOutcome ApplyRoad(TGame& game, int p, TPoint a, TPoint b);
+TBuildOutcome ApplyShip(TGame& game, int p, TPoint a, TPoint b);
+// The first half of moving a ship; the second half is an ordinary ship build.
+TVerdict ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b);
+// A settlement (build kinds 1 and 2); whether it is stored as an island settlement is decided here.
+TBuildOutcome ApplySettlement(TGame& game, int p, TPoint c);
+// An upgrade of a settlement, the set-up city of a Veldrane game, or the repair of a sabotaged city.
+TBuildOutcome ApplyCity(TGame& game, int p, TPoint c);
+TVerdict ApplyCityWalls(TGame& game, int p, TPoint c);
+TVerdict ApplySabotage(TGame& game, int actor, TPoint c);
+// track is the metropolis kind 6, 7 or 8.
+TVerdict ApplyMetropolis(TGame& game, int p, int track, TPoint c);
+TBuildOutcome ApplyImprovement(TGame& game, int p, int track);
+// The barbarians pillage a city of p; a corner without a city is left alone.
+TVerdict ReduceCity(TGame& game, int p, TPoint c);
+
+// When the game table opens, before the players are seated.
+void ResetGameState(TGame& game);
+// Once the players are seated.
+void SetHandLimitBase(TGame& game);
+
+// The board pixel that marks a side: the middle of its corners' pixels.
+TPoint SidePixel(TPoint a, TPoint b);
+
+} // namespace kelvo
