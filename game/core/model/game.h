@@ -36,6 +36,10 @@ struct TGame : TMap {
 
     // Seats a new player at the end of the table, attached to this game's user interface.
     TPlayer& SeatPlayer(const std::string& name, int colorIndex);
+
+    // The local player's own turn starts: its per-turn state is reset, and so is the chase corner,
+    // which belongs to the game rather than to a player.
+    void BeginLocalTurn();
 };
 
 } // namespace kelvo
