@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDealCase{"WithoutVeldrane", false, 1, 3, {5, 5, 5, 5}, {}}),
     [](const testing::TestParamInfo<TDealCase>& info) { return info.param.Name; });
 
-TEST(DealProgressCardsTest, AnEmptyDeckDealsNothingAndADrawnCardGoesToTheBottom) {
+TEST(ProgressDeckTest, AnEmptyDeckDealsNothingAndADrawnCardGoesToTheBottom) {
     TBoardFixture f(2);
     f.Game.GameRules.VeldraneRules = true;
     f.Game.Player(0).SetCityLevel(rkCloth, 5);
