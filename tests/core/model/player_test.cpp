@@ -69,14 +69,13 @@ TEST_P(ResourceClampTest, CountsStayWithinZeroTo127) {
     EXPECT_EQ(scaled.GetResource(rkCloth), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ResourceClampTest,
-                         testing::Values(TClampCase{"Plain", 3, 4, 7}, TClampCase{"ToZero", 5, -5, 0},
-                                         TClampCase{"BelowZero", 5, -9, 0}, TClampCase{"ToTheTop", 120, 7, 127},
-                                         TClampCase{"OverTheTop", 120, 100, 127},
-                                         TClampCase{"AtTheTop", 127, 1, 127},
-                                         TClampCase{"HugeGain", 1, INT_MAX, 127},
-                                         TClampCase{"HugeLoss", 100, INT_MIN, 0}),
-                         [](const testing::TestParamInfo<TClampCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResourceClampTest,
+    testing::Values(TClampCase{"Plain", 3, 4, 7}, TClampCase{"ToZero", 5, -5, 0},
+                    TClampCase{"BelowZero", 5, -9, 0}, TClampCase{"ToTheTop", 120, 7, 127},
+                    TClampCase{"OverTheTop", 120, 100, 127}, TClampCase{"AtTheTop", 127, 1, 127},
+                    TClampCase{"HugeGain", 1, INT_MAX, 127}, TClampCase{"HugeLoss", 100, INT_MIN, 0}),
+    [](const testing::TestParamInfo<TClampCase>& info) { return info.param.Name; });
 
 TEST_F(PlayerTest, ScaledVectorsClampEveryKindAndSetResourceClampsToo) {
     Player.Resources = Counts({{rkGrain, 100}, {rkBricks, 2}});
@@ -229,7 +228,7 @@ TEST_F(PlayerTest, CardsAreAppendedAndStayInTheirSlotsAfterLeavingTheHand) {
     EXPECT_EQ(Player.Cards[2].Playable, 0);
     EXPECT_TRUE(Player.HasPlayableCard(dkDevelopment, 5));
     EXPECT_TRUE(Player.HasPlayableCard(dkScience, 1));
-    EXPECT_FALSE(Player.HasPlayableCard(dkTrade, 2));      // not playable yet
+    EXPECT_FALSE(Player.HasPlayableCard(dkTrade, 2));       // not playable yet
     EXPECT_FALSE(Player.HasPlayableCard(dkDevelopment, 4)); // another number
     EXPECT_EQ(Ui.Repaints, TRepaints(3, {Seat, TPlayerView::Cards}));
 
@@ -394,9 +393,10 @@ INSTANTIATE_TEST_SUITE_P(
         TRepaintCase{"Color", [](TPlayer& p) { p.SetColor(7); }, {{3, TPlayerView::Color}}},
         TRepaintCase{"Disconnected", [](TPlayer& p) { p.SetConnected(false); }, {{3, TPlayerView::All}}},
         TRepaintCase{"CityLevel", [](TPlayer& p) { p.SetCityLevel(rkCloth, 2); }, {{3, TPlayerView::Cards}}},
-        TRepaintCase{"TraderResource", [](TPlayer& p) { p.SetTraderResource(rkWool); },
-                     {{3, TPlayerView::Cards}}},
-        TRepaintCase{"OneResource", [](TPlayer& p) { p.AddResource(rkOre, 2); }, {{3, TPlayerView::Resources}}},
+        TRepaintCase{
+            "TraderResource", [](TPlayer& p) { p.SetTraderResource(rkWool); }, {{3, TPlayerView::Cards}}},
+        TRepaintCase{
+            "OneResource", [](TPlayer& p) { p.AddResource(rkOre, 2); }, {{3, TPlayerView::Resources}}},
         TRepaintCase{"LongestRouteLengthIsNotShown", [](TPlayer& p) { p.SetLongestRoute(6); }, {}}),
     [](const testing::TestParamInfo<TRepaintCase>& info) { return info.param.Name; });
 

@@ -151,16 +151,15 @@ TEST_P(AqueductTest, GrantsOneChoiceWhenTheThrowGaveNothing) {
     EXPECT_EQ(Produce(f.Game, c.Sum), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AqueductTest,
-    testing::Values(TAqueductCase{"NothingWithLevel3", 3, false, false, 8, 1},
-                    TAqueductCase{"NothingWithLevel5", 5, false, false, 8, 1},
-                    TAqueductCase{"NothingWithLevel2", 2, false, false, 8, 0},
-                    TAqueductCase{"ProducedWithLevel3", 3, true, false, 8, 0},
-                    TAqueductCase{"GoldInsteadOfAqueduct", 3, false, true, 8, 1},
-                    TAqueductCase{"NotOnASeven", 3, false, false, 7, 0},
-                    TAqueductCase{"NumberNobodyHas", 3, true, true, 4, 1}),
-    [](const testing::TestParamInfo<TAqueductCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, AqueductTest,
+                         testing::Values(TAqueductCase{"NothingWithLevel3", 3, false, false, 8, 1},
+                                         TAqueductCase{"NothingWithLevel5", 5, false, false, 8, 1},
+                                         TAqueductCase{"NothingWithLevel2", 2, false, false, 8, 0},
+                                         TAqueductCase{"ProducedWithLevel3", 3, true, false, 8, 0},
+                                         TAqueductCase{"GoldInsteadOfAqueduct", 3, false, true, 8, 1},
+                                         TAqueductCase{"NotOnASeven", 3, false, false, 7, 0},
+                                         TAqueductCase{"NumberNobodyHas", 3, true, true, 4, 1}),
+                         [](const testing::TestParamInfo<TAqueductCase>& info) { return info.param.Name; });
 
 TEST(ChooseGoldTest, AsksForRawMaterialsWithoutBoundAndReturnsTheChoice) {
     TRandom random(1);
@@ -196,9 +195,10 @@ TEST_P(DealProgressCardsTest, DealsTheEventsDeckToPlayersFarEnoughOnItsTrack) {
     TBoardFixture f(4);
     f.Game.GameRules.VeldraneRules = c.Veldrane;
     for (int deck : {dkPolitics, dkTrade, dkScience})
-        f.Game.Decks[deck] = {3, {static_cast<std::uint8_t>(10 * (deck - 1) + 1),
-                                  static_cast<std::uint8_t>(10 * (deck - 1) + 2),
-                                  static_cast<std::uint8_t>(10 * (deck - 1) + 3)}};
+        f.Game.Decks[deck] = {3,
+                              {static_cast<std::uint8_t>(10 * (deck - 1) + 1),
+                               static_cast<std::uint8_t>(10 * (deck - 1) + 2),
+                               static_cast<std::uint8_t>(10 * (deck - 1) + 3)}};
     const int track = c.Event == 1 ? rkPaper : c.Event == 3 ? rkCloth : rkCoins;
     for (int seat = 0; seat < 4; ++seat)
         f.Game.Player(seat).SetCityLevel(track, c.Levels[static_cast<std::size_t>(seat)]);
@@ -256,15 +256,15 @@ TEST_P(ResourcesTextTest, ListsTheAskedEntries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResourcesTextTest,
-    testing::Values(
-        TTextCase{"GainsOnly", Counts({{rkWood, 2}, {rkOre, -1}}), true, false, "2 wood"},
-        TTextCase{"LossesOnly", Counts({{rkWood, 2}, {rkOre, -1}}), false, true, "1 ore"},
-        TTextCase{"GainsAndLosses", Counts({{rkWood, 2}, {rkOre, -1}}), true, true, "2 wood, 1 ore"},
-        TTextCase{"KindOrder", Counts({{rkCoins, 1}, {rkGrain, 3}, {rkCloth, 12}}), true, false,
-                  "3 grain, 12 cloth, 1 coins"},
-        TTextCase{"Empty", NoResources, true, true, "nothing"},
-        TTextCase{"NoGainAsked", Counts({{rkWood, 2}}), false, true, "nothing"},
-        TTextCase{"FreeChoicesAreNotListed", Counts({{rkNothing, 2}}), true, true, "nothing"}),
+    testing::Values(TTextCase{"GainsOnly", Counts({{rkWood, 2}, {rkOre, -1}}), true, false, "2 wood"},
+                    TTextCase{"LossesOnly", Counts({{rkWood, 2}, {rkOre, -1}}), false, true, "1 ore"},
+                    TTextCase{"GainsAndLosses", Counts({{rkWood, 2}, {rkOre, -1}}), true, true,
+                              "2 wood, 1 ore"},
+                    TTextCase{"KindOrder", Counts({{rkCoins, 1}, {rkGrain, 3}, {rkCloth, 12}}), true, false,
+                              "3 grain, 12 cloth, 1 coins"},
+                    TTextCase{"Empty", NoResources, true, true, "nothing"},
+                    TTextCase{"NoGainAsked", Counts({{rkWood, 2}}), false, true, "nothing"},
+                    TTextCase{"FreeChoicesAreNotListed", Counts({{rkNothing, 2}}), true, true, "nothing"}),
     [](const testing::TestParamInfo<TTextCase>& info) { return info.param.Name; });
 
 } // namespace

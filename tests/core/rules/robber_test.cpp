@@ -80,46 +80,84 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, RobberPlaceTest,
     testing::Values(
         TPlacementCase{.Name = "BorderRing", .Tile = {-1, 3}, .Accepted = false, .Message = "Aim better"},
-        TPlacementCase{.Name = "BorderColumnNine", .Tile = {9, 0}, .Accepted = false, .Message = "Aim better"},
-        TPlacementCase{.Name = "OutsideTheGrid", .Tile = {40, -7}, .Accepted = false, .Message = "Aim better"},
-        TPlacementCase{.Name = "FaceDownLand", .Tile = {7, 7}, .Accepted = false,
+        TPlacementCase{
+            .Name = "BorderColumnNine", .Tile = {9, 0}, .Accepted = false, .Message = "Aim better"},
+        TPlacementCase{
+            .Name = "OutsideTheGrid", .Tile = {40, -7}, .Accepted = false, .Message = "Aim better"},
+        TPlacementCase{.Name = "FaceDownLand",
+                       .Tile = {7, 7},
+                       .Accepted = false,
                        .Message = "You cannot place the robber or pirate in an unknown cell."},
-        TPlacementCase{.Name = "FaceDownSeaWithoutShips", .Tile = {0, 8}, .ShipsAllowed = false,
-                       .Accepted = false, .Message = "You cannot place the robber or pirate in an unknown cell."},
-        TPlacementCase{.Name = "SeaWithoutShips", .Tile = {1, 1}, .ShipsAllowed = false, .Accepted = false,
+        TPlacementCase{.Name = "FaceDownSeaWithoutShips",
+                       .Tile = {0, 8},
+                       .ShipsAllowed = false,
+                       .Accepted = false,
+                       .Message = "You cannot place the robber or pirate in an unknown cell."},
+        TPlacementCase{.Name = "SeaWithoutShips",
+                       .Tile = {1, 1},
+                       .ShipsAllowed = false,
+                       .Accepted = false,
                        .Message = "You must place the robber on land."},
         TPlacementCase{.Name = "SeaWithShipsAsksNothing", .Tile = {1, 1}},
-        TPlacementCase{.Name = "ChasedPirateRefusesLand", .Tile = {4, 4}, .Pirate = {1, 1},
-                       .ChaseCorner = KnightByTheSea, .Accepted = false, .Message = "You must place the pirate"},
-        TPlacementCase{.Name = "ChasedPirateGoesToSea", .Tile = {0, 5}, .Pirate = {1, 1},
+        TPlacementCase{.Name = "ChasedPirateRefusesLand",
+                       .Tile = {4, 4},
+                       .Pirate = {1, 1},
+                       .ChaseCorner = KnightByTheSea,
+                       .Accepted = false,
+                       .Message = "You must place the pirate"},
+        TPlacementCase{
+            .Name = "ChasedPirateGoesToSea", .Tile = {0, 5}, .Pirate = {1, 1}, .ChaseCorner = KnightByTheSea},
+        TPlacementCase{.Name = "ChasedRobberRefusesSea",
+                       .Tile = {0, 5},
+                       .Robber = {2, 2},
+                       .ChaseCorner = KnightByTheSea,
+                       .Accepted = false,
+                       .Message = "You must place the robber"},
+        TPlacementCase{.Name = "ChasedRobberGoesToLand",
+                       .Tile = {4, 4},
+                       .Robber = {2, 2},
                        .ChaseCorner = KnightByTheSea},
-        TPlacementCase{.Name = "ChasedRobberRefusesSea", .Tile = {0, 5}, .Robber = {2, 2},
-                       .ChaseCorner = KnightByTheSea, .Accepted = false, .Message = "You must place the robber"},
-        TPlacementCase{.Name = "ChasedRobberGoesToLand", .Tile = {4, 4}, .Robber = {2, 2},
-                       .ChaseCorner = KnightByTheSea},
-        TPlacementCase{.Name = "ChaseCornerOffTheGridNearNothing", .Tile = {4, 4}, .Robber = {2, 2},
-                       .ChaseCorner = {60, 60}, .Accepted = false, .Message = "You must place the pirate"},
-        TPlacementCase{.Name = "MustMoveTheRobber", .Tile = {2, 2}, .Robber = {2, 2}, .Accepted = false,
+        TPlacementCase{.Name = "ChaseCornerOffTheGridNearNothing",
+                       .Tile = {4, 4},
+                       .Robber = {2, 2},
+                       .ChaseCorner = {60, 60},
+                       .Accepted = false,
+                       .Message = "You must place the pirate"},
+        TPlacementCase{.Name = "MustMoveTheRobber",
+                       .Tile = {2, 2},
+                       .Robber = {2, 2},
+                       .Accepted = false,
                        .Message = "You must move it to a different location!"},
-        TPlacementCase{.Name = "MustMoveThePirate", .Tile = {1, 1}, .Pirate = {1, 1}, .Accepted = false,
+        TPlacementCase{.Name = "MustMoveThePirate",
+                       .Tile = {1, 1},
+                       .Pirate = {1, 1},
+                       .Accepted = false,
                        .Message = "You must move it to a different location!"},
-        TPlacementCase{.Name = "ChasedPirateMustStillMove", .Tile = {1, 1}, .Pirate = {1, 1},
-                       .ChaseCorner = KnightByTheSea, .Accepted = false,
+        TPlacementCase{.Name = "ChasedPirateMustStillMove",
+                       .Tile = {1, 1},
+                       .Pirate = {1, 1},
+                       .ChaseCorner = KnightByTheSea,
+                       .Accepted = false,
                        .Message = "You must move it to a different location!"},
-        TPlacementCase{.Name = "PirateTileRefusedForTheRobberToo", .Tile = {4, 4}, .Pirate = {4, 4},
-                       .Accepted = false, .Message = "You must move it to a different location!"},
-        TPlacementCase{.Name = "StayingPutWhenMovingIsNotRequired", .Tile = {2, 2}, .MustMoveRobber = false,
+        TPlacementCase{.Name = "PirateTileRefusedForTheRobberToo",
+                       .Tile = {4, 4},
+                       .Pirate = {4, 4},
+                       .Accepted = false,
+                       .Message = "You must move it to a different location!"},
+        TPlacementCase{.Name = "StayingPutWhenMovingIsNotRequired",
+                       .Tile = {2, 2},
+                       .MustMoveRobber = false,
                        .Robber = {2, 2}},
         TPlacementCase{.Name = "DesertYes", .Tile = {3, 2}, .Question = Desert},
-        TPlacementCase{.Name = "DesertNo", .Tile = {3, 2}, .Answer = false, .Accepted = false,
-                       .Question = Desert},
+        TPlacementCase{
+            .Name = "DesertNo", .Tile = {3, 2}, .Answer = false, .Accepted = false, .Question = Desert},
         TPlacementCase{.Name = "OthersOnlyAsksNothing", .Tile = {4, 4}},
         TPlacementCase{.Name = "YourselfYes", .Tile = {6, 6}, .Question = Yourself},
-        TPlacementCase{.Name = "YourselfNo", .Tile = {6, 6}, .Answer = false, .Accepted = false,
-                       .Question = Yourself},
+        TPlacementCase{
+            .Name = "YourselfNo", .Tile = {6, 6}, .Answer = false, .Accepted = false, .Question = Yourself},
         TPlacementCase{.Name = "KnightsAreNobody", .Tile = {5, 5}, .Question = Nobody},
-        TPlacementCase{.Name = "NobodyNo", .Tile = {5, 5}, .Answer = false, .Accepted = false,
-                       .Question = Nobody}),
+        TPlacementCase{
+            .Name = "NobodyNo", .Tile = {5, 5}, .Answer = false, .Accepted = false, .Question = Nobody}),
     [](const testing::TestParamInfo<TPlacementCase>& info) { return info.param.Name; });
 
 struct TReportCase {
@@ -143,14 +181,14 @@ TEST_P(ReportRobberRefusalTest, ShowsTheTextAndSoundsTheErrorOnlyWhereDue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportRobberRefusalTest,
-    testing::Values(TReportCase{"AimBetter", TVerdict::Refuse("Aim better"), true},
-                    TReportCase{"OnLand", TVerdict::Refuse("You must place the robber on land."), true},
-                    TReportCase{"Unknown",
-                                TVerdict::Refuse("You cannot place the robber or pirate in an unknown cell."),
-                                false},
-                    TReportCase{"MustMove", TVerdict::Refuse("You must move it to a different location!"), false},
-                    TReportCase{"AnsweredNo", TVerdict::Refuse(""), false},
-                    TReportCase{"Accepted", TVerdict::Accept(), false}),
+    testing::Values(
+        TReportCase{"AimBetter", TVerdict::Refuse("Aim better"), true},
+        TReportCase{"OnLand", TVerdict::Refuse("You must place the robber on land."), true},
+        TReportCase{"Unknown", TVerdict::Refuse("You cannot place the robber or pirate in an unknown cell."),
+                    false},
+        TReportCase{"MustMove", TVerdict::Refuse("You must move it to a different location!"), false},
+        TReportCase{"AnsweredNo", TVerdict::Refuse(""), false},
+        TReportCase{"Accepted", TVerdict::Accept(), false}),
     [](const testing::TestParamInfo<TReportCase>& info) { return info.param.Name; });
 
 // Tile (2,2) has the corners (4,2) (5,2) (6,2) (6,3) (5,3) (4,3); the sea tile (1,1) has
@@ -184,9 +222,9 @@ TEST_F(VictimTest, TileVictimsStopAtThree) {
 TEST_F(VictimTest, OnSeaShipOwnersAlongTheSidesFollowTheBuildingOwners) {
     F.Settlement({4, 2}, 2);
     F.Ship({4, 1}, {3, 1}, 1).Ship({4, 1}, {5, 1}, 0).Ship({5, 1}, {5, 2}, 2);
-    F.Ship({3, 2}, {4, 2}, 3);     // Dirk holds no cards
-    F.Road({3, 1}, {3, 2}, 4);     // a road on a coast is no ship
-    F.Ship({6, 2}, {6, 3}, 4);     // along the forest, not the sea
+    F.Ship({3, 2}, {4, 2}, 3); // Dirk holds no cards
+    F.Road({3, 1}, {3, 2}, 4); // a road on a coast is no ship
+    F.Ship({6, 2}, {6, 3}, 4); // along the forest, not the sea
 
     EXPECT_EQ(VictimCandidates(F.Game, 0, Sea), (std::vector<int>{2, 1}));
     EXPECT_EQ(TileVictims(F.Game, Sea), (std::vector<int>{2}));
@@ -225,14 +263,13 @@ TEST_P(ChooseVictimTest, AsksOnlyBetweenSeveral) {
     EXPECT_EQ(f.Ui.VictimAnswers.empty(), c.Asked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChooseVictimTest,
-    testing::Values(TChooseCase{"Nobody", {}, -1, false},
-                    TChooseCase{"OnlyTheThief", {0}, -1, false},
-                    TChooseCase{"OnlyPlayersWithoutCards", {3, 3}, -1, false},
-                    TChooseCase{"One", {3, 1, 0}, 1, false},
-                    TChooseCase{"Several", {1, 2}, 2, true}),
-    [](const testing::TestParamInfo<TChooseCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ChooseVictimTest,
+                         testing::Values(TChooseCase{"Nobody", {}, -1, false},
+                                         TChooseCase{"OnlyTheThief", {0}, -1, false},
+                                         TChooseCase{"OnlyPlayersWithoutCards", {3, 3}, -1, false},
+                                         TChooseCase{"One", {3, 1, 0}, 1, false},
+                                         TChooseCase{"Several", {1, 2}, 2, true}),
+                         [](const testing::TestParamInfo<TChooseCase>& info) { return info.param.Name; });
 
 struct TDiscardCase {
     const char* Name;
@@ -267,21 +304,21 @@ TEST_P(RobberDiscardTest, HalfTheHandWhenOverTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RobberDiscardTest,
-    testing::Values(TDiscardCase{.Name = "EightCards", .Cards = 8, .Expected = 4},
-                    TDiscardCase{.Name = "SevenCards", .Cards = 7},
-                    TDiscardCase{.Name = "FifteenCardsRoundDown", .Cards = 15, .Expected = 7},
-                    TDiscardCase{.Name = "NotASeven", .Cards = 12, .Sum = 8},
-                    TDiscardCase{.Name = "WalledCityNineCards", .Cards = 9, .OwnWalledCities = 1},
-                    TDiscardCase{.Name = "WalledCityTenCards", .Cards = 10, .OwnWalledCities = 1, .Expected = 5},
-                    TDiscardCase{.Name = "OthersWallsDoNotCount", .Cards = 8, .OthersWalledCities = 2,
-                                 .Expected = 4},
-                    TDiscardCase{.Name = "FivePlayersNineCards", .Cards = 9, .HandLimitBase = 9},
-                    TDiscardCase{.Name = "FivePlayersTwoWallsThirteen", .Cards = 13, .HandLimitBase = 9,
-                                 .OwnWalledCities = 2},
-                    TDiscardCase{.Name = "QuietTurnThree", .Cards = 12, .NoRobberTurn3 = true, .Turn = 3},
-                    TDiscardCase{.Name = "QuietRuleAfterTurnThree", .Cards = 12, .NoRobberTurn3 = true,
-                                 .Turn = 4, .Expected = 6},
-                    TDiscardCase{.Name = "TurnThreeWithoutTheRule", .Cards = 12, .Turn = 3, .Expected = 6}),
+    testing::Values(
+        TDiscardCase{.Name = "EightCards", .Cards = 8, .Expected = 4},
+        TDiscardCase{.Name = "SevenCards", .Cards = 7},
+        TDiscardCase{.Name = "FifteenCardsRoundDown", .Cards = 15, .Expected = 7},
+        TDiscardCase{.Name = "NotASeven", .Cards = 12, .Sum = 8},
+        TDiscardCase{.Name = "WalledCityNineCards", .Cards = 9, .OwnWalledCities = 1},
+        TDiscardCase{.Name = "WalledCityTenCards", .Cards = 10, .OwnWalledCities = 1, .Expected = 5},
+        TDiscardCase{.Name = "OthersWallsDoNotCount", .Cards = 8, .OthersWalledCities = 2, .Expected = 4},
+        TDiscardCase{.Name = "FivePlayersNineCards", .Cards = 9, .HandLimitBase = 9},
+        TDiscardCase{
+            .Name = "FivePlayersTwoWallsThirteen", .Cards = 13, .HandLimitBase = 9, .OwnWalledCities = 2},
+        TDiscardCase{.Name = "QuietTurnThree", .Cards = 12, .NoRobberTurn3 = true, .Turn = 3},
+        TDiscardCase{
+            .Name = "QuietRuleAfterTurnThree", .Cards = 12, .NoRobberTurn3 = true, .Turn = 4, .Expected = 6},
+        TDiscardCase{.Name = "TurnThreeWithoutTheRule", .Cards = 12, .Turn = 3, .Expected = 6}),
     [](const testing::TestParamInfo<TDiscardCase>& info) { return info.param.Name; });
 
 TEST(SevenMovesRobberTest, OnlyASevenOutsideTheQuietTurns) {
