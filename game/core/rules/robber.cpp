@@ -8,6 +8,10 @@ namespace kelvo {
 
 namespace {
 
+// The two refusals that sound the error as well.
+constexpr char AimBetterText[] = "Aim better";
+constexpr char RobberOnLandText[] = "You must place the robber on land.";
+
 constexpr std::size_t MaxTileVictims = 3;
 constexpr int LastQuietTurn = 3; // the last turn a 7 leaves alone when the rules say so
 

@@ -11,9 +11,6 @@ namespace kelvo {
 
 class TGameUi;
 
-inline constexpr char AimBetterText[] = "Aim better";
-inline constexpr char RobberOnLandText[] = "You must place the robber on land.";
-
 // May the local player put the robber (land) or pirate (sea) on `tile`? Changes nothing, but asks
 // the user through the port where a placement needs confirming; a "No" refuses without a text.
 TVerdict ValidateRobberPlace(const TGame& game, TPoint tile);
