@@ -59,4 +59,22 @@ private:
     }
 };
 
+// Also keeps the arguments of every resource dialog.
+class TDialogRecordingUi : public TRecordingUi {
+public:
+    struct TResourceRequest {
+        std::string Caption;
+        int Count = 0;
+        bool CommoditiesToo = false;
+        const TResourceCounts* FromHand = nullptr;
+    };
+    std::vector<TResourceRequest> ResourceRequests;
+
+    TResourceCounts ChooseResources(const std::string& caption, int count, bool commoditiesToo,
+                                    const TResourceCounts* fromHand) override {
+        ResourceRequests.push_back({caption, count, commoditiesToo, fromHand});
+        return TRecordingUi::ChooseResources(caption, count, commoditiesToo, fromHand);
+    }
+};
+
 } // namespace kelvo::test

@@ -52,6 +52,19 @@ enum TCornerPiece : std::uint8_t {
     cpShip  // build messages only
 };
 
+// A settlement, city or metropolis (corner pieces 1..8).
+constexpr bool IsBuilding(TCornerPiece piece) {
+    return piece >= cpSettlement && piece <= cpPoliticsMetropolis;
+}
+// Any city where walls are concerned (3..8), and a plain city that may become a metropolis (3, 4).
+constexpr bool IsCity(TCornerPiece piece) {
+    return piece >= cpCity && piece <= cpPoliticsMetropolis;
+}
+constexpr bool IsPlainCity(TCornerPiece piece) {
+    return piece == cpCity || piece == cpCityWalls;
+}
+constexpr bool IsKnight(TCornerPiece piece) { return piece >= cpKnight1 && piece <= cpKnight3Active; }
+
 struct TCorner {
     TCornerPiece Piece = cpNothing;
     std::int8_t Owner = -1;

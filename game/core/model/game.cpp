@@ -10,4 +10,9 @@ TPlayer& TGame::SeatPlayer(const std::string& name, int colorIndex) {
     return player;
 }
 
+void TGame::BeginLocalTurn() {
+    Player(LocalPlayer).BeginTurn();
+    ChaseCorner = NoPoint;
+}
+
 } // namespace kelvo

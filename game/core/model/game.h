@@ -39,6 +39,10 @@ struct TGame : TMap {
 
     int FreeRoadsLeft = 0; // roads or ships the local player may still place free of charge (card play)
     int NetState = 0;      // 0 no network game, 1 players gathering in the lobby, 2 game running
+
+    // The local player's own turn starts: its per-turn state is reset, and so is the chase corner,
+    // which belongs to the game rather than to a player.
+    void BeginLocalTurn();
 };
 
 } // namespace kelvo

@@ -16,7 +16,14 @@ std::size_t ResourceSlot(int kind) {
     return static_cast<std::size_t>(kind);
 }
 
-std::int8_t ClampCount(int value) { return static_cast<std::int8_t>(std::clamp(value, 0, MaxResourceCount)); }
+// Wide arithmetic, so that no delta can overflow on the way to the clamp.
+std::int8_t ClampCount(long long value) {
+    return static_cast<std::int8_t>(std::clamp<long long>(value, 0, MaxResourceCount));
+}
+
+void AddClamped(TResourceCounts& hand, std::size_t slot, long long delta) {
+    hand[slot] = ClampCount(hand[slot] + delta);
+}
 
 } // namespace
 
@@ -107,29 +114,30 @@ void TPlayer::SetScore(int score) {
 
 namespace {
 
-// Flips a bonus flag once, moving the score with it.
-void SetBonus(TPlayer& player, bool& flag, bool value, int points) {
+// Flips a bonus flag once, moving the score with it. False when the flag already had the value.
+bool SetBonus(TPlayer& player, bool& flag, bool value, int points) {
     if (flag == value)
-        return;
+        return false;
     flag = value;
     player.SetScore(player.Score + (value ? points : -points));
+    return true;
 }
 
 } // namespace
 
 void TPlayer::SetHasLongestRoute(bool value) {
-    SetBonus(*this, HasLongestRoute, value, 2);
-    Notify(TPlayerView::Cards);
+    if (SetBonus(*this, HasLongestRoute, value, 2))
+        Notify(TPlayerView::Cards);
 }
 
 void TPlayer::SetHasLargestArmy(bool value) {
-    SetBonus(*this, HasLargestArmy, value, 2);
-    Notify(TPlayerView::Cards);
+    if (SetBonus(*this, HasLargestArmy, value, 2))
+        Notify(TPlayerView::Cards);
 }
 
 void TPlayer::SetOwnsTrader(bool value) {
-    SetBonus(*this, OwnsTrader, value, 1);
-    Notify(TPlayerView::Cards);
+    if (SetBonus(*this, OwnsTrader, value, 1))
+        Notify(TPlayerView::Cards);
 }
 
 void TPlayer::SetTraderResource(TResourceKind kind) {
@@ -181,14 +189,15 @@ void TPlayer::SetResource(int kind, int value) {
     Notify(TPlayerView::Resources);
 }
 
+// The panel shows every change of the hand, so a single addition repaints too.
 void TPlayer::AddResource(int kind, int delta) {
-    const std::size_t slot = ResourceSlot(kind);
-    Resources[slot] = ClampCount(Resources[slot] + delta);
+    AddClamped(Resources, ResourceSlot(kind), delta);
+    Notify(TPlayerView::Resources);
 }
 
 void TPlayer::AddResources(const TResourceCounts& counts, int factor) {
-    for (int kind = FirstRawMaterial; kind <= LastCommodity; ++kind)
-        AddResource(kind, factor * counts[static_cast<std::size_t>(kind)]);
+    for (std::size_t kind = FirstRawMaterial; kind <= LastCommodity; ++kind)
+        AddClamped(Resources, kind, static_cast<long long>(factor) * counts[kind]);
     Notify(TPlayerView::Resources);
 }
 

@@ -2,7 +2,7 @@
 
 #include "ports/game_ui.h"
 #include "rules/build_checks.h"
-#include "rules/choose_gold.h"
+#include "rules/production.h"
 
 #include <algorithm>
 

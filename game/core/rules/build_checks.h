@@ -35,17 +35,6 @@ TVerdict ValidateBarbarianCity(const TGame& game, int p, TPoint a);
 
 // Two playable corners next to each other: a side of the board.
 bool IsBoardSide(TPoint a, TPoint b);
-// A settlement, city or metropolis (corner pieces 1..8).
-constexpr bool IsBuilding(TCornerPiece piece) {
-    return piece >= cpSettlement && piece <= cpPoliticsMetropolis;
-}
-// Any city where walls are concerned (3..8), and a plain city that may become a metropolis (3, 4).
-constexpr bool IsCity(TCornerPiece piece) {
-    return piece >= cpCity && piece <= cpPoliticsMetropolis;
-}
-constexpr bool IsPlainCity(TCornerPiece piece) {
-    return piece == cpCity || piece == cpCityWalls;
-}
 // Another player's building on c when enemy buildings break routes, or another player's knight.
 bool BlocksPlayer(const TGame& game, int p, TPoint c);
 // Whether p's road (or ship) network ends at c.

@@ -1,0 +1,163 @@
+#include "rules/production.h"
+
+#include "model/decks.h"
+#include "ports/game_ui.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace kelvo {
+
+namespace {
+
+// How many pieces a corner's building takes from a yielding tile: a city or metropolis two, a
+// settlement or sabotaged city one, a knight or an empty corner none.
+int BuildingShare(TCornerPiece piece) {
+    switch (piece) {
+    case cpSettlement:
+    case cpIslandSettlement:
+    case cpSabotagedCity:
+        return 1;
+    case cpCity:
+    case cpCityWalls:
+    case cpScienceMetropolis:
+    case cpTradeMetropolis:
+    case cpPoliticsMetropolis:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// Bit 4 of a tile's number is the map's "no sea" mark, not part of the dice number.
+int DiceNumber(const TTile& tile) { return tile.Number & 0x0F; }
+
+bool IsProducingLand(TTileKind kind) { return kind >= tkPlains && kind <= tkMountains; }
+
+// The commodity a city makes of a raw material in a Veldrane game, or nothing.
+TResourceKind CityCommodity(TResourceKind raw) {
+    return raw == rkWood || raw == rkWool || raw == rkOre ? static_cast<TResourceKind>(raw + 3) : rkNothing;
+}
+
+int LocalGoldChoices(const TGame& game, TPoint tile) {
+    int choices = 0;
+    for (TPoint c : TileCorners(tile)) {
+        const TCorner& corner = game.Corners[c];
+        if (game.IsSeat(corner.Owner) && game.IsLocal(corner.Owner))
+            choices += BuildingShare(corner.Piece);
+    }
+    return choices;
+}
+
+// Gives every owner around the tile its yield; true when the local player got something.
+bool YieldTile(TGame& game, TPoint tile) {
+    bool localProduced = false;
+    const TTileKind kind = game.Tiles[tile].Kind;
+    for (TPoint c : TileCorners(tile)) {
+        const TCorner& corner = game.Corners[c];
+        if (!game.IsSeat(corner.Owner))
+            continue;
+        const TResourceCounts yield = CornerYield(game.GameRules, corner.Piece, kind);
+        if (CountResources(yield) == 0)
+            continue;
+        game.Player(corner.Owner).AddResources(yield, 1);
+        localProduced = localProduced || game.IsLocal(corner.Owner);
+    }
+    return localProduced;
+}
+
+constexpr int AqueductLevel = 3;
+
+struct TProgressEvent {
+    int Event;
+    TDeckKind Deck;
+    TResourceKind Track;
+};
+constexpr std::array<TProgressEvent, 3> ProgressEvents{{
+    {1, dkScience, rkPaper},
+    {3, dkTrade, rkCloth},
+    {5, dkPolitics, rkCoins},
+}};
+
+} // namespace
+
+TResourceCounts CornerYield(const TGameRules& rules, TCornerPiece piece, TTileKind kind) {
+    TResourceCounts yield = NoResources;
+    const int share = BuildingShare(piece);
+    if (share == 0 || !IsProducingLand(kind))
+        return yield;
+    const TResourceKind raw = TileResource[kind];
+    ++yield[raw];
+    if (share == 2) {
+        const TResourceKind commodity = rules.VeldraneRules ? CityCommodity(raw) : rkNothing;
+        ++yield[commodity != rkNothing ? commodity : raw];
+    }
+    return yield;
+}
+
+int Produce(TGame& game, int sum) {
+    if (sum == 7)
+        return 0;
+    bool localProduced = false;
+    int freeChoices = 0;
+    for (TPoint tile : PlayableTiles()) {
+        const TTile& t = game.Tiles[tile];
+        if (DiceNumber(t) != sum || t.Robber)
+            continue;
+        if (t.Kind == tkGold)
+            freeChoices += LocalGoldChoices(game, tile);
+        else if (IsProducingLand(t.Kind))
+            localProduced = YieldTile(game, tile) || localProduced;
+    }
+    if (game.IsSeat(game.LocalPlayer) && !localProduced && freeChoices == 0 &&
+        game.Player(game.LocalPlayer).GetCityLevel(rkPaper) >= AqueductLevel)
+        freeChoices = 1;
+    return freeChoices;
+}
+
+TResourceCounts ChooseGold(TGame& game, int count) {
+    game.Ui.PlaySound(soReceiveGold);
+    return game.Ui.ChooseResources("Gold", count, false, nullptr);
+}
+
+std::vector<TProgressCardDeal> DealProgressCards(TGame& game, int red, int event) {
+    std::vector<TProgressCardDeal> deals;
+    if (!game.GameRules.VeldraneRules)
+        return deals;
+    for (const TProgressEvent& progress : ProgressEvents) {
+        if (progress.Event != event)
+            continue;
+        for (int seat = 0; game.IsSeat(seat); ++seat) {
+            const int level = game.Player(seat).GetCityLevel(progress.Track);
+            if (level < 1 || level + 1 < red)
+                continue;
+            // A map may leave a progress deck empty; then there is nothing to deal.
+            const int card = DrawCard(game.Decks[progress.Deck]);
+            if (card != NoCard)
+                deals.push_back({seat, progress.Deck, card});
+        }
+    }
+    return deals;
+}
+
+int CountResources(const TResourceCounts& counts) {
+    int sum = 0;
+    for (std::size_t kind = FirstRawMaterial; kind <= LastCommodity; ++kind)
+        sum += std::abs(counts[kind]);
+    return sum;
+}
+
+std::string ResourcesText(const TResourceCounts& counts, bool gains, bool losses) {
+    std::string text;
+    for (std::size_t kind = FirstRawMaterial; kind <= LastCommodity; ++kind) {
+        const int count = counts[kind];
+        if (!(gains && count > 0) && !(losses && count < 0))
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(std::abs(count)) + " " + std::string(ResourceNames[kind]);
+    }
+    return text.empty() ? "nothing" : text;
+}
+
+} // namespace kelvo

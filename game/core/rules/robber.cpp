@@ -1,0 +1,145 @@
+#include "rules/robber.h"
+
+#include "ports/game_ui.h"
+
+#include <algorithm>
+
+namespace kelvo {
+
+namespace {
+
+// The two refusals that sound the error as well.
+constexpr char AimBetterText[] = "Aim better";
+constexpr char RobberOnLandText[] = "You must place the robber on land.";
+
+constexpr std::size_t MaxTileVictims = 3;
+constexpr int LastQuietTurn = 3; // the last turn a 7 leaves alone when the rules say so
+
+// Whether a tile next to the chasing knight carries the given piece (robber or pirate).
+bool NearChaseCorner(const TGame& game, bool TTile::*piece) {
+    const std::array<TPoint, 3> tiles = CornerTiles(game.ChaseCorner);
+    return std::any_of(tiles.begin(), tiles.end(),
+                       [&](TPoint t) { return TTileGrid::Contains(t) && game.Tiles[t].*piece; });
+}
+
+TVerdict Confirm(const TGame& game, const char* question) {
+    return game.Ui.AskYesNo(question) ? TVerdict::Accept() : TVerdict::Refuse("");
+}
+
+void AddVictim(std::vector<int>& victims, const TGame& game, int seat, int thief) {
+    if (game.IsSeat(seat) && seat != thief && game.Player(seat).ResourceCount() > 0 &&
+        std::find(victims.begin(), victims.end(), seat) == victims.end())
+        victims.push_back(seat);
+}
+
+void AddBuildingOwners(std::vector<int>& victims, const TGame& game, TPoint tile, int thief) {
+    for (TPoint c : TileCorners(tile)) {
+        const TCorner& corner = game.Corners[c];
+        if (IsBuilding(corner.Piece))
+            AddVictim(victims, game, corner.Owner, thief);
+    }
+}
+
+} // namespace
+
+TVerdict ValidateRobberPlace(const TGame& game, TPoint tile) {
+    if (!IsPlayableTile(tile))
+        return TVerdict::Refuse(AimBetterText);
+    const TTile& target = game.Tiles[tile];
+    if (!target.Visible)
+        return TVerdict::Refuse("You cannot place the robber or pirate in an unknown cell.");
+    const bool sea = target.Kind == tkSea;
+    if (sea && !game.GameRules.ShipsAllowed)
+        return TVerdict::Refuse(RobberOnLandText);
+    if (game.ChaseCorner != NoPoint) {
+        if (sea && !NearChaseCorner(game, &TTile::Pirate))
+            return TVerdict::Refuse("You must place the robber");
+        if (!sea && !NearChaseCorner(game, &TTile::Robber))
+            return TVerdict::Refuse("You must place the pirate");
+    }
+    if (game.GameRules.MustMoveRobber && (target.Robber || target.Pirate))
+        return TVerdict::Refuse("You must move it to a different location!");
+    if (target.Kind == tkDesert)
+        return Confirm(game, "Are you sure you want to place the robber in the desert?");
+    if (sea)
+        return TVerdict::Accept();
+    bool self = false;
+    bool others = false;
+    for (TPoint c : TileCorners(tile)) {
+        const TCorner& corner = game.Corners[c];
+        if (!IsBuilding(corner.Piece))
+            continue;
+        if (game.IsLocal(corner.Owner))
+            self = true;
+        else
+            others = true;
+    }
+    if (self)
+        return Confirm(game, "This includes yourself. Are you sure?");
+    if (others)
+        return TVerdict::Accept();
+    return Confirm(game, "There is nobody here. Are you sure?");
+}
+
+void ReportRobberRefusal(TGameUi& ui, const TVerdict& verdict) {
+    if (verdict.Accepted || verdict.Message.empty())
+        return;
+    if (verdict.Message == AimBetterText || verdict.Message == RobberOnLandText)
+        ui.PlaySound(soError);
+    ui.ShowMessage(verdict.Message);
+}
+
+std::vector<int> TileVictims(const TGame& game, TPoint tile) {
+    std::vector<int> victims;
+    if (!IsPlayableTile(tile))
+        return victims;
+    AddBuildingOwners(victims, game, tile, -1);
+    if (victims.size() > MaxTileVictims)
+        victims.resize(MaxTileVictims);
+    return victims;
+}
+
+std::vector<int> VictimCandidates(const TGame& game, int thief, TPoint tile) {
+    std::vector<int> victims;
+    if (!IsPlayableTile(tile))
+        return victims;
+    AddBuildingOwners(victims, game, tile, thief);
+    if (game.Tiles[tile].Kind != tkSea)
+        return victims;
+    for (const TSide& side : TileSides(tile)) {
+        bool isShip = false;
+        const int owner = FindRoute(game.Routes, side.Corner1, side.Corner2, &isShip);
+        if (owner >= 0 && isShip)
+            AddVictim(victims, game, owner, thief);
+    }
+    return victims;
+}
+
+int ChooseVictim(const TGame& game, int thief, TPoint tile) {
+    const std::vector<int> candidates = VictimCandidates(game, thief, tile);
+    if (candidates.empty())
+        return -1;
+    if (candidates.size() == 1)
+        return candidates.front();
+    return game.Ui.ChooseVictim(candidates);
+}
+
+bool SevenMovesRobber(const TGame& game, int sum) {
+    return sum == 7 && !(game.GameRules.NoRobberTurn3 && game.TurnNumber <= LastQuietTurn);
+}
+
+int RobberDiscardCount(const TGame& game, int sum) {
+    if (!SevenMovesRobber(game, sum) || !game.IsSeat(game.LocalPlayer))
+        return 0;
+    const TPlayer& player = game.Player(game.LocalPlayer);
+    const int cards = player.ResourceCount();
+    return cards > player.HandLimit(game.Corners, game.HandLimitBase) ? cards / 2 : 0;
+}
+
+TResourceCounts DiscardForRobber(TGame& game, int count) {
+    game.Ui.PlaySound(soDiscardResources);
+    return game.Ui.ChooseResources("Robber", count, game.GameRules.VeldraneRules,
+                                   &game.Player(game.LocalPlayer).Resources);
+}
+
+} // namespace kelvo

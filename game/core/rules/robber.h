@@ -1,0 +1,39 @@
+#pragma once
+// Where the robber and the pirate may go, whom they rob there, and the discard a 7 demands.
+
+#include "model/board.h"
+#include "model/game.h"
+#include "rules/verdict.h"
+
+#include <vector>
+
+namespace kelvo {
+
+class TGameUi;
+
+// May the local player put the robber (land) or pirate (sea) on `tile`? Changes nothing, but asks
+// the user through the port where a placement needs confirming; a "No" refuses without a text.
+TVerdict ValidateRobberPlace(const TGame& game, TPoint tile);
+// Shows a refusal of ValidateRobberPlace: the error sound for a missed tile or the sea rule, then
+// the text, if any.
+void ReportRobberRefusal(TGameUi& ui, const TVerdict& verdict);
+
+// Up to three owners of buildings around the tile who hold resources, in corner order, each once.
+std::vector<int> TileVictims(const TGame& game, TPoint tile);
+// Whom `thief` may rob there: building owners around the tile, then, on sea, ship owners along its
+// sides; each once, never the thief, only players holding resources.
+std::vector<int> VictimCandidates(const TGame& game, int thief, TPoint tile);
+// The victim of `thief` at the tile: -1 for nobody, the one candidate, or the user's pick.
+int ChooseVictim(const TGame& game, int thief, TPoint tile);
+
+// Whether a thrown sum sets the robber rules going: a 7, except in the first turns when the rules
+// spare them.
+bool SevenMovesRobber(const TGame& game, int sum);
+// The cards the local player must discard after a thrown `sum`: half the hand when it is over the
+// hand limit, else 0.
+int RobberDiscardCount(const TGame& game, int sum);
+// The local player picks `count` cards from the hand. Returns them, to be sent as a resource
+// transfer of kind 6 from the local player to the bank.
+TResourceCounts DiscardForRobber(TGame& game, int count);
+
+} // namespace kelvo

@@ -1,0 +1,366 @@
+#include "rules/robber.h"
+
+#include "model/map_file.h"
+#include "support/board_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace kelvo {
+namespace {
+
+using test::TBoardFixture;
+
+constexpr TResourceCounts SomeCards{0, 1, 0, 0, 0, 0, 0, 0, 0};
+
+// The board of the placement cases, Anna (seat 0) being the local player:
+//   (2,2) forest, Bert's settlement; its corner (4,2) also touches the sea tile (1,1)
+//   (3,2) desert, nobody
+//   (4,4) plains, Bert's settlement
+//   (5,5) meadow, only Cleo's knight
+//   (6,6) hills, Anna's city and Bert's settlement
+//   (7,7) face-down plains; (0,8) face-down sea; everything else visible sea
+void BuildPlacementBoard(TBoardFixture& f) {
+    f.Land({2, 2}, tkForest, 6).Land({3, 2}, tkDesert).Land({4, 4}, tkPlains, 5).Land({5, 5}, tkMeadow, 9);
+    f.Land({6, 6}, tkHills, 10).Land({7, 7}, tkPlains, 4, 0, false);
+    f.Game.Tiles[{0, 8}].Visible = false;
+    f.Settlement({4, 2}, 1).Settlement({9, 4}, 1).Knight({11, 5}, 2, 1, true);
+    f.City({14, 6}, 0).Settlement({14, 7}, 1);
+}
+
+struct TPlacementCase {
+    const char* Name;
+    TPoint Tile;
+    bool ShipsAllowed = true;
+    bool MustMoveRobber = true;
+    TPoint Robber = NoPoint;
+    TPoint Pirate = NoPoint;
+    TPoint ChaseCorner = NoPoint;
+    bool Answer = true;
+    bool Accepted = true;
+    const char* Message = "";
+    const char* Question = nullptr;
+};
+
+class RobberPlaceTest : public testing::TestWithParam<TPlacementCase> {};
+
+TEST_P(RobberPlaceTest, FollowsTheStepsInOrder) {
+    const TPlacementCase& c = GetParam();
+    TBoardFixture f(3);
+    BuildPlacementBoard(f);
+    TGame& game = f.Game;
+    game.GameRules.ShipsAllowed = c.ShipsAllowed;
+    game.GameRules.MustMoveRobber = c.MustMoveRobber;
+    if (c.Robber != NoPoint)
+        game.Tiles[c.Robber].Robber = true;
+    if (c.Pirate != NoPoint)
+        game.Tiles[c.Pirate].Pirate = true;
+    game.ChaseCorner = c.ChaseCorner;
+    f.Ui.YesNoAnswers.push_back(c.Answer);
+    const TTileGrid tilesBefore = game.Tiles;
+
+    const TVerdict verdict = ValidateRobberPlace(game, c.Tile);
+
+    EXPECT_EQ(verdict.Accepted, c.Accepted);
+    EXPECT_EQ(verdict.Message, c.Message);
+    EXPECT_EQ(f.Ui.Questions, c.Question ? std::vector<std::string>{c.Question} : std::vector<std::string>{});
+    EXPECT_EQ(game.Tiles, tilesBefore);
+    EXPECT_EQ(game.ChaseCorner, c.ChaseCorner);
+    EXPECT_TRUE(f.Ui.Sounds.empty());
+    EXPECT_TRUE(f.Ui.Messages.empty());
+}
+
+constexpr char Desert[] = "Are you sure you want to place the robber in the desert?";
+constexpr char Yourself[] = "This includes yourself. Are you sure?";
+constexpr char Nobody[] = "There is nobody here. Are you sure?";
+constexpr TPoint KnightByTheSea{4, 2}; // next to (1,1), (1,2) and (2,2)
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, RobberPlaceTest,
+    testing::Values(
+        TPlacementCase{.Name = "BorderRing", .Tile = {-1, 3}, .Accepted = false, .Message = "Aim better"},
+        TPlacementCase{
+            .Name = "BorderColumnNine", .Tile = {9, 0}, .Accepted = false, .Message = "Aim better"},
+        TPlacementCase{
+            .Name = "OutsideTheGrid", .Tile = {40, -7}, .Accepted = false, .Message = "Aim better"},
+        TPlacementCase{.Name = "FaceDownLand",
+                       .Tile = {7, 7},
+                       .Accepted = false,
+                       .Message = "You cannot place the robber or pirate in an unknown cell."},
+        TPlacementCase{.Name = "FaceDownSeaWithoutShips",
+                       .Tile = {0, 8},
+                       .ShipsAllowed = false,
+                       .Accepted = false,
+                       .Message = "You cannot place the robber or pirate in an unknown cell."},
+        TPlacementCase{.Name = "SeaWithoutShips",
+                       .Tile = {1, 1},
+                       .ShipsAllowed = false,
+                       .Accepted = false,
+                       .Message = "You must place the robber on land."},
+        TPlacementCase{.Name = "SeaWithShipsAsksNothing", .Tile = {1, 1}},
+        TPlacementCase{.Name = "ChasedPirateRefusesLand",
+                       .Tile = {4, 4},
+                       .Pirate = {1, 1},
+                       .ChaseCorner = KnightByTheSea,
+                       .Accepted = false,
+                       .Message = "You must place the pirate"},
+        TPlacementCase{
+            .Name = "ChasedPirateGoesToSea", .Tile = {0, 5}, .Pirate = {1, 1}, .ChaseCorner = KnightByTheSea},
+        TPlacementCase{.Name = "ChasedRobberRefusesSea",
+                       .Tile = {0, 5},
+                       .Robber = {2, 2},
+                       .ChaseCorner = KnightByTheSea,
+                       .Accepted = false,
+                       .Message = "You must place the robber"},
+        TPlacementCase{.Name = "ChasedRobberGoesToLand",
+                       .Tile = {4, 4},
+                       .Robber = {2, 2},
+                       .ChaseCorner = KnightByTheSea},
+        TPlacementCase{.Name = "ChaseCornerOffTheGridNearNothing",
+                       .Tile = {4, 4},
+                       .Robber = {2, 2},
+                       .ChaseCorner = {60, 60},
+                       .Accepted = false,
+                       .Message = "You must place the pirate"},
+        TPlacementCase{.Name = "MustMoveTheRobber",
+                       .Tile = {2, 2},
+                       .Robber = {2, 2},
+                       .Accepted = false,
+                       .Message = "You must move it to a different location!"},
+        TPlacementCase{.Name = "MustMoveThePirate",
+                       .Tile = {1, 1},
+                       .Pirate = {1, 1},
+                       .Accepted = false,
+                       .Message = "You must move it to a different location!"},
+        TPlacementCase{.Name = "ChasedPirateMustStillMove",
+                       .Tile = {1, 1},
+                       .Pirate = {1, 1},
+                       .ChaseCorner = KnightByTheSea,
+                       .Accepted = false,
+                       .Message = "You must move it to a different location!"},
+        TPlacementCase{.Name = "PirateTileRefusedForTheRobberToo",
+                       .Tile = {4, 4},
+                       .Pirate = {4, 4},
+                       .Accepted = false,
+                       .Message = "You must move it to a different location!"},
+        TPlacementCase{.Name = "StayingPutWhenMovingIsNotRequired",
+                       .Tile = {2, 2},
+                       .MustMoveRobber = false,
+                       .Robber = {2, 2}},
+        TPlacementCase{.Name = "DesertYes", .Tile = {3, 2}, .Question = Desert},
+        TPlacementCase{
+            .Name = "DesertNo", .Tile = {3, 2}, .Answer = false, .Accepted = false, .Question = Desert},
+        TPlacementCase{.Name = "OthersOnlyAsksNothing", .Tile = {4, 4}},
+        TPlacementCase{.Name = "YourselfYes", .Tile = {6, 6}, .Question = Yourself},
+        TPlacementCase{
+            .Name = "YourselfNo", .Tile = {6, 6}, .Answer = false, .Accepted = false, .Question = Yourself},
+        TPlacementCase{.Name = "KnightsAreNobody", .Tile = {5, 5}, .Question = Nobody},
+        TPlacementCase{
+            .Name = "NobodyNo", .Tile = {5, 5}, .Answer = false, .Accepted = false, .Question = Nobody}),
+    [](const testing::TestParamInfo<TPlacementCase>& info) { return info.param.Name; });
+
+struct TReportCase {
+    const char* Name;
+    TVerdict Verdict;
+    bool Sound;
+};
+
+class ReportRobberRefusalTest : public testing::TestWithParam<TReportCase> {};
+
+TEST_P(ReportRobberRefusalTest, ShowsTheTextAndSoundsTheErrorOnlyWhereDue) {
+    const TReportCase& c = GetParam();
+    test::TRecordingUi ui;
+
+    ReportRobberRefusal(ui, c.Verdict);
+
+    EXPECT_EQ(ui.Sounds, c.Sound ? std::vector<TEventSound>{soError} : std::vector<TEventSound>{});
+    EXPECT_EQ(ui.Messages, c.Verdict.Message.empty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{c.Verdict.Message});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportRobberRefusalTest,
+    testing::Values(
+        TReportCase{"AimBetter", TVerdict::Refuse("Aim better"), true},
+        TReportCase{"OnLand", TVerdict::Refuse("You must place the robber on land."), true},
+        TReportCase{"Unknown", TVerdict::Refuse("You cannot place the robber or pirate in an unknown cell."),
+                    false},
+        TReportCase{"MustMove", TVerdict::Refuse("You must move it to a different location!"), false},
+        TReportCase{"AnsweredNo", TVerdict::Refuse(""), false},
+        TReportCase{"Accepted", TVerdict::Accept(), false}),
+    [](const testing::TestParamInfo<TReportCase>& info) { return info.param.Name; });
+
+// Tile (2,2) has the corners (4,2) (5,2) (6,2) (6,3) (5,3) (4,3); the sea tile (1,1) has
+// (3,1) (4,1) (5,1) (5,2) (4,2) (3,2), so (4,2) and (5,2) lie on both.
+class VictimTest : public testing::Test {
+protected:
+    VictimTest() {
+        F.Land({2, 2}, tkForest, 6);
+        for (int seat : {0, 1, 2, 4})
+            F.Hand(seat, SomeCards);
+    }
+    TBoardFixture F{5};
+    const TPoint Forest{2, 2};
+    const TPoint Sea{1, 1};
+};
+
+TEST_F(VictimTest, TileVictimsAreBuildingOwnersWithCardsInCornerOrderEachOnce) {
+    F.Settlement({4, 2}, 2).Knight({5, 2}, 1, 1, true).City({6, 2}, 0).City({6, 3}, 2);
+    F.Settlement({5, 3}, 3).Settlement({4, 3}, 1); // Dirk holds no cards
+
+    EXPECT_EQ(TileVictims(F.Game, Forest), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(VictimCandidates(F.Game, 0, Forest), (std::vector<int>{2, 1}));
+}
+
+TEST_F(VictimTest, TileVictimsStopAtThree) {
+    F.Settlement({4, 2}, 4).Settlement({5, 2}, 2).Settlement({6, 2}, 1).Settlement({6, 3}, 0);
+
+    EXPECT_EQ(TileVictims(F.Game, Forest), (std::vector<int>{4, 2, 1}));
+}
+
+TEST_F(VictimTest, OnSeaShipOwnersAlongTheSidesFollowTheBuildingOwners) {
+    F.Settlement({4, 2}, 2);
+    F.Ship({4, 1}, {3, 1}, 1).Ship({4, 1}, {5, 1}, 0).Ship({5, 1}, {5, 2}, 2);
+    F.Ship({3, 2}, {4, 2}, 3); // Dirk holds no cards
+    F.Road({3, 1}, {3, 2}, 4); // a road on a coast is no ship
+    F.Ship({6, 2}, {6, 3}, 4); // along the forest, not the sea
+
+    EXPECT_EQ(VictimCandidates(F.Game, 0, Sea), (std::vector<int>{2, 1}));
+    EXPECT_EQ(TileVictims(F.Game, Sea), (std::vector<int>{2}));
+}
+
+TEST_F(VictimTest, OnLandShipsDoNotCount) {
+    F.Ship({4, 3}, {4, 2}, 1);
+
+    EXPECT_TRUE(VictimCandidates(F.Game, 0, Forest).empty());
+}
+
+TEST_F(VictimTest, NoTileOffTheBoardHasVictims) {
+    EXPECT_TRUE(TileVictims(F.Game, {9, 9}).empty());
+    EXPECT_TRUE(VictimCandidates(F.Game, 0, {-1, 4}).empty());
+}
+
+struct TChooseCase {
+    const char* Name;
+    std::vector<int> Owners; // settlements on (4,2), (6,2), (5,3) in this order
+    int Expected;
+    bool Asked;
+};
+
+class ChooseVictimTest : public testing::TestWithParam<TChooseCase> {};
+
+TEST_P(ChooseVictimTest, AsksOnlyBetweenSeveral) {
+    const TChooseCase& c = GetParam();
+    TBoardFixture f(4);
+    f.Land({2, 2}, tkForest, 6).Hand(1, SomeCards).Hand(2, SomeCards).Hand(0, SomeCards);
+    const std::array<TPoint, 3> corners{{{4, 2}, {6, 2}, {5, 3}}};
+    for (std::size_t i = 0; i < c.Owners.size(); ++i)
+        f.Settlement(corners[i], c.Owners[i]);
+    f.Ui.VictimAnswers.push_back(2);
+
+    EXPECT_EQ(ChooseVictim(f.Game, 0, {2, 2}), c.Expected);
+    EXPECT_EQ(f.Ui.VictimAnswers.empty(), c.Asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChooseVictimTest,
+                         testing::Values(TChooseCase{"Nobody", {}, -1, false},
+                                         TChooseCase{"OnlyTheThief", {0}, -1, false},
+                                         TChooseCase{"OnlyPlayersWithoutCards", {3, 3}, -1, false},
+                                         TChooseCase{"One", {3, 1, 0}, 1, false},
+                                         TChooseCase{"Several", {1, 2}, 2, true}),
+                         [](const testing::TestParamInfo<TChooseCase>& info) { return info.param.Name; });
+
+struct TDiscardCase {
+    const char* Name;
+    int Cards;
+    int Sum = 7;
+    int HandLimitBase = 7;
+    int OwnWalledCities = 0;
+    int OthersWalledCities = 0;
+    bool NoRobberTurn3 = false;
+    int Turn = 5;
+    int Expected = 0;
+};
+
+class RobberDiscardTest : public testing::TestWithParam<TDiscardCase> {};
+
+TEST_P(RobberDiscardTest, HalfTheHandWhenOverTheLimit) {
+    const TDiscardCase& c = GetParam();
+    TBoardFixture f(4, c.Turn);
+    f.Game.GameRules.NoRobberTurn3 = c.NoRobberTurn3;
+    f.Game.HandLimitBase = c.HandLimitBase;
+    TResourceCounts hand = NoResources;
+    hand[rkGrain] = static_cast<std::int8_t>(c.Cards - c.Cards / 2);
+    hand[rkCoins] = static_cast<std::int8_t>(c.Cards / 2);
+    f.Hand(0, hand);
+    for (int i = 0; i < c.OwnWalledCities; ++i)
+        f.City({2 * i, 0}, 0, true);
+    for (int i = 0; i < c.OthersWalledCities; ++i)
+        f.City({2 * i, 5}, 1, true);
+
+    EXPECT_EQ(RobberDiscardCount(f.Game, c.Sum), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RobberDiscardTest,
+    testing::Values(
+        TDiscardCase{.Name = "EightCards", .Cards = 8, .Expected = 4},
+        TDiscardCase{.Name = "SevenCards", .Cards = 7},
+        TDiscardCase{.Name = "FifteenCardsRoundDown", .Cards = 15, .Expected = 7},
+        TDiscardCase{.Name = "NotASeven", .Cards = 12, .Sum = 8},
+        TDiscardCase{.Name = "WalledCityNineCards", .Cards = 9, .OwnWalledCities = 1},
+        TDiscardCase{.Name = "WalledCityTenCards", .Cards = 10, .OwnWalledCities = 1, .Expected = 5},
+        TDiscardCase{.Name = "OthersWallsDoNotCount", .Cards = 8, .OthersWalledCities = 2, .Expected = 4},
+        TDiscardCase{.Name = "FivePlayersNineCards", .Cards = 9, .HandLimitBase = 9},
+        TDiscardCase{
+            .Name = "FivePlayersTwoWallsThirteen", .Cards = 13, .HandLimitBase = 9, .OwnWalledCities = 2},
+        TDiscardCase{.Name = "QuietTurnThree", .Cards = 12, .NoRobberTurn3 = true, .Turn = 3},
+        TDiscardCase{
+            .Name = "QuietRuleAfterTurnThree", .Cards = 12, .NoRobberTurn3 = true, .Turn = 4, .Expected = 6},
+        TDiscardCase{.Name = "TurnThreeWithoutTheRule", .Cards = 12, .Turn = 3, .Expected = 6}),
+    [](const testing::TestParamInfo<TDiscardCase>& info) { return info.param.Name; });
+
+TEST(SevenMovesRobberTest, OnlyASevenOutsideTheQuietTurns) {
+    TBoardFixture f(2, 3);
+    EXPECT_TRUE(SevenMovesRobber(f.Game, 7));
+    EXPECT_FALSE(SevenMovesRobber(f.Game, 6));
+    f.Game.GameRules.NoRobberTurn3 = true;
+    EXPECT_FALSE(SevenMovesRobber(f.Game, 7));
+    f.Game.TurnNumber = 4;
+    EXPECT_TRUE(SevenMovesRobber(f.Game, 7));
+}
+
+class DiscardForRobberTest : public testing::TestWithParam<bool> {};
+
+TEST_P(DiscardForRobberTest, AsksForCardsFromTheOwnHandAndReturnsThem) {
+    const bool veldrane = GetParam();
+    TRandom random(1);
+    test::TDialogRecordingUi ui;
+    TGame game(random, ui);
+    NewMap(game);
+    game.GameRules.VeldraneRules = veldrane;
+    game.SeatPlayer("Anna", 0);
+    game.SeatPlayer("Bert", 1);
+    game.LocalPlayer = 1;
+    const TResourceCounts choice{0, 2, 0, 0, 0, 0, 0, 0, 2};
+    ui.ResourceAnswers.push_back(choice);
+
+    EXPECT_EQ(DiscardForRobber(game, 4), choice);
+
+    EXPECT_EQ(ui.Sounds, std::vector<TEventSound>{soDiscardResources});
+    ASSERT_EQ(ui.ResourceRequests.size(), 1u);
+    EXPECT_EQ(ui.ResourceRequests[0].Caption, "Robber");
+    EXPECT_EQ(ui.ResourceRequests[0].Count, 4);
+    EXPECT_EQ(ui.ResourceRequests[0].CommoditiesToo, veldrane);
+    EXPECT_EQ(ui.ResourceRequests[0].FromHand, &game.Player(1).Resources);
+    EXPECT_EQ(game.Player(1).Resources, NoResources); // the discard travels as a message
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, DiscardForRobberTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Veldrane" : "RawMaterialsOnly";
+                         });
+
+} // namespace
+} // namespace kelvo
