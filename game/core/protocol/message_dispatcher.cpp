@@ -8,7 +8,8 @@ void TMessageDispatcher::Register(TMessageType type, TMessageHandler handler) {
     Handlers[HandlerSlot(type)] = std::move(handler);
 }
 
-std::string TMessageDispatcher::HandleGameMessage(std::span<const std::uint8_t> frame, bool originLocal) const {
+std::string TMessageDispatcher::HandleGameMessage(std::span<const std::uint8_t> frame,
+                                                  bool originLocal) const {
     TDecodeResult decoded = DecodeMessage(frame);
     if (!decoded.Message)
         return decoded.Error;

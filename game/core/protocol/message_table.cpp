@@ -7,12 +7,14 @@
 namespace kelvo {
 
 const TMessageTypeInfo* FindMessageType(int number) {
-    const auto found = std::ranges::find(MessageTypes, number,
-                                         [](const TMessageTypeInfo& type) { return static_cast<int>(type.Type); });
+    const auto found = std::ranges::find(
+        MessageTypes, number, [](const TMessageTypeInfo& type) { return static_cast<int>(type.Type); });
     return found == MessageTypes.end() ? nullptr : &*found;
 }
 
-const TMessageTypeInfo& MessageTypeInfo(TMessageType type) { return MessageTypes[HandlerSlot(type)]; }
+const TMessageTypeInfo& MessageTypeInfo(TMessageType type) {
+    return MessageTypes[HandlerSlot(type)];
+}
 
 std::size_t HandlerSlot(TMessageType type) {
     const TMessageTypeInfo* info = FindMessageType(static_cast<int>(type));
@@ -26,7 +28,8 @@ const TRouteRule* FindRouteRule(const TGameMessage& message) {
     const std::optional<int> sub = SubAction(message);
     if (!sub)
         return &routes.front();
-    const auto found = std::ranges::find_if(routes, [&](const TRouteRule& rule) { return rule.SubActions.Contains(*sub); });
+    const auto found =
+        std::ranges::find_if(routes, [&](const TRouteRule& rule) { return rule.SubActions.Contains(*sub); });
     return found == routes.end() ? nullptr : &*found;
 }
 

@@ -4,9 +4,6 @@
 // list (number, name, frame length, handler, routes) is built from them. Type numbers and offsets
 // are the wire's and never change.
 
-#include "model/board.h"
-#include "model/decks.h"
-#include "model/player.h"
 #include "protocol/messages.h"
 
 #include <array>
@@ -28,14 +25,40 @@ enum class TPassOn : std::uint8_t { Never, FromNetwork, Always };
 enum class THandlerGroup : std::uint8_t { Lobby, BoardStore, Turns, Actions, Knights, Cards };
 
 enum class TWireKind : std::uint8_t {
-    Byte, SignedByte, Word, Int32, Point, Resources, ShortString, TileGrid, CornerGrid, Rules, SeatTable,
+    Byte,
+    SignedByte,
+    Word,
+    Int32,
+    Point,
+    Resources,
+    ShortString,
+    TileGrid,
+    CornerGrid,
+    Rules,
+    SeatTable,
     Constant
 };
 
 // The table a field indexes, which bounds the values it may carry.
 enum class TIndexKind : std::uint8_t {
-    None, Player, PlayerOrNobody, Seat, Color, ResourceKind, RawMaterial, Track, DieValue, DeckKind,
-    CardNumber, HandSlot, KnightCode, Piece, BuildOperation, SubAction, Corner, Tile
+    None,
+    Player,
+    PlayerOrNobody,
+    Seat,
+    Color,
+    ResourceKind,
+    RawMaterial,
+    Track,
+    DieValue,
+    DeckKind,
+    CardNumber,
+    HandSlot,
+    KnightCode,
+    Piece,
+    BuildOperation,
+    SubAction,
+    Corner,
+    Tile
 };
 
 struct TValueRange {
@@ -67,13 +90,19 @@ struct TMessageTypeHead {
     std::span<const TRouteRule> Routes; // together they are the sub-action values the type defines
 };
 
+// Keeps each type's head on one line of the layouts below.
+constexpr TMessageTypeHead TypeHead(TMessageType type, std::string_view name, std::size_t frameLength,
+                                    THandlerGroup handler, std::span<const TValueRange> kinds,
+                                    std::span<const TRouteRule> routes) {
+    return {type, name, frameLength, handler, kinds, routes};
+}
+
 struct TMessageTypeInfo : TMessageTypeHead {
     std::span<const TFieldInfo> Fields; // in offset order
 };
 
 // A field held in a member of the record.
-template <typename TRecord, typename TMember>
-struct TField {
+template <typename TRecord, typename TMember> struct TField {
     std::string_view Name;
     std::size_t Offset;
     TMember TRecord::*Member;
@@ -100,52 +129,18 @@ constexpr TField<TRecord, std::string> Text(std::string_view name, std::size_t o
     return {name, offset, member, TIndexKind::None, capacity};
 }
 
-template <typename TMember>
-struct TWireOf;
-template <>
-struct TWireOf<std::uint8_t> {
-    static constexpr TWireKind Kind = TWireKind::Byte;
-};
-template <>
-struct TWireOf<std::int8_t> {
-    static constexpr TWireKind Kind = TWireKind::SignedByte;
-};
-template <>
-struct TWireOf<std::uint16_t> {
-    static constexpr TWireKind Kind = TWireKind::Word;
-};
-template <>
-struct TWireOf<std::int32_t> {
-    static constexpr TWireKind Kind = TWireKind::Int32;
-};
-template <>
-struct TWireOf<TPoint> {
-    static constexpr TWireKind Kind = TWireKind::Point;
-};
-template <>
-struct TWireOf<TResourceCounts> {
-    static constexpr TWireKind Kind = TWireKind::Resources;
-};
-template <>
-struct TWireOf<std::string> {
-    static constexpr TWireKind Kind = TWireKind::ShortString;
-};
-template <>
-struct TWireOf<TTileGrid> {
-    static constexpr TWireKind Kind = TWireKind::TileGrid;
-};
-template <>
-struct TWireOf<TCornerGrid> {
-    static constexpr TWireKind Kind = TWireKind::CornerGrid;
-};
-template <>
-struct TWireOf<TGameRules> {
-    static constexpr TWireKind Kind = TWireKind::Rules;
-};
-template <>
-struct TWireOf<TSeats> {
-    static constexpr TWireKind Kind = TWireKind::SeatTable;
-};
+template <typename TMember> struct TWireOf;
+template <> struct TWireOf<std::uint8_t> { static constexpr TWireKind Kind = TWireKind::Byte; };
+template <> struct TWireOf<std::int8_t> { static constexpr TWireKind Kind = TWireKind::SignedByte; };
+template <> struct TWireOf<std::uint16_t> { static constexpr TWireKind Kind = TWireKind::Word; };
+template <> struct TWireOf<std::int32_t> { static constexpr TWireKind Kind = TWireKind::Int32; };
+template <> struct TWireOf<TPoint> { static constexpr TWireKind Kind = TWireKind::Point; };
+template <> struct TWireOf<TResourceCounts> { static constexpr TWireKind Kind = TWireKind::Resources; };
+template <> struct TWireOf<std::string> { static constexpr TWireKind Kind = TWireKind::ShortString; };
+template <> struct TWireOf<TTileGrid> { static constexpr TWireKind Kind = TWireKind::TileGrid; };
+template <> struct TWireOf<TCornerGrid> { static constexpr TWireKind Kind = TWireKind::CornerGrid; };
+template <> struct TWireOf<TGameRules> { static constexpr TWireKind Kind = TWireKind::Rules; };
+template <> struct TWireOf<TSeats> { static constexpr TWireKind Kind = TWireKind::SeatTable; };
 
 constexpr std::size_t WireSize(TWireKind kind, std::size_t capacity) {
     switch (kind) {
@@ -208,7 +203,8 @@ inline constexpr TRouteRule TradeSessionRoutes[] = {
     {{trOpen, trResponse}, TRoute::Submit, TPassOn::Always},
     {{trClose, trClose}, TRoute::Submit, TPassOn::Always},
 };
-inline constexpr TRouteRule TradingPortRoutes[] = {{{tpOffer, tpNoCommodity}, TRoute::Submit, TPassOn::Always}};
+inline constexpr TRouteRule TradingPortRoutes[] = {
+    {{tpOffer, tpNoCommodity}, TRoute::Submit, TPassOn::Always}};
 inline constexpr TRouteRule KnightRoutes[] = {
     {{ksBuild, ksUpgrade}, TRoute::AtOnce, TPassOn::FromNetwork},
     {{ksMove, ksChaseRobber}, TRoute::Submit, TPassOn::Always},
@@ -224,11 +220,9 @@ inline constexpr TValueRange TransferKinds[] = {
 
 // ---- The records. A layout lists its fields in offset order.
 
-template <typename TRecord>
-struct TLayout;
+template <typename TRecord> struct TLayout;
 
-template <>
-struct TLayout<TMessageHeader> {
+template <> struct TLayout<TMessageHeader> {
     using R = TMessageHeader;
     static constexpr auto Fields = std::tuple{
         Field("length", 0, &R::Length),
@@ -238,8 +232,7 @@ struct TLayout<TMessageHeader> {
     };
 };
 
-template <>
-struct TLayout<TSeat> {
+template <> struct TLayout<TSeat> {
     using R = TSeat;
     static constexpr auto Fields = std::tuple{
         Field("colour", 0, &R::Color, TIndexKind::Color),
@@ -248,11 +241,10 @@ struct TLayout<TSeat> {
     };
 };
 
-template <>
-struct TLayout<TLobbyMessage> {
+template <> struct TLayout<TLobbyMessage> {
     using R = TLobbyMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtLobby, "mtLobby", 366, THandlerGroup::Lobby, AnyKind,
-                                           LobbyRoutes};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtLobby, "mtLobby", 366, THandlerGroup::Lobby, AnyKind, LobbyRoutes);
     static constexpr auto Fields = std::tuple{
         Text("player name", 29, &R::PlayerName, 32),
         Field("seat", 62, &R::Seat, TIndexKind::Seat),
@@ -261,43 +253,38 @@ struct TLayout<TLobbyMessage> {
     };
 };
 
-template <>
-struct TLayout<TSeatsMessage> {
+template <> struct TLayout<TSeatsMessage> {
     using R = TSeatsMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtSeats, "mtSeats", 366, THandlerGroup::Lobby, SeatsKinds,
-                                           HostRoute};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtSeats, "mtSeats", 366, THandlerGroup::Lobby, SeatsKinds, HostRoute);
     static constexpr auto Fields = std::tuple{Field("seats", 30, &R::Seats)};
 };
 
-template <>
-struct TLayout<TTilesMessage> {
+template <> struct TLayout<TTilesMessage> {
     using R = TTilesMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtTiles, "mtTiles", 3725, THandlerGroup::BoardStore,
-                                           AnyKind, HostRoute};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtTiles, "mtTiles", 3725, THandlerGroup::BoardStore, AnyKind, HostRoute);
     static constexpr auto Fields = std::tuple{Field("tiles", 29, &R::Tiles)};
 };
 
-template <>
-struct TLayout<TCornersMessage> {
+template <> struct TLayout<TCornersMessage> {
     using R = TCornersMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtCorners, "mtCorners", 3725, THandlerGroup::BoardStore,
-                                           AnyKind, HostRoute};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtCorners, "mtCorners", 3725, THandlerGroup::BoardStore, AnyKind, HostRoute);
     static constexpr auto Fields = std::tuple{Field("corners", 29, &R::Corners)};
 };
 
-template <>
-struct TLayout<TMapHeaderMessage> {
+template <> struct TLayout<TMapHeaderMessage> {
     using R = TMapHeaderMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtMapHeader, "mtMapHeader", 3725,
-                                           THandlerGroup::BoardStore, AnyKind, HostRoute};
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtMapHeader, "mtMapHeader", 3725,
+                                                      THandlerGroup::BoardStore, AnyKind, HostRoute);
     static constexpr auto Fields = std::tuple{Field("rules", 29, &R::GameRules)};
 };
 
-template <>
-struct TLayout<TTurnMessage> {
+template <> struct TLayout<TTurnMessage> {
     using R = TTurnMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtTurn, "mtTurn", 54, THandlerGroup::Turns, AnyKind,
-                                           TurnRoutes};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtTurn, "mtTurn", 54, THandlerGroup::Turns, AnyKind, TurnRoutes);
     static constexpr auto Fields = std::tuple{
         Field("sub-action", 29, &R::SubAction, TIndexKind::SubAction),
         Field("player", 30, &R::Player, TIndexKind::PlayerOrNobody),
@@ -305,11 +292,10 @@ struct TLayout<TTurnMessage> {
     };
 };
 
-template <>
-struct TLayout<TDiceMessage> {
+template <> struct TLayout<TDiceMessage> {
     using R = TDiceMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtDice, "mtDice", 54, THandlerGroup::Turns, AnyKind,
-                                           SubmitRoute};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtDice, "mtDice", 54, THandlerGroup::Turns, AnyKind, SubmitRoute);
     static constexpr auto Fields = std::tuple{
         Field("player", 29, &R::Player, TIndexKind::Player),
         Field("first die", 30, &R::FirstDie, TIndexKind::DieValue),
@@ -318,11 +304,10 @@ struct TLayout<TDiceMessage> {
     };
 };
 
-template <>
-struct TLayout<TTransferMessage> {
+template <> struct TLayout<TTransferMessage> {
     using R = TTransferMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtTransfer, "mtTransfer", 54, THandlerGroup::Actions,
-                                           TransferKinds, AtOnceRoute};
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTransfer, "mtTransfer", 54,
+                                                      THandlerGroup::Actions, TransferKinds, AtOnceRoute);
     static constexpr auto Fields = std::tuple{
         Field("giver", 29, &R::Giver, TIndexKind::PlayerOrNobody),
         Field("receiver", 30, &R::Receiver, TIndexKind::PlayerOrNobody),
@@ -330,11 +315,10 @@ struct TLayout<TTransferMessage> {
     };
 };
 
-template <>
-struct TLayout<TTradeSessionMessage> {
+template <> struct TLayout<TTradeSessionMessage> {
     using R = TTradeSessionMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtTradeSession, "mtTradeSession", 54,
-                                           THandlerGroup::Actions, AnyKind, TradeSessionRoutes};
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTradeSession, "mtTradeSession", 54,
+                                                      THandlerGroup::Actions, AnyKind, TradeSessionRoutes);
     static constexpr auto Fields = std::tuple{
         Field("initiator", 29, &R::Initiator, TIndexKind::Player),
         Field("responder", 30, &R::Responder, TIndexKind::PlayerOrNobody),
@@ -343,11 +327,10 @@ struct TLayout<TTradeSessionMessage> {
     };
 };
 
-template <>
-struct TLayout<TRobberMessage> {
+template <> struct TLayout<TRobberMessage> {
     using R = TRobberMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtRobber, "mtRobber", 54, THandlerGroup::Actions, AnyKind,
-                                           SubmitRoute};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtRobber, "mtRobber", 54, THandlerGroup::Actions, AnyKind, SubmitRoute);
     static constexpr auto Fields = std::tuple{
         Field("tile", 29, &R::Tile, TIndexKind::Tile),
         Field("victim", 37, &R::Victim, TIndexKind::PlayerOrNobody),
@@ -356,11 +339,10 @@ struct TLayout<TRobberMessage> {
     };
 };
 
-template <>
-struct TLayout<TCityImprovementMessage> {
+template <> struct TLayout<TCityImprovementMessage> {
     using R = TCityImprovementMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtCityImprovement, "mtCityImprovement", 54,
-                                           THandlerGroup::Actions, AnyKind, AtOnceRoute};
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtCityImprovement, "mtCityImprovement",
+                                                      54, THandlerGroup::Actions, AnyKind, AtOnceRoute);
     static constexpr auto Fields = std::tuple{
         Field("player", 29, &R::Player, TIndexKind::Player),
         Field("track", 30, &R::Track, TIndexKind::Track),
@@ -368,33 +350,30 @@ struct TLayout<TCityImprovementMessage> {
     };
 };
 
-template <>
-struct TLayout<TSwapNumbersMessage> {
+template <> struct TLayout<TSwapNumbersMessage> {
     using R = TSwapNumbersMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtSwapNumbers, "mtSwapNumbers", 54,
-                                           THandlerGroup::Actions, AnyKind, SubmitRoute};
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtSwapNumbers, "mtSwapNumbers", 54,
+                                                      THandlerGroup::Actions, AnyKind, SubmitRoute);
     static constexpr auto Fields = std::tuple{
         Field("first tile", 29, &R::FirstTile, TIndexKind::Tile),
         Field("second tile", 37, &R::SecondTile, TIndexKind::Tile),
     };
 };
 
-template <>
-struct TLayout<TTraderMessage> {
+template <> struct TLayout<TTraderMessage> {
     using R = TTraderMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtTrader, "mtTrader", 54, THandlerGroup::Actions, AnyKind,
-                                           SubmitRoute};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtTrader, "mtTrader", 54, THandlerGroup::Actions, AnyKind, SubmitRoute);
     static constexpr auto Fields = std::tuple{
         Field("player", 29, &R::Player, TIndexKind::Player),
         Field("raw material", 33, &R::RawMaterial, TIndexKind::RawMaterial),
     };
 };
 
-template <>
-struct TLayout<TRemoveRouteMessage> {
+template <> struct TLayout<TRemoveRouteMessage> {
     using R = TRemoveRouteMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtRemoveRoute, "mtRemoveRoute", 54,
-                                           THandlerGroup::Actions, AnyKind, SubmitRoute};
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtRemoveRoute, "mtRemoveRoute", 54,
+                                                      THandlerGroup::Actions, AnyKind, SubmitRoute);
     static constexpr auto Fields = std::tuple{
         Field("player", 29, &R::Player, TIndexKind::Player),
         Field("first corner", 30, &R::Corner1, TIndexKind::Corner),
@@ -402,22 +381,20 @@ struct TLayout<TRemoveRouteMessage> {
     };
 };
 
-template <>
-struct TLayout<TPillageMessage> {
+template <> struct TLayout<TPillageMessage> {
     using R = TPillageMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtPillage, "mtPillage", 54, THandlerGroup::Knights,
-                                           AnyKind, SubmitRoute};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtPillage, "mtPillage", 54, THandlerGroup::Knights, AnyKind, SubmitRoute);
     static constexpr auto Fields = std::tuple{
         Field("player", 29, &R::Player, TIndexKind::Player),
         Field("corner", 30, &R::Corner, TIndexKind::Corner),
     };
 };
 
-template <>
-struct TLayout<TTradingPortMessage> {
+template <> struct TLayout<TTradingPortMessage> {
     using R = TTradingPortMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtTradingPort, "mtTradingPort", 54,
-                                           THandlerGroup::Actions, AnyKind, TradingPortRoutes};
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTradingPort, "mtTradingPort", 54,
+                                                      THandlerGroup::Actions, AnyKind, TradingPortRoutes);
     static constexpr auto Fields = std::tuple{
         Field("card player", 29, &R::CardPlayer, TIndexKind::Player),
         Field("asked player", 30, &R::AskedPlayer, TIndexKind::Player),
@@ -426,11 +403,10 @@ struct TLayout<TTradingPortMessage> {
     };
 };
 
-template <>
-struct TLayout<TKnightMessage> {
+template <> struct TLayout<TKnightMessage> {
     using R = TKnightMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtKnight, "mtKnight", 54, THandlerGroup::Knights, AnyKind,
-                                           KnightRoutes};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtKnight, "mtKnight", 54, THandlerGroup::Knights, AnyKind, KnightRoutes);
     static constexpr auto Fields = std::tuple{
         Field("player", 29, &R::Player, TIndexKind::Player),
         Field("sub-action", 31, &R::SubAction, TIndexKind::SubAction),
@@ -440,11 +416,10 @@ struct TLayout<TKnightMessage> {
     };
 };
 
-template <>
-struct TLayout<TBuildMessage> {
+template <> struct TLayout<TBuildMessage> {
     using R = TBuildMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtBuild, "mtBuild", 54, THandlerGroup::Actions, AnyKind,
-                                           AtOnceRoute};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtBuild, "mtBuild", 54, THandlerGroup::Actions, AnyKind, AtOnceRoute);
     static constexpr auto Fields = std::tuple{
         Field("player", 29, &R::Player, TIndexKind::Player),
         Field("piece", 30, &R::Piece, TIndexKind::Piece),
@@ -454,11 +429,10 @@ struct TLayout<TBuildMessage> {
     };
 };
 
-template <>
-struct TLayout<TCardMessage> {
+template <> struct TLayout<TCardMessage> {
     using R = TCardMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtCard, "mtCard", 54, THandlerGroup::Cards, AnyKind,
-                                           CardRoutes};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtCard, "mtCard", 54, THandlerGroup::Cards, AnyKind, CardRoutes);
     static constexpr auto Fields = std::tuple{
         Field("player", 29, &R::Player, TIndexKind::Player),
         Field("other player", 30, &R::OtherPlayer, TIndexKind::PlayerOrNobody),
@@ -469,11 +443,10 @@ struct TLayout<TCardMessage> {
     };
 };
 
-template <>
-struct TLayout<TChatMessage> {
+template <> struct TLayout<TChatMessage> {
     using R = TChatMessage;
-    static constexpr TMessageTypeHead Head{TMessageType::mtChat, "mtChat", 193, THandlerGroup::Actions, AnyKind,
-                                           SubmitRoute};
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtChat, "mtChat", 193, THandlerGroup::Actions, AnyKind, SubmitRoute);
     static constexpr auto Fields = std::tuple{
         Field("player", 29, &R::Player, TIndexKind::PlayerOrNobody),
         Text("sender name", 30, &R::SenderName, 40),
@@ -521,7 +494,8 @@ constexpr bool MessageTableSound() {
 }
 
 static_assert(FieldsFit(FieldInfos<TMessageHeader>, 0, MessageHeaderSize) &&
-              FieldInfos<TMessageHeader>.back().Offset + FieldInfos<TMessageHeader>.back().Size == MessageHeaderSize);
+              FieldInfos<TMessageHeader>.back().Offset + FieldInfos<TMessageHeader>.back().Size ==
+                  MessageHeaderSize);
 static_assert(FieldsFit(FieldInfos<TSeat>, 0, SeatRecordSize) &&
               FieldInfos<TSeat>.back().Offset + FieldInfos<TSeat>.back().Size == SeatRecordSize);
 static_assert(MessageTableSound());

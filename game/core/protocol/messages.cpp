@@ -1,6 +1,7 @@
 #include "protocol/messages.h"
 
 #include "model/bytes.h"
+#include "model/player.h"
 #include "protocol/message_table.h"
 
 #include <algorithm>
@@ -12,11 +13,36 @@ namespace {
 
 // ---- Wire forms by member type.
 
-void Put(TByteWriter& out, std::uint8_t value, std::size_t) { out.PutU8(value); }
-void Put(TByteWriter& out, std::int8_t value, std::size_t) { out.PutI8(value); }
-void Put(TByteWriter& out, std::uint16_t value, std::size_t) { out.PutU16(value); }
-void Put(TByteWriter& out, std::int32_t value, std::size_t) { out.PutI32(value); }
-void Put(TByteWriter& out, const std::string& text, std::size_t capacity) { out.PutShortString(text, capacity); }
+// A fixed record through its own encoder or decoder.
+template <std::size_t Size, typename TRecord, typename TEncode>
+void PutRecord(TByteWriter& out, const TRecord& record, TEncode encode) {
+    std::array<std::uint8_t, Size> bytes{};
+    encode(record, bytes);
+    out.PutBytes(bytes);
+}
+
+template <std::size_t Size, typename TRecord, typename TDecode>
+void GetRecord(TByteReader& in, TRecord& record, TDecode decode) {
+    std::array<std::uint8_t, Size> bytes{};
+    in.GetBytes(bytes);
+    record = decode(bytes);
+}
+
+void Put(TByteWriter& out, std::uint8_t value, std::size_t) {
+    out.PutU8(value);
+}
+void Put(TByteWriter& out, std::int8_t value, std::size_t) {
+    out.PutI8(value);
+}
+void Put(TByteWriter& out, std::uint16_t value, std::size_t) {
+    out.PutU16(value);
+}
+void Put(TByteWriter& out, std::int32_t value, std::size_t) {
+    out.PutI32(value);
+}
+void Put(TByteWriter& out, const std::string& text, std::size_t capacity) {
+    out.PutShortString(text, capacity);
+}
 
 void Put(TByteWriter& out, TPoint point, std::size_t) {
     out.PutI32(point.X);
@@ -29,40 +55,39 @@ void Put(TByteWriter& out, const TResourceCounts& counts, std::size_t) {
 }
 
 void Put(TByteWriter& out, const TTileGrid& tiles, std::size_t) {
-    for (const TTile& tile : tiles.All()) {
-        std::array<std::uint8_t, TileRecordSize> record{};
-        EncodeTile(tile, record);
-        out.PutBytes(record);
-    }
+    for (const TTile& tile : tiles.All())
+        PutRecord<TileRecordSize>(out, tile, EncodeTile);
 }
 
 void Put(TByteWriter& out, const TCornerGrid& corners, std::size_t) {
-    for (const TCorner& corner : corners.All()) {
-        std::array<std::uint8_t, CornerRecordSize> record{};
-        EncodeCorner(corner, record);
-        out.PutBytes(record);
-    }
+    for (const TCorner& corner : corners.All())
+        PutRecord<CornerRecordSize>(out, corner, EncodeCorner);
 }
 
 void Put(TByteWriter& out, const TGameRules& rules, std::size_t) {
-    std::array<std::uint8_t, GameRulesSize> record{};
-    EncodeGameRules(rules, record);
-    out.PutBytes(record);
+    PutRecord<GameRulesSize>(out, rules, EncodeGameRules);
 }
 
 void Put(TByteWriter& out, const TSeats& seats, std::size_t) {
-    for (const TSeat& seat : seats) {
-        std::array<std::uint8_t, SeatRecordSize> record{};
-        EncodeSeat(seat, record);
-        out.PutBytes(record);
-    }
+    for (const TSeat& seat : seats)
+        PutRecord<SeatRecordSize>(out, seat, EncodeSeat);
 }
 
-void Get(TByteReader& in, std::uint8_t& value, std::size_t) { value = in.GetU8(); }
-void Get(TByteReader& in, std::int8_t& value, std::size_t) { value = in.GetI8(); }
-void Get(TByteReader& in, std::uint16_t& value, std::size_t) { value = in.GetU16(); }
-void Get(TByteReader& in, std::int32_t& value, std::size_t) { value = in.GetI32(); }
-void Get(TByteReader& in, std::string& text, std::size_t capacity) { text = in.GetShortString(capacity); }
+void Get(TByteReader& in, std::uint8_t& value, std::size_t) {
+    value = in.GetU8();
+}
+void Get(TByteReader& in, std::int8_t& value, std::size_t) {
+    value = in.GetI8();
+}
+void Get(TByteReader& in, std::uint16_t& value, std::size_t) {
+    value = in.GetU16();
+}
+void Get(TByteReader& in, std::int32_t& value, std::size_t) {
+    value = in.GetI32();
+}
+void Get(TByteReader& in, std::string& text, std::size_t capacity) {
+    text = in.GetShortString(capacity);
+}
 
 void Get(TByteReader& in, TPoint& point, std::size_t) {
     point.X = in.GetI32();
@@ -75,33 +100,22 @@ void Get(TByteReader& in, TResourceCounts& counts, std::size_t) {
 }
 
 void Get(TByteReader& in, TTileGrid& tiles, std::size_t) {
-    for (TTile& tile : tiles.All()) {
-        std::array<std::uint8_t, TileRecordSize> record{};
-        in.GetBytes(record);
-        tile = DecodeTile(record);
-    }
+    for (TTile& tile : tiles.All())
+        GetRecord<TileRecordSize>(in, tile, DecodeTile);
 }
 
 void Get(TByteReader& in, TCornerGrid& corners, std::size_t) {
-    for (TCorner& corner : corners.All()) {
-        std::array<std::uint8_t, CornerRecordSize> record{};
-        in.GetBytes(record);
-        corner = DecodeCorner(record);
-    }
+    for (TCorner& corner : corners.All())
+        GetRecord<CornerRecordSize>(in, corner, DecodeCorner);
 }
 
 void Get(TByteReader& in, TGameRules& rules, std::size_t) {
-    std::array<std::uint8_t, GameRulesSize> record{};
-    in.GetBytes(record);
-    rules = DecodeGameRules(record);
+    GetRecord<GameRulesSize>(in, rules, DecodeGameRules);
 }
 
 void Get(TByteReader& in, TSeats& seats, std::size_t) {
-    for (TSeat& seat : seats) {
-        std::array<std::uint8_t, SeatRecordSize> record{};
-        in.GetBytes(record);
-        seat = DecodeSeat(record);
-    }
+    for (TSeat& seat : seats)
+        GetRecord<SeatRecordSize>(in, seat, DecodeSeat);
 }
 
 // ---- Walking a layout. Offsets are from the start of the buffer given, which must be zeroed
@@ -124,18 +138,17 @@ void DecodeField(TRecord& record, const TField<TRecord, TMember>& field, std::sp
     Get(reader, record.*field.Member, field.Capacity);
 }
 
-template <typename TRecord>
-void DecodeField(TRecord&, const TConstantByte&, std::span<const std::uint8_t>) {}
+template <typename TRecord> void DecodeField(TRecord&, const TConstantByte&, std::span<const std::uint8_t>) {}
 
-template <typename TRecord>
-void EncodeRecord(const TRecord& record, std::span<std::uint8_t> out) {
-    std::apply([&](const auto&... field) { (EncodeField(record, field, out), ...); }, TLayout<TRecord>::Fields);
+template <typename TRecord> void EncodeRecord(const TRecord& record, std::span<std::uint8_t> out) {
+    std::apply([&](const auto&... field) { (EncodeField(record, field, out), ...); },
+               TLayout<TRecord>::Fields);
 }
 
-template <typename TRecord>
-TRecord DecodeRecord(std::span<const std::uint8_t> in) {
+template <typename TRecord> TRecord DecodeRecord(std::span<const std::uint8_t> in) {
     TRecord record;
-    std::apply([&](const auto&... field) { (DecodeField(record, field, in), ...); }, TLayout<TRecord>::Fields);
+    std::apply([&](const auto&... field) { (DecodeField(record, field, in), ...); },
+               TLayout<TRecord>::Fields);
     return record;
 }
 
@@ -213,7 +226,9 @@ bool DefinesSubAction(std::span<const TRouteRule> routes, int value) {
     return false;
 }
 
-std::string PointText(TPoint p) { return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")"; }
+std::string PointText(TPoint p) {
+    return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")";
+}
 
 std::string TilesError(const TTileGrid& tiles) {
     for (int i = 0; i < TTileGrid::Size; ++i) {
@@ -250,12 +265,15 @@ std::string ValueError(std::string_view name, const TMember& value, TIndexKind i
     if constexpr (std::is_integral_v<TMember>) {
         const int number = static_cast<int>(value);
         if (index == TIndexKind::SubAction)
-            return DefinesSubAction(routes, number) ? "" : named + " " + std::to_string(number) + " is not defined";
+            return DefinesSubAction(routes, number)
+                       ? ""
+                       : named + " " + std::to_string(number) + " is not defined";
         const TIndexRule rule = IndexRule(index);
         if (!rule.Allowed.empty() && !InRanges(rule.Allowed, number))
             return named + " " + std::to_string(number) + " " + std::string(rule.Refusal);
     } else if constexpr (std::is_same_v<TMember, TPoint>) {
-        const bool inside = index == TIndexKind::Corner ? TCornerGrid::Contains(value) : TTileGrid::Contains(value);
+        const bool inside =
+            index == TIndexKind::Corner ? TCornerGrid::Contains(value) : TTileGrid::Contains(value);
         if (index != TIndexKind::None && !inside)
             return named + " " + PointText(value) + " is outside the board";
     } else if constexpr (std::is_same_v<TMember, TTileGrid>) {
@@ -290,8 +308,7 @@ std::string RecordError(const TRecord& record, std::span<const TRouteRule> route
     return error;
 }
 
-template <typename TPayload>
-TMessagePayload DecodePayload(std::span<const std::uint8_t> frame) {
+template <typename TPayload> TMessagePayload DecodePayload(std::span<const std::uint8_t> frame) {
     return TMessagePayload(std::in_place_type<TPayload>, DecodeRecord<TPayload>(frame));
 }
 
@@ -308,11 +325,15 @@ std::string MessageError(int number, const std::string& error) {
     return "Message " + std::to_string(number) + ": " + error + ".";
 }
 
-TDecodeResult Refused(std::string error) { return {std::nullopt, std::move(error)}; }
+TDecodeResult Refused(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
 
 } // namespace
 
-TMessageType TGameMessage::MsgType() const { return MessageTypes[Payload.index()].Type; }
+TMessageType TGameMessage::MsgType() const {
+    return MessageTypes[Payload.index()].Type;
+}
 
 void EncodeMessageHeader(const TMessageHeader& header, std::span<std::uint8_t, MessageHeaderSize> out) {
     std::ranges::fill(out, 0);
@@ -328,13 +349,15 @@ void EncodeSeat(const TSeat& seat, std::span<std::uint8_t, SeatRecordSize> out) 
     EncodeRecord(seat, out);
 }
 
-TSeat DecodeSeat(std::span<const std::uint8_t, SeatRecordSize> in) { return DecodeRecord<TSeat>(in); }
+TSeat DecodeSeat(std::span<const std::uint8_t, SeatRecordSize> in) {
+    return DecodeRecord<TSeat>(in);
+}
 
 TMessageFrame EncodeMessage(const TGameMessage& message) {
     const TMessageTypeInfo& type = MessageTypes[message.Payload.index()];
     TMessageFrame frame(type.FrameLength);
-    const TMessageHeader header{static_cast<std::uint16_t>(type.FrameLength), message.SenderAddress, message.Kind,
-                                static_cast<std::uint16_t>(type.Type)};
+    const TMessageHeader header{static_cast<std::uint16_t>(type.FrameLength), message.SenderAddress,
+                                message.Kind, static_cast<std::uint16_t>(type.Type)};
     EncodeMessageHeader(header, std::span(frame).first<MessageHeaderSize>());
     std::visit([&](const auto& payload) { EncodeRecord(payload, frame); }, message.Payload);
     return frame;
@@ -345,8 +368,8 @@ std::string ValidateMessage(const TGameMessage& message) {
     const int number = static_cast<int>(type.Type);
     if (!type.Kinds.empty() && !InRanges(type.Kinds, message.Kind))
         return MessageError(number, "kind " + std::to_string(message.Kind) + " is not defined");
-    std::string error = std::visit([&](const auto& payload) { return RecordError(payload, type.Routes); },
-                                   message.Payload);
+    std::string error =
+        std::visit([&](const auto& payload) { return RecordError(payload, type.Routes); }, message.Payload);
     return error.empty() ? error : MessageError(number, error);
 }
 
@@ -363,8 +386,7 @@ TDecodeResult DecodeMessage(std::span<const std::uint8_t> frame) {
     if (header.Length != type->FrameLength)
         return Refused(MessageError(header.MsgType, "the frame declares " + std::to_string(header.Length) +
                                                         " bytes, not " + std::to_string(type->FrameLength)));
-    TGameMessage message{header.SenderAddress, header.Kind,
-                         PayloadDecoders[HandlerSlot(type->Type)](frame)};
+    TGameMessage message{header.SenderAddress, header.Kind, PayloadDecoders[HandlerSlot(type->Type)](frame)};
     if (std::string error = ValidateMessage(message); !error.empty())
         return Refused(std::move(error));
     return {std::move(message), {}};
@@ -375,8 +397,10 @@ std::optional<int> SubAction(const TGameMessage& message) {
         [](const auto& payload) {
             std::optional<int> value;
             auto read = [&](const auto& field) {
-                if constexpr (requires { requires std::is_integral_v<
-                                  std::remove_cvref_t<decltype(payload.*field.Member)>>; })
+                if constexpr (requires {
+                                  requires std::is_integral_v<
+                                      std::remove_cvref_t<decltype(payload.*field.Member)>>;
+                              })
                     if (field.Index == TIndexKind::SubAction)
                         value = static_cast<int>(payload.*field.Member);
             };

@@ -68,20 +68,44 @@ struct TSeat {
 using TSeats = std::array<TSeat, SeatCount>;
 
 enum TLobbyAction : std::uint8_t {
-    laObsolete, laRequestSeat, laSeatGrantedOrFreed, laColorTaken, laNameTaken, laVersionIncompatible
+    laObsolete,
+    laRequestSeat,
+    laSeatGrantedOrFreed,
+    laColorTaken,
+    laNameTaken,
+    laVersionIncompatible
 };
 enum TSeatsKind : std::uint8_t { skLobbyUpdate, skGameStarts };
 enum TTurnSubAction : std::uint8_t {
-    tsTurnBegins = 1, tsCleanupDone, tsAllCleanedUp, tsEndTurnRequested, tsPlayerLeft, tsGameOver
+    tsTurnBegins = 1,
+    tsCleanupDone,
+    tsAllCleanedUp,
+    tsEndTurnRequested,
+    tsPlayerLeft,
+    tsGameOver
 };
 enum TTransferKind : std::uint8_t {
-    tfPayment = 0, tfDeal = 2, tfBankExchange = 3, tfPresentOrTheft = 5, tfDiscard = 6, tfFreeChoice = 7
+    tfPayment = 0,
+    tfDeal = 2,
+    tfBankExchange = 3,
+    tfPresentOrTheft = 5,
+    tfDiscard = 6,
+    tfFreeChoice = 7
 };
 enum TTradeSubAction : std::uint8_t { trOpen = 0, trOffer = 1, trResponse = 2, trClose = 4 };
 enum TTradingPortSubAction : std::uint8_t { tpOffer, tpAskedPays, tpNoCommodity };
 enum TKnightSubAction : std::uint8_t {
-    ksBuild = 0, ksActivate, ksUpgrade, ksMove, ksChaseRobber, ksMustPlaceDisplaced,
-    ksPlaceDisplaced = 7, ksIntrigue, ksTurncoatChoose, ksTurncoatRemove, ksTurncoatBuild
+    ksBuild = 0,
+    ksActivate,
+    ksUpgrade,
+    ksMove,
+    ksChaseRobber,
+    ksMustPlaceDisplaced,
+    ksPlaceDisplaced = 7,
+    ksIntrigue,
+    ksTurncoatChoose,
+    ksTurncoatRemove,
+    ksTurncoatBuild
 };
 enum TBuildOperation : std::uint8_t { boBuild = 1, boLift = 255 };
 enum TCardSubAction : std::uint8_t { csBuy, csPlay, csSteal, csReceived, csDiscard, csSaviourChoice };
@@ -105,6 +129,7 @@ struct TTilesMessage {
     bool operator==(const TTilesMessage&) const = default;
 };
 
+// Carried as stored; a receiver keeps only each corner's Reserved and HarborTile (CornerFromMap).
 struct TCornersMessage {
     TCornerGrid Corners;
     bool operator==(const TCornersMessage&) const = default;
@@ -232,10 +257,11 @@ struct TChatMessage {
 
 // In the order of the type numbers; the position is the type's handler slot.
 using TMessagePayload =
-    std::variant<TLobbyMessage, TSeatsMessage, TTilesMessage, TCornersMessage, TMapHeaderMessage, TTurnMessage,
-                 TDiceMessage, TTransferMessage, TTradeSessionMessage, TRobberMessage, TCityImprovementMessage,
-                 TSwapNumbersMessage, TTraderMessage, TRemoveRouteMessage, TPillageMessage, TTradingPortMessage,
-                 TKnightMessage, TBuildMessage, TCardMessage, TChatMessage>;
+    std::variant<TLobbyMessage, TSeatsMessage, TTilesMessage, TCornersMessage, TMapHeaderMessage,
+                 TTurnMessage, TDiceMessage, TTransferMessage, TTradeSessionMessage, TRobberMessage,
+                 TCityImprovementMessage, TSwapNumbersMessage, TTraderMessage, TRemoveRouteMessage,
+                 TPillageMessage, TTradingPortMessage, TKnightMessage, TBuildMessage, TCardMessage,
+                 TChatMessage>;
 inline constexpr std::size_t MessageTypeCount = std::variant_size_v<TMessagePayload>;
 
 // A message as the game handles it. The frame length and type number follow from the payload.

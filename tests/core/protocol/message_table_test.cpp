@@ -26,7 +26,9 @@ TGameMessage Knight(std::uint8_t sub, const std::string& from = OtherAddress) {
     return {from, 0, knight};
 }
 
-TGameMessage Of(TMessagePayload payload, const std::string& from = OtherAddress) { return {from, 0, payload}; }
+TGameMessage Of(TMessagePayload payload, const std::string& from = OtherAddress) {
+    return {from, 0, payload};
+}
 
 TEST(MessageTable, ListsTheTwentyTypesWithTheirNumbersNamesLengthsAndHandlers) {
     struct TExpected {
@@ -37,16 +39,26 @@ TEST(MessageTable, ListsTheTwentyTypesWithTheirNumbersNamesLengthsAndHandlers) {
     };
     using enum THandlerGroup;
     const std::vector<TExpected> expected = {
-        {110, "mtLobby", 366, Lobby},          {120, "mtSeats", 366, Lobby},
-        {130, "mtTiles", 3725, BoardStore},    {140, "mtCorners", 3725, BoardStore},
-        {150, "mtMapHeader", 3725, BoardStore}, {200, "mtTurn", 54, Turns},
-        {210, "mtDice", 54, Turns},            {220, "mtTransfer", 54, Actions},
-        {225, "mtTradeSession", 54, Actions},  {230, "mtRobber", 54, Actions},
-        {240, "mtCityImprovement", 54, Actions}, {250, "mtSwapNumbers", 54, Actions},
-        {260, "mtTrader", 54, Actions},        {270, "mtRemoveRoute", 54, Actions},
-        {280, "mtPillage", 54, Knights},       {290, "mtTradingPort", 54, Actions},
-        {300, "mtKnight", 54, Knights},        {750, "mtBuild", 54, Actions},
-        {900, "mtCard", 54, Cards},            {950, "mtChat", 193, Actions},
+        {110, "mtLobby", 366, Lobby},
+        {120, "mtSeats", 366, Lobby},
+        {130, "mtTiles", 3725, BoardStore},
+        {140, "mtCorners", 3725, BoardStore},
+        {150, "mtMapHeader", 3725, BoardStore},
+        {200, "mtTurn", 54, Turns},
+        {210, "mtDice", 54, Turns},
+        {220, "mtTransfer", 54, Actions},
+        {225, "mtTradeSession", 54, Actions},
+        {230, "mtRobber", 54, Actions},
+        {240, "mtCityImprovement", 54, Actions},
+        {250, "mtSwapNumbers", 54, Actions},
+        {260, "mtTrader", 54, Actions},
+        {270, "mtRemoveRoute", 54, Actions},
+        {280, "mtPillage", 54, Knights},
+        {290, "mtTradingPort", 54, Actions},
+        {300, "mtKnight", 54, Knights},
+        {750, "mtBuild", 54, Actions},
+        {900, "mtCard", 54, Cards},
+        {950, "mtChat", 193, Actions},
     };
     ASSERT_EQ(MessageTypes.size(), expected.size());
     for (std::size_t slot = 0; slot < expected.size(); ++slot) {
@@ -197,9 +209,10 @@ TEST(MessageDispatcher, HandsEveryTypeToItsOwnHandler) {
     TMessageDispatcher dispatcher;
     std::vector<THandled> handled;
     for (const TMessageTypeInfo& type : MessageTypes)
-        dispatcher.Register(type.Type, [&handled, name = type.Name](const TGameMessage& message, bool originLocal) {
-            handled.push_back({message, originLocal, std::string(name)});
-        });
+        dispatcher.Register(type.Type,
+                            [&handled, name = type.Name](const TGameMessage& message, bool originLocal) {
+                                handled.push_back({message, originLocal, std::string(name)});
+                            });
     for (const test::TPinnedCase& c : test::PinnedCases()) {
         SCOPED_TRACE(c.Name);
         handled.clear();
@@ -226,7 +239,8 @@ TEST(MessageDispatcher, RefusedFramesAndTypesWithoutAHandlerReachNoHandler) {
     offBoard.Corner1 = {99, 3};
     EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(Of(offBoard)), false),
               "Message 750: first corner (99, 3) is outside the board.");
-    EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(Of(TChatMessage{})), false), "No handler for mtChat.");
+    EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(Of(TChatMessage{})), false),
+              "No handler for mtChat.");
     EXPECT_TRUE(calls.empty());
 
     EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(Of(TBuildMessage{})), true), "");

@@ -44,12 +44,26 @@ TEST(MessageValidation, IndexesOutsideTheirTablesAreRefusedWithTheFieldAndValue)
     constexpr int Lowest = std::numeric_limits<std::int32_t>::min();
     const std::vector<TRefusalCase> cases = {
         // corners: columns -1..20, rows -1..10
-        {"corner right of the grid", 750, {{32, Pt(99, 3)}}, "Message 750: first corner (99, 3) is outside the board."},
-        {"corner below the grid", 750, {{40, Pt(0, 11)}}, "Message 750: second corner (0, 11) is outside the board."},
-        {"corner left of the grid", 270, {{30, Pt(-2, 0)}}, "Message 270: first corner (-2, 0) is outside the board."},
+        {"corner right of the grid",
+         750,
+         {{32, Pt(99, 3)}},
+         "Message 750: first corner (99, 3) is outside the board."},
+        {"corner below the grid",
+         750,
+         {{40, Pt(0, 11)}},
+         "Message 750: second corner (0, 11) is outside the board."},
+        {"corner left of the grid",
+         270,
+         {{30, Pt(-2, 0)}},
+         "Message 270: first corner (-2, 0) is outside the board."},
         {"corner column 21", 280, {{30, Pt(21, 0)}}, "Message 280: corner (21, 0) is outside the board."},
-        {"corner above the grid", 300, {{41, Pt(0, -2)}}, "Message 300: corner B (0, -2) is outside the board."},
-        {"corner far away", 300, {{33, Pt(Lowest, 0)}},
+        {"corner above the grid",
+         300,
+         {{41, Pt(0, -2)}},
+         "Message 300: corner B (0, -2) is outside the board."},
+        {"corner far away",
+         300,
+         {{33, Pt(Lowest, 0)}},
          "Message 300: corner A (-2147483648, 0) is outside the board."},
         // tiles: columns and rows -1..9
         {"tile column 10", 230, {{29, Pt(10, 0)}}, "Message 230: tile (10, 0) is outside the board."},
@@ -108,7 +122,9 @@ TEST(MessageValidation, IndexesOutsideTheirTablesAreRefusedWithTheFieldAndValue)
         {"tile harbour 8", 130, {{32, {8}}}, "Message 130: tile (-1, -1) has the unknown harbor 8."},
         {"tile island 10", 130, {{290, {10}}}, "Message 130: tile (2, 3) has the unknown island 10."},
         {"tile island -2", 130, {{871, {254}}}, "Message 130: tile (9, 9) has the unknown island -2."},
-        {"harbour tile off the board", 140, {{32, Pt(10, 0)}},
+        {"harbour tile off the board",
+         140,
+         {{32, Pt(10, 0)}},
          "Message 140: corner (-1, -1) links the harbor tile (10, 0) outside the board."},
         // the first bad field in offset order is the one named
         {"two bad fields", 750, {{29, {8}}, {32, Pt(99, 3)}}, "Message 750: player 8 is not a player."},
@@ -244,7 +260,9 @@ void ExpectStableWhenAccepted(const TBytes& frame, int& accepted) {
     EXPECT_EQ(*again.Message, *decoded.Message);
 }
 
-std::uint8_t RandomByte(TRandom& random) { return static_cast<std::uint8_t>(random.Uniform(256)); }
+std::uint8_t RandomByte(TRandom& random) {
+    return static_cast<std::uint8_t>(random.Uniform(256));
+}
 
 TEST(MessageValidation, RandomBytesNeverBreakTheDecoder) {
     TRandom random(20261215);

@@ -68,7 +68,8 @@ TEST(MessageLayout, HeaderFieldsSitAtTheirOffsetsAndReservedBytesAreCleared) {
     std::array<std::uint8_t, MessageHeaderSize> bytes;
     bytes.fill(0xAA);
     EncodeMessageHeader(header, bytes);
-    ExpectBytes(TBytes(bytes.begin(), bytes.end()), {{0, {0x6E, 0x01}}, {2, Str("10.1.2.3")}, {18, {1}}, {27, {120, 0}}});
+    ExpectBytes(TBytes(bytes.begin(), bytes.end()),
+                {{0, {0x6E, 0x01}}, {2, Str("10.1.2.3")}, {18, {1}}, {27, {120, 0}}});
     EXPECT_EQ(DecodeMessageHeader(bytes), header);
 }
 
@@ -77,7 +78,8 @@ TEST(MessageLayout, SeatFieldsSitAtTheirOffsetsAndUnusedCharactersAreCleared) {
     std::array<std::uint8_t, SeatRecordSize> bytes;
     bytes.fill(0xAA);
     EncodeSeat(seat, bytes);
-    ExpectBytes(TBytes(bytes.begin(), bytes.end()), {{0, {5}}, {1, Str("Cecilia")}, {26, Str("192.168.0.100")}});
+    ExpectBytes(TBytes(bytes.begin(), bytes.end()),
+                {{0, {5}}, {1, Str("Cecilia")}, {26, Str("192.168.0.100")}});
     EXPECT_EQ(DecodeSeat(bytes), seat);
 }
 
@@ -113,7 +115,8 @@ TEST(MessageLayout, TheImprovementStepByteIsWrittenButNotRead) {
     frame[31] = 9;
     const TDecodeResult decoded = DecodeMessage(frame);
     ASSERT_TRUE(decoded.Message) << decoded.Error;
-    EXPECT_EQ(std::get<TCityImprovementMessage>(decoded.Message->Payload), (TCityImprovementMessage{1, rkCoins}));
+    EXPECT_EQ(std::get<TCityImprovementMessage>(decoded.Message->Payload),
+              (TCityImprovementMessage{1, rkCoins}));
 }
 
 TEST(MessageLayout, SubActionIsReadFromTheTypesSubActionField) {
