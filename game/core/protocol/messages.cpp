@@ -274,7 +274,7 @@ std::string ValueError(std::string_view name, const TMember& value, TIndexKind i
     } else if constexpr (std::is_same_v<TMember, TPoint>) {
         const bool inside =
             index == TIndexKind::Corner ? TCornerGrid::Contains(value) : TTileGrid::Contains(value);
-        if (index != TIndexKind::None && !inside)
+        if (!inside)
             return named + " " + PointText(value) + " is outside the board";
     } else if constexpr (std::is_same_v<TMember, TTileGrid>) {
         return TilesError(value);
@@ -307,6 +307,10 @@ std::string RecordError(const TRecord& record, std::span<const TRouteRule> route
                TLayout<TRecord>::Fields);
     return error;
 }
+
+template <typename TAnyField> constexpr bool HoldsInteger = false;
+template <typename TRecord, typename TMember>
+constexpr bool HoldsInteger<TField<TRecord, TMember>> = std::is_integral_v<TMember>;
 
 template <typename TPayload> TMessagePayload DecodePayload(std::span<const std::uint8_t> frame) {
     return TMessagePayload(std::in_place_type<TPayload>, DecodeRecord<TPayload>(frame));
@@ -397,10 +401,7 @@ std::optional<int> SubAction(const TGameMessage& message) {
         [](const auto& payload) {
             std::optional<int> value;
             auto read = [&](const auto& field) {
-                if constexpr (requires {
-                                  requires std::is_integral_v<
-                                      std::remove_cvref_t<decltype(payload.*field.Member)>>;
-                              })
+                if constexpr (HoldsInteger<std::decay_t<decltype(field)>>)
                     if (field.Index == TIndexKind::SubAction)
                         value = static_cast<int>(payload.*field.Member);
             };
