@@ -1,0 +1,30 @@
+#pragma once
+// Hands each received or locally applied message to the one handler registered for its type.
+
+#include "protocol/messages.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace kelvo {
+
+// originLocal: the message was sent with ApplyLocally by this program rather than received.
+using TMessageHandler = std::function<void(const TGameMessage& message, bool originLocal)>;
+
+class TMessageDispatcher {
+public:
+    // Registering a type again replaces its handler.
+    void Register(TMessageType type, TMessageHandler handler);
+
+    // Decodes the frame into a copy of its own and calls the handler of its type. Returns why nothing
+    // was handled (the frame's refusal, or a type without a handler); empty when handled.
+    std::string HandleGameMessage(std::span<const std::uint8_t> frame, bool originLocal) const;
+
+private:
+    std::array<TMessageHandler, MessageTypeCount> Handlers;
+};
+
+} // namespace kelvo

@@ -1,0 +1,517 @@
+#pragma once
+// The one table of message types. Each record below declares its fields once (name, offset, member,
+// which table it indexes); the encoder, decoder and checks walk these declarations, and the type
+// list (number, name, frame length, handler, routes) is built from them. Type numbers and offsets
+// are the wire's and never change.
+
+#include "protocol/messages.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <variant>
+
+namespace kelvo {
+
+// How the originator sends a message: submit (the host applies it and passes it on, a client only
+// transmits it), at once (applied by the sender and transmitted) or by the host alone.
+enum class TRoute : std::uint8_t { Submit, AtOnce, Host };
+// Whether the host, having applied a message, transmits it to all clients.
+enum class TPassOn : std::uint8_t { Never, FromNetwork, Always };
+enum class THandlerGroup : std::uint8_t { Lobby, BoardStore, Turns, Actions, Knights, Cards };
+
+enum class TWireKind : std::uint8_t {
+    Byte,
+    SignedByte,
+    Word,
+    Int32,
+    Point,
+    Resources,
+    ShortString,
+    TileGrid,
+    CornerGrid,
+    Rules,
+    SeatTable,
+    Constant
+};
+
+// The table a field indexes, which bounds the values it may carry.
+enum class TIndexKind : std::uint8_t {
+    None,
+    Player,
+    PlayerOrNobody,
+    Seat,
+    Color,
+    ResourceKind,
+    RawMaterial,
+    Track,
+    DieValue,
+    DeckKind,
+    CardNumber,
+    HandSlot,
+    KnightCode,
+    Piece,
+    BuildOperation,
+    SubAction,
+    Corner,
+    Tile
+};
+
+struct TValueRange {
+    int Min;
+    int Max;
+    constexpr bool Contains(int value) const { return value >= Min && value <= Max; }
+};
+
+struct TRouteRule {
+    TValueRange SubActions; // the sub-action values it covers; a type without sub-actions has one rule
+    TRoute Route;
+    TPassOn PassOn;
+};
+
+struct TFieldInfo {
+    std::string_view Name;
+    std::size_t Offset;
+    std::size_t Size;
+    TWireKind Wire;
+    TIndexKind Index;
+};
+
+struct TMessageTypeHead {
+    TMessageType Type;
+    std::string_view Name;
+    std::size_t FrameLength;
+    THandlerGroup Handler;
+    std::span<const TValueRange> Kinds; // values of the header's Kind; empty where the type ignores it
+    std::span<const TRouteRule> Routes; // together they are the sub-action values the type defines
+};
+
+// Keeps each type's head on one line of the layouts below.
+constexpr TMessageTypeHead TypeHead(TMessageType type, std::string_view name, std::size_t frameLength,
+                                    THandlerGroup handler, std::span<const TValueRange> kinds,
+                                    std::span<const TRouteRule> routes) {
+    return {type, name, frameLength, handler, kinds, routes};
+}
+
+struct TMessageTypeInfo : TMessageTypeHead {
+    std::span<const TFieldInfo> Fields; // in offset order
+};
+
+// A field held in a member of the record.
+template <typename TRecord, typename TMember> struct TField {
+    std::string_view Name;
+    std::size_t Offset;
+    TMember TRecord::*Member;
+    TIndexKind Index = TIndexKind::None;
+    std::size_t Capacity = 0; // characters of a short string
+};
+
+// A byte with one fixed value, written on sending and read by nobody.
+struct TConstantByte {
+    std::string_view Name;
+    std::size_t Offset;
+    std::uint8_t Value;
+};
+
+template <typename TRecord, typename TMember>
+constexpr TField<TRecord, TMember> Field(std::string_view name, std::size_t offset, TMember TRecord::*member,
+                                         TIndexKind index = TIndexKind::None) {
+    return {name, offset, member, index};
+}
+
+template <typename TRecord>
+constexpr TField<TRecord, std::string> Text(std::string_view name, std::size_t offset,
+                                            std::string TRecord::*member, std::size_t capacity) {
+    return {name, offset, member, TIndexKind::None, capacity};
+}
+
+template <typename TMember> struct TWireOf;
+template <> struct TWireOf<std::uint8_t> { static constexpr TWireKind Kind = TWireKind::Byte; };
+template <> struct TWireOf<std::int8_t> { static constexpr TWireKind Kind = TWireKind::SignedByte; };
+template <> struct TWireOf<std::uint16_t> { static constexpr TWireKind Kind = TWireKind::Word; };
+template <> struct TWireOf<std::int32_t> { static constexpr TWireKind Kind = TWireKind::Int32; };
+template <> struct TWireOf<TPoint> { static constexpr TWireKind Kind = TWireKind::Point; };
+template <> struct TWireOf<TResourceCounts> { static constexpr TWireKind Kind = TWireKind::Resources; };
+template <> struct TWireOf<std::string> { static constexpr TWireKind Kind = TWireKind::ShortString; };
+template <> struct TWireOf<TTileGrid> { static constexpr TWireKind Kind = TWireKind::TileGrid; };
+template <> struct TWireOf<TCornerGrid> { static constexpr TWireKind Kind = TWireKind::CornerGrid; };
+template <> struct TWireOf<TGameRules> { static constexpr TWireKind Kind = TWireKind::Rules; };
+template <> struct TWireOf<TSeats> { static constexpr TWireKind Kind = TWireKind::SeatTable; };
+
+constexpr std::size_t WireSize(TWireKind kind, std::size_t capacity) {
+    switch (kind) {
+    case TWireKind::Byte:
+    case TWireKind::SignedByte:
+    case TWireKind::Constant:
+        return 1;
+    case TWireKind::Word:
+        return 2;
+    case TWireKind::Int32:
+        return 4;
+    case TWireKind::Point:
+        return 8;
+    case TWireKind::Resources:
+        return ResourceKindCount;
+    case TWireKind::ShortString:
+        return capacity + 1;
+    case TWireKind::TileGrid:
+        return TTileGrid::Size * TileRecordSize;
+    case TWireKind::CornerGrid:
+        return TCornerGrid::Size * CornerRecordSize;
+    case TWireKind::Rules:
+        return GameRulesSize;
+    case TWireKind::SeatTable:
+        return SeatCount * SeatRecordSize;
+    }
+    return 0;
+}
+
+template <typename TRecord, typename TMember>
+constexpr TFieldInfo InfoOf(const TField<TRecord, TMember>& field) {
+    constexpr TWireKind wire = TWireOf<TMember>::Kind;
+    return {field.Name, field.Offset, WireSize(wire, field.Capacity), wire, field.Index};
+}
+constexpr TFieldInfo InfoOf(const TConstantByte& field) {
+    return {field.Name, field.Offset, 1, TWireKind::Constant, TIndexKind::None};
+}
+
+// ---- Route rules shared by several types.
+
+inline constexpr TValueRange AnySubAction{0, 255};
+inline constexpr TRouteRule SubmitRoute[] = {{AnySubAction, TRoute::Submit, TPassOn::Always}};
+inline constexpr TRouteRule AtOnceRoute[] = {{AnySubAction, TRoute::AtOnce, TPassOn::FromNetwork}};
+inline constexpr TRouteRule HostRoute[] = {{AnySubAction, TRoute::Host, TPassOn::Never}};
+
+// A client asks for a seat; the host answers all clients, its seat-freed notice at once.
+inline constexpr TRouteRule LobbyRoutes[] = {
+    {{laObsolete, laRequestSeat}, TRoute::Submit, TPassOn::Never},
+    {{laSeatGrantedOrFreed, laVersionIncompatible}, TRoute::Host, TPassOn::Never},
+};
+inline constexpr TRouteRule TurnRoutes[] = {
+    {{tsTurnBegins, tsTurnBegins}, TRoute::Host, TPassOn::Never},
+    {{tsCleanupDone, tsCleanupDone}, TRoute::Submit, TPassOn::Never},
+    {{tsAllCleanedUp, tsAllCleanedUp}, TRoute::Host, TPassOn::Never},
+    {{tsEndTurnRequested, tsEndTurnRequested}, TRoute::Submit, TPassOn::Never},
+    {{tsPlayerLeft, tsPlayerLeft}, TRoute::Submit, TPassOn::Always},
+    {{tsGameOver, tsGameOver}, TRoute::AtOnce, TPassOn::Never},
+};
+inline constexpr TRouteRule TradeSessionRoutes[] = {
+    {{trOpen, trResponse}, TRoute::Submit, TPassOn::Always},
+    {{trClose, trClose}, TRoute::Submit, TPassOn::Always},
+};
+inline constexpr TRouteRule TradingPortRoutes[] = {
+    {{tpOffer, tpNoCommodity}, TRoute::Submit, TPassOn::Always}};
+inline constexpr TRouteRule KnightRoutes[] = {
+    {{ksBuild, ksUpgrade}, TRoute::AtOnce, TPassOn::FromNetwork},
+    {{ksMove, ksChaseRobber}, TRoute::Submit, TPassOn::Always},
+    {{ksMustPlaceDisplaced, ksMustPlaceDisplaced}, TRoute::Host, TPassOn::Always},
+    {{ksPlaceDisplaced, ksTurncoatBuild}, TRoute::Submit, TPassOn::Always},
+};
+inline constexpr TRouteRule CardRoutes[] = {{{csBuy, csSaviourChoice}, TRoute::Submit, TPassOn::Always}};
+
+inline constexpr std::span<const TValueRange> AnyKind{};
+inline constexpr TValueRange SeatsKinds[] = {{skLobbyUpdate, skGameStarts}};
+inline constexpr TValueRange TransferKinds[] = {
+    {tfPayment, tfPayment}, {tfDeal, tfBankExchange}, {tfPresentOrTheft, tfFreeChoice}};
+
+// ---- The records. A layout lists its fields in offset order.
+
+template <typename TRecord> struct TLayout;
+
+template <> struct TLayout<TMessageHeader> {
+    using R = TMessageHeader;
+    static constexpr auto Fields = std::tuple{
+        Field("length", 0, &R::Length),
+        Text("sender address", 2, &R::SenderAddress, AddressCapacity),
+        Field("kind", 18, &R::Kind),
+        Field("type", 27, &R::MsgType),
+    };
+};
+
+template <> struct TLayout<TSeat> {
+    using R = TSeat;
+    static constexpr auto Fields = std::tuple{
+        Field("colour", 0, &R::Color, TIndexKind::Color),
+        Text("name", 1, &R::Name, SeatNameCapacity),
+        Text("address", 26, &R::Address, AddressCapacity),
+    };
+};
+
+template <> struct TLayout<TLobbyMessage> {
+    using R = TLobbyMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtLobby, "mtLobby", 366, THandlerGroup::Lobby, AnyKind, LobbyRoutes);
+    static constexpr auto Fields = std::tuple{
+        Text("player name", 29, &R::PlayerName, 32),
+        Field("seat", 62, &R::Seat, TIndexKind::Seat),
+        Field("action", 63, &R::Action, TIndexKind::SubAction),
+        Text("version", 64, &R::Version, 3),
+    };
+};
+
+template <> struct TLayout<TSeatsMessage> {
+    using R = TSeatsMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtSeats, "mtSeats", 366, THandlerGroup::Lobby, SeatsKinds, HostRoute);
+    static constexpr auto Fields = std::tuple{Field("seats", 30, &R::Seats)};
+};
+
+template <> struct TLayout<TTilesMessage> {
+    using R = TTilesMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtTiles, "mtTiles", 3725, THandlerGroup::BoardStore, AnyKind, HostRoute);
+    static constexpr auto Fields = std::tuple{Field("tiles", 29, &R::Tiles)};
+};
+
+template <> struct TLayout<TCornersMessage> {
+    using R = TCornersMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtCorners, "mtCorners", 3725, THandlerGroup::BoardStore, AnyKind, HostRoute);
+    static constexpr auto Fields = std::tuple{Field("corners", 29, &R::Corners)};
+};
+
+template <> struct TLayout<TMapHeaderMessage> {
+    using R = TMapHeaderMessage;
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtMapHeader, "mtMapHeader", 3725,
+                                                      THandlerGroup::BoardStore, AnyKind, HostRoute);
+    static constexpr auto Fields = std::tuple{Field("rules", 29, &R::GameRules)};
+};
+
+template <> struct TLayout<TTurnMessage> {
+    using R = TTurnMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtTurn, "mtTurn", 54, THandlerGroup::Turns, AnyKind, TurnRoutes);
+    static constexpr auto Fields = std::tuple{
+        Field("sub-action", 29, &R::SubAction, TIndexKind::SubAction),
+        Field("player", 30, &R::Player, TIndexKind::PlayerOrNobody),
+        Field("turn number", 31, &R::TurnNumber),
+    };
+};
+
+template <> struct TLayout<TDiceMessage> {
+    using R = TDiceMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtDice, "mtDice", 54, THandlerGroup::Turns, AnyKind, SubmitRoute);
+    static constexpr auto Fields = std::tuple{
+        Field("player", 29, &R::Player, TIndexKind::Player),
+        Field("first die", 30, &R::FirstDie, TIndexKind::DieValue),
+        Field("second die", 31, &R::SecondDie, TIndexKind::DieValue),
+        Field("event die", 32, &R::EventDie, TIndexKind::DieValue),
+    };
+};
+
+template <> struct TLayout<TTransferMessage> {
+    using R = TTransferMessage;
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTransfer, "mtTransfer", 54,
+                                                      THandlerGroup::Actions, TransferKinds, AtOnceRoute);
+    static constexpr auto Fields = std::tuple{
+        Field("giver", 29, &R::Giver, TIndexKind::PlayerOrNobody),
+        Field("receiver", 30, &R::Receiver, TIndexKind::PlayerOrNobody),
+        Field("resources", 31, &R::Resources),
+    };
+};
+
+template <> struct TLayout<TTradeSessionMessage> {
+    using R = TTradeSessionMessage;
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTradeSession, "mtTradeSession", 54,
+                                                      THandlerGroup::Actions, AnyKind, TradeSessionRoutes);
+    static constexpr auto Fields = std::tuple{
+        Field("initiator", 29, &R::Initiator, TIndexKind::Player),
+        Field("responder", 30, &R::Responder, TIndexKind::PlayerOrNobody),
+        Field("sub-action", 31, &R::SubAction, TIndexKind::SubAction),
+        Field("offer", 32, &R::Offer),
+    };
+};
+
+template <> struct TLayout<TRobberMessage> {
+    using R = TRobberMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtRobber, "mtRobber", 54, THandlerGroup::Actions, AnyKind, SubmitRoute);
+    static constexpr auto Fields = std::tuple{
+        Field("tile", 29, &R::Tile, TIndexKind::Tile),
+        Field("victim", 37, &R::Victim, TIndexKind::PlayerOrNobody),
+        Field("thief", 38, &R::Thief, TIndexKind::Player),
+        Field("stolen kind", 39, &R::StolenKind, TIndexKind::ResourceKind),
+    };
+};
+
+template <> struct TLayout<TCityImprovementMessage> {
+    using R = TCityImprovementMessage;
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtCityImprovement, "mtCityImprovement",
+                                                      54, THandlerGroup::Actions, AnyKind, AtOnceRoute);
+    static constexpr auto Fields = std::tuple{
+        Field("player", 29, &R::Player, TIndexKind::Player),
+        Field("track", 30, &R::Track, TIndexKind::Track),
+        TConstantByte{"step", 31, 1},
+    };
+};
+
+template <> struct TLayout<TSwapNumbersMessage> {
+    using R = TSwapNumbersMessage;
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtSwapNumbers, "mtSwapNumbers", 54,
+                                                      THandlerGroup::Actions, AnyKind, SubmitRoute);
+    static constexpr auto Fields = std::tuple{
+        Field("first tile", 29, &R::FirstTile, TIndexKind::Tile),
+        Field("second tile", 37, &R::SecondTile, TIndexKind::Tile),
+    };
+};
+
+template <> struct TLayout<TTraderMessage> {
+    using R = TTraderMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtTrader, "mtTrader", 54, THandlerGroup::Actions, AnyKind, SubmitRoute);
+    static constexpr auto Fields = std::tuple{
+        Field("player", 29, &R::Player, TIndexKind::Player),
+        Field("raw material", 33, &R::RawMaterial, TIndexKind::RawMaterial),
+    };
+};
+
+template <> struct TLayout<TRemoveRouteMessage> {
+    using R = TRemoveRouteMessage;
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtRemoveRoute, "mtRemoveRoute", 54,
+                                                      THandlerGroup::Actions, AnyKind, SubmitRoute);
+    static constexpr auto Fields = std::tuple{
+        Field("player", 29, &R::Player, TIndexKind::Player),
+        Field("first corner", 30, &R::Corner1, TIndexKind::Corner),
+        Field("second corner", 38, &R::Corner2, TIndexKind::Corner),
+    };
+};
+
+template <> struct TLayout<TPillageMessage> {
+    using R = TPillageMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtPillage, "mtPillage", 54, THandlerGroup::Knights, AnyKind, SubmitRoute);
+    static constexpr auto Fields = std::tuple{
+        Field("player", 29, &R::Player, TIndexKind::Player),
+        Field("corner", 30, &R::Corner, TIndexKind::Corner),
+    };
+};
+
+template <> struct TLayout<TTradingPortMessage> {
+    using R = TTradingPortMessage;
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTradingPort, "mtTradingPort", 54,
+                                                      THandlerGroup::Actions, AnyKind, TradingPortRoutes);
+    static constexpr auto Fields = std::tuple{
+        Field("card player", 29, &R::CardPlayer, TIndexKind::Player),
+        Field("asked player", 30, &R::AskedPlayer, TIndexKind::Player),
+        Field("sub-action", 31, &R::SubAction, TIndexKind::SubAction),
+        Field("resources", 32, &R::Resources),
+    };
+};
+
+template <> struct TLayout<TKnightMessage> {
+    using R = TKnightMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtKnight, "mtKnight", 54, THandlerGroup::Knights, AnyKind, KnightRoutes);
+    static constexpr auto Fields = std::tuple{
+        Field("player", 29, &R::Player, TIndexKind::Player),
+        Field("sub-action", 31, &R::SubAction, TIndexKind::SubAction),
+        Field("knight code", 32, &R::KnightCode, TIndexKind::KnightCode),
+        Field("corner A", 33, &R::PointA, TIndexKind::Corner),
+        Field("corner B", 41, &R::PointB, TIndexKind::Corner),
+    };
+};
+
+template <> struct TLayout<TBuildMessage> {
+    using R = TBuildMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtBuild, "mtBuild", 54, THandlerGroup::Actions, AnyKind, AtOnceRoute);
+    static constexpr auto Fields = std::tuple{
+        Field("player", 29, &R::Player, TIndexKind::Player),
+        Field("piece", 30, &R::Piece, TIndexKind::Piece),
+        Field("operation", 31, &R::Operation, TIndexKind::BuildOperation),
+        Field("first corner", 32, &R::Corner1, TIndexKind::Corner),
+        Field("second corner", 40, &R::Corner2, TIndexKind::Corner),
+    };
+};
+
+template <> struct TLayout<TCardMessage> {
+    using R = TCardMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtCard, "mtCard", 54, THandlerGroup::Cards, AnyKind, CardRoutes);
+    static constexpr auto Fields = std::tuple{
+        Field("player", 29, &R::Player, TIndexKind::Player),
+        Field("other player", 30, &R::OtherPlayer, TIndexKind::PlayerOrNobody),
+        Field("sub-action", 31, &R::SubAction, TIndexKind::SubAction),
+        Field("deck kind", 32, &R::DeckKind, TIndexKind::DeckKind),
+        Field("hand slot", 33, &R::HandSlot, TIndexKind::HandSlot),
+        Field("card number", 34, &R::CardNumber, TIndexKind::CardNumber),
+    };
+};
+
+template <> struct TLayout<TChatMessage> {
+    using R = TChatMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtChat, "mtChat", 193, THandlerGroup::Actions, AnyKind, SubmitRoute);
+    static constexpr auto Fields = std::tuple{
+        Field("player", 29, &R::Player, TIndexKind::PlayerOrNobody),
+        Text("sender name", 30, &R::SenderName, 40),
+        Field("receiver", 71, &R::Receiver, TIndexKind::PlayerOrNobody),
+        Text("text", 72, &R::Text, 120),
+    };
+};
+
+// ---- The type list, built from the layouts in the payload's order.
+
+template <typename TRecord>
+inline constexpr auto FieldInfos = std::apply(
+    [](const auto&... field) { return std::array<TFieldInfo, sizeof...(field)>{InfoOf(field)...}; },
+    TLayout<TRecord>::Fields);
+
+template <std::size_t... Slot>
+constexpr std::array<TMessageTypeInfo, sizeof...(Slot)> MakeMessageTypes(std::index_sequence<Slot...>) {
+    return {TMessageTypeInfo{TLayout<std::variant_alternative_t<Slot, TMessagePayload>>::Head,
+                             FieldInfos<std::variant_alternative_t<Slot, TMessagePayload>>}...};
+}
+
+// Indexed by handler slot, which is also the payload's position in TMessagePayload.
+inline constexpr std::array<TMessageTypeInfo, MessageTypeCount> MessageTypes =
+    MakeMessageTypes(std::make_index_sequence<MessageTypeCount>{});
+
+// Fields in offset order, none overlapping another, all inside [begin, end).
+constexpr bool FieldsFit(std::span<const TFieldInfo> fields, std::size_t begin, std::size_t end) {
+    for (const TFieldInfo& field : fields) {
+        if (field.Offset < begin || field.Offset + field.Size > end)
+            return false;
+        begin = field.Offset + field.Size;
+    }
+    return true;
+}
+
+constexpr bool MessageTableSound() {
+    int previous = 0;
+    for (const TMessageTypeInfo& type : MessageTypes) {
+        const int number = static_cast<int>(type.Type);
+        if (number <= previous || !FieldsFit(type.Fields, MessageHeaderSize, type.FrameLength))
+            return false;
+        previous = number;
+    }
+    return true;
+}
+
+static_assert(FieldsFit(FieldInfos<TMessageHeader>, 0, MessageHeaderSize) &&
+              FieldInfos<TMessageHeader>.back().Offset + FieldInfos<TMessageHeader>.back().Size ==
+                  MessageHeaderSize);
+static_assert(FieldsFit(FieldInfos<TSeat>, 0, SeatRecordSize) &&
+              FieldInfos<TSeat>.back().Offset + FieldInfos<TSeat>.back().Size == SeatRecordSize);
+static_assert(MessageTableSound());
+
+// ---- Questions the table answers.
+
+// The type of a number, or none for a number no type has.
+const TMessageTypeInfo* FindMessageType(int number);
+const TMessageTypeInfo& MessageTypeInfo(TMessageType type);
+std::size_t HandlerSlot(TMessageType type);
+
+// The route rule of the message's type and sub-action; none for a sub-action its type lacks.
+const TRouteRule* FindRouteRule(const TGameMessage& message);
+// Whether the host transmits the message to all clients after applying it.
+bool HostPassesOn(const TGameMessage& message, bool originLocal);
+// A program's own at-once action coming back from the host: it was applied when it was sent.
+bool IsOwnCopy(const TGameMessage& message, bool originLocal, std::string_view localAddress);
+
+} // namespace kelvo

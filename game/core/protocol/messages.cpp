@@ -1,0 +1,415 @@
+#include "protocol/messages.h"
+
+#include "model/bytes.h"
+#include "model/player.h"
+#include "protocol/message_table.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace kelvo {
+
+namespace {
+
+// ---- Wire forms by member type.
+
+// A fixed record through its own encoder or decoder.
+template <std::size_t Size, typename TRecord, typename TEncode>
+void PutRecord(TByteWriter& out, const TRecord& record, TEncode encode) {
+    std::array<std::uint8_t, Size> bytes{};
+    encode(record, bytes);
+    out.PutBytes(bytes);
+}
+
+template <std::size_t Size, typename TRecord, typename TDecode>
+void GetRecord(TByteReader& in, TRecord& record, TDecode decode) {
+    std::array<std::uint8_t, Size> bytes{};
+    in.GetBytes(bytes);
+    record = decode(bytes);
+}
+
+void Put(TByteWriter& out, std::uint8_t value, std::size_t) {
+    out.PutU8(value);
+}
+void Put(TByteWriter& out, std::int8_t value, std::size_t) {
+    out.PutI8(value);
+}
+void Put(TByteWriter& out, std::uint16_t value, std::size_t) {
+    out.PutU16(value);
+}
+void Put(TByteWriter& out, std::int32_t value, std::size_t) {
+    out.PutI32(value);
+}
+void Put(TByteWriter& out, const std::string& text, std::size_t capacity) {
+    out.PutShortString(text, capacity);
+}
+
+void Put(TByteWriter& out, TPoint point, std::size_t) {
+    out.PutI32(point.X);
+    out.PutI32(point.Y);
+}
+
+void Put(TByteWriter& out, const TResourceCounts& counts, std::size_t) {
+    for (std::int8_t count : counts)
+        out.PutI8(count);
+}
+
+void Put(TByteWriter& out, const TTileGrid& tiles, std::size_t) {
+    for (const TTile& tile : tiles.All())
+        PutRecord<TileRecordSize>(out, tile, EncodeTile);
+}
+
+void Put(TByteWriter& out, const TCornerGrid& corners, std::size_t) {
+    for (const TCorner& corner : corners.All())
+        PutRecord<CornerRecordSize>(out, corner, EncodeCorner);
+}
+
+void Put(TByteWriter& out, const TGameRules& rules, std::size_t) {
+    PutRecord<GameRulesSize>(out, rules, EncodeGameRules);
+}
+
+void Put(TByteWriter& out, const TSeats& seats, std::size_t) {
+    for (const TSeat& seat : seats)
+        PutRecord<SeatRecordSize>(out, seat, EncodeSeat);
+}
+
+void Get(TByteReader& in, std::uint8_t& value, std::size_t) {
+    value = in.GetU8();
+}
+void Get(TByteReader& in, std::int8_t& value, std::size_t) {
+    value = in.GetI8();
+}
+void Get(TByteReader& in, std::uint16_t& value, std::size_t) {
+    value = in.GetU16();
+}
+void Get(TByteReader& in, std::int32_t& value, std::size_t) {
+    value = in.GetI32();
+}
+void Get(TByteReader& in, std::string& text, std::size_t capacity) {
+    text = in.GetShortString(capacity);
+}
+
+void Get(TByteReader& in, TPoint& point, std::size_t) {
+    point.X = in.GetI32();
+    point.Y = in.GetI32();
+}
+
+void Get(TByteReader& in, TResourceCounts& counts, std::size_t) {
+    for (std::int8_t& count : counts)
+        count = in.GetI8();
+}
+
+void Get(TByteReader& in, TTileGrid& tiles, std::size_t) {
+    for (TTile& tile : tiles.All())
+        GetRecord<TileRecordSize>(in, tile, DecodeTile);
+}
+
+void Get(TByteReader& in, TCornerGrid& corners, std::size_t) {
+    for (TCorner& corner : corners.All())
+        GetRecord<CornerRecordSize>(in, corner, DecodeCorner);
+}
+
+void Get(TByteReader& in, TGameRules& rules, std::size_t) {
+    GetRecord<GameRulesSize>(in, rules, DecodeGameRules);
+}
+
+void Get(TByteReader& in, TSeats& seats, std::size_t) {
+    for (TSeat& seat : seats)
+        GetRecord<SeatRecordSize>(in, seat, DecodeSeat);
+}
+
+// ---- Walking a layout. Offsets are from the start of the buffer given, which must be zeroed
+// before encoding: bytes no field claims stay zero.
+
+template <typename TRecord, typename TMember>
+void EncodeField(const TRecord& record, const TField<TRecord, TMember>& field, std::span<std::uint8_t> out) {
+    TByteWriter writer(out.subspan(field.Offset, InfoOf(field).Size));
+    Put(writer, record.*field.Member, field.Capacity);
+}
+
+template <typename TRecord>
+void EncodeField(const TRecord&, const TConstantByte& field, std::span<std::uint8_t> out) {
+    out[field.Offset] = field.Value;
+}
+
+template <typename TRecord, typename TMember>
+void DecodeField(TRecord& record, const TField<TRecord, TMember>& field, std::span<const std::uint8_t> in) {
+    TByteReader reader(in.subspan(field.Offset, InfoOf(field).Size));
+    Get(reader, record.*field.Member, field.Capacity);
+}
+
+template <typename TRecord> void DecodeField(TRecord&, const TConstantByte&, std::span<const std::uint8_t>) {}
+
+template <typename TRecord> void EncodeRecord(const TRecord& record, std::span<std::uint8_t> out) {
+    std::apply([&](const auto&... field) { (EncodeField(record, field, out), ...); },
+               TLayout<TRecord>::Fields);
+}
+
+template <typename TRecord> TRecord DecodeRecord(std::span<const std::uint8_t> in) {
+    TRecord record;
+    std::apply([&](const auto&... field) { (DecodeField(record, field, in), ...); },
+               TLayout<TRecord>::Fields);
+    return record;
+}
+
+// ---- Checks: every value that later indexes a table must lie inside it.
+
+struct TIndexRule {
+    std::span<const TValueRange> Allowed;
+    std::string_view Refusal;
+};
+
+constexpr TValueRange PlayerValues[] = {{0, SeatCount - 1}};
+constexpr TValueRange PlayerOrNobodyValues[] = {{Nobody, SeatCount - 1}};
+constexpr TValueRange ColorValues[] = {{0, PlayerColorCount - 1}, {EmptySeatColor, EmptySeatColor}};
+constexpr TValueRange ResourceKindValues[] = {{rkNothing, ResourceKindCount - 1}};
+constexpr TValueRange RawMaterialValues[] = {{FirstRawMaterial, LastRawMaterial}};
+constexpr TValueRange TrackValues[] = {{FirstCommodity, LastCommodity}};
+constexpr TValueRange DieValues[] = {{1, 6}};
+constexpr TValueRange DeckKindValues[] = {{FirstDeckKind, LastDeckKind}};
+constexpr TValueRange CardNumberValues[] = {{CardToBeDrawn, TCardDescriptions::MaxCardNumber}};
+constexpr TValueRange HandSlotValues[] = {{0, MaxHandCards - 1}};
+constexpr TValueRange KnightCodeValues[] = {{0, 15}};
+constexpr TValueRange PieceValues[] = {{cpSettlement, cpPoliticsMetropolis}, {cpRoad, cpShip}};
+constexpr TValueRange BuildOperationValues[] = {{boBuild, boBuild}, {boLift, boLift}};
+
+TIndexRule IndexRule(TIndexKind kind) {
+    switch (kind) {
+    case TIndexKind::Player:
+        return {PlayerValues, "is not a player"};
+    case TIndexKind::PlayerOrNobody:
+        return {PlayerOrNobodyValues, "is not a player"};
+    case TIndexKind::Seat:
+        return {PlayerValues, "is not a seat"};
+    case TIndexKind::Color:
+        return {ColorValues, "is not a player colour"};
+    case TIndexKind::ResourceKind:
+        return {ResourceKindValues, "is not a resource kind"};
+    case TIndexKind::RawMaterial:
+        return {RawMaterialValues, "is not a raw material"};
+    case TIndexKind::Track:
+        return {TrackValues, "is not an improvement track"};
+    case TIndexKind::DieValue:
+        return {DieValues, "is not a die value"};
+    case TIndexKind::DeckKind:
+        return {DeckKindValues, "is not a deck kind"};
+    case TIndexKind::CardNumber:
+        return {CardNumberValues, "is not a card number"};
+    case TIndexKind::HandSlot:
+        return {HandSlotValues, "is not a hand slot"};
+    case TIndexKind::KnightCode:
+        return {KnightCodeValues, "is not a knight code"};
+    case TIndexKind::Piece:
+        return {PieceValues, "is not a piece kind"};
+    case TIndexKind::BuildOperation:
+        return {BuildOperationValues, "is not a build operation"};
+    case TIndexKind::None:
+    case TIndexKind::SubAction:
+    case TIndexKind::Corner:
+    case TIndexKind::Tile:
+        break;
+    }
+    return {};
+}
+
+bool InRanges(std::span<const TValueRange> ranges, int value) {
+    for (const TValueRange& range : ranges)
+        if (range.Contains(value))
+            return true;
+    return false;
+}
+
+bool DefinesSubAction(std::span<const TRouteRule> routes, int value) {
+    for (const TRouteRule& rule : routes)
+        if (rule.SubActions.Contains(value))
+            return true;
+    return false;
+}
+
+std::string PointText(TPoint p) {
+    return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")";
+}
+
+std::string TilesError(const TTileGrid& tiles) {
+    for (int i = 0; i < TTileGrid::Size; ++i) {
+        const TTile& tile = tiles.All()[static_cast<std::size_t>(i)];
+        const TPoint p = TTileGrid::PointAt(i);
+        if (tile.Kind >= TileKindCount)
+            return "tile " + PointText(p) + " has the unknown kind " + std::to_string(tile.Kind);
+        if (tile.Harbor >= HarborKindCount)
+            return "tile " + PointText(p) + " has the unknown harbor " + std::to_string(tile.Harbor);
+        if (tile.Island < -1 || tile.Island >= IslandCount)
+            return "tile " + PointText(p) + " has the unknown island " + std::to_string(tile.Island);
+    }
+    return {};
+}
+
+// The receiver keeps only the harbour link of a corner; it must name a tile of the grid.
+std::string CornersError(const TCornerGrid& corners) {
+    for (int i = 0; i < TCornerGrid::Size; ++i) {
+        const TPoint harbor = corners.All()[static_cast<std::size_t>(i)].HarborTile;
+        if (!TTileGrid::Contains(harbor))
+            return "corner " + PointText(TCornerGrid::PointAt(i)) + " links the harbor tile " +
+                   PointText(harbor) + " outside the board";
+    }
+    return {};
+}
+
+template <typename TRecord>
+std::string RecordError(const TRecord& record, std::span<const TRouteRule> routes);
+
+template <typename TMember>
+std::string ValueError(std::string_view name, const TMember& value, TIndexKind index,
+                       std::span<const TRouteRule> routes) {
+    const std::string named(name);
+    if constexpr (std::is_integral_v<TMember>) {
+        const int number = static_cast<int>(value);
+        if (index == TIndexKind::SubAction)
+            return DefinesSubAction(routes, number)
+                       ? ""
+                       : named + " " + std::to_string(number) + " is not defined";
+        const TIndexRule rule = IndexRule(index);
+        if (!rule.Allowed.empty() && !InRanges(rule.Allowed, number))
+            return named + " " + std::to_string(number) + " " + std::string(rule.Refusal);
+    } else if constexpr (std::is_same_v<TMember, TPoint>) {
+        const bool inside =
+            index == TIndexKind::Corner ? TCornerGrid::Contains(value) : TTileGrid::Contains(value);
+        if (!inside)
+            return named + " " + PointText(value) + " is outside the board";
+    } else if constexpr (std::is_same_v<TMember, TTileGrid>) {
+        return TilesError(value);
+    } else if constexpr (std::is_same_v<TMember, TCornerGrid>) {
+        return CornersError(value);
+    } else if constexpr (std::is_same_v<TMember, TSeats>) {
+        for (std::size_t seat = 0; seat < value.size(); ++seat)
+            if (std::string error = RecordError(value[seat], routes); !error.empty())
+                return "seat " + std::to_string(seat) + " " + error;
+    }
+    return {};
+}
+
+template <typename TRecord, typename TMember>
+std::string FieldError(const TRecord& record, const TField<TRecord, TMember>& field,
+                       std::span<const TRouteRule> routes) {
+    return ValueError(field.Name, record.*field.Member, field.Index, routes);
+}
+
+template <typename TRecord>
+std::string FieldError(const TRecord&, const TConstantByte&, std::span<const TRouteRule>) {
+    return {};
+}
+
+// The first refused field in offset order.
+template <typename TRecord>
+std::string RecordError(const TRecord& record, std::span<const TRouteRule> routes) {
+    std::string error;
+    std::apply([&](const auto&... field) { (... || !(error = FieldError(record, field, routes)).empty()); },
+               TLayout<TRecord>::Fields);
+    return error;
+}
+
+template <typename TAnyField> constexpr bool HoldsInteger = false;
+template <typename TRecord, typename TMember>
+constexpr bool HoldsInteger<TField<TRecord, TMember>> = std::is_integral_v<TMember>;
+
+template <typename TPayload> TMessagePayload DecodePayload(std::span<const std::uint8_t> frame) {
+    return TMessagePayload(std::in_place_type<TPayload>, DecodeRecord<TPayload>(frame));
+}
+
+using TPayloadDecoder = TMessagePayload (*)(std::span<const std::uint8_t>);
+
+template <std::size_t... Slot>
+constexpr std::array<TPayloadDecoder, sizeof...(Slot)> MakeDecoders(std::index_sequence<Slot...>) {
+    return {&DecodePayload<std::variant_alternative_t<Slot, TMessagePayload>>...};
+}
+
+constexpr auto PayloadDecoders = MakeDecoders(std::make_index_sequence<MessageTypeCount>{});
+
+std::string MessageError(int number, const std::string& error) {
+    return "Message " + std::to_string(number) + ": " + error + ".";
+}
+
+TDecodeResult Refused(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+} // namespace
+
+TMessageType TGameMessage::MsgType() const {
+    return MessageTypes[Payload.index()].Type;
+}
+
+void EncodeMessageHeader(const TMessageHeader& header, std::span<std::uint8_t, MessageHeaderSize> out) {
+    std::ranges::fill(out, 0);
+    EncodeRecord(header, out);
+}
+
+TMessageHeader DecodeMessageHeader(std::span<const std::uint8_t, MessageHeaderSize> in) {
+    return DecodeRecord<TMessageHeader>(in);
+}
+
+void EncodeSeat(const TSeat& seat, std::span<std::uint8_t, SeatRecordSize> out) {
+    std::ranges::fill(out, 0);
+    EncodeRecord(seat, out);
+}
+
+TSeat DecodeSeat(std::span<const std::uint8_t, SeatRecordSize> in) {
+    return DecodeRecord<TSeat>(in);
+}
+
+TMessageFrame EncodeMessage(const TGameMessage& message) {
+    const TMessageTypeInfo& type = MessageTypes[message.Payload.index()];
+    TMessageFrame frame(type.FrameLength);
+    const TMessageHeader header{static_cast<std::uint16_t>(type.FrameLength), message.SenderAddress,
+                                message.Kind, static_cast<std::uint16_t>(type.Type)};
+    EncodeMessageHeader(header, std::span(frame).first<MessageHeaderSize>());
+    std::visit([&](const auto& payload) { EncodeRecord(payload, frame); }, message.Payload);
+    return frame;
+}
+
+std::string ValidateMessage(const TGameMessage& message) {
+    const TMessageTypeInfo& type = MessageTypes[message.Payload.index()];
+    const int number = static_cast<int>(type.Type);
+    if (!type.Kinds.empty() && !InRanges(type.Kinds, message.Kind))
+        return MessageError(number, "kind " + std::to_string(message.Kind) + " is not defined");
+    std::string error =
+        std::visit([&](const auto& payload) { return RecordError(payload, type.Routes); }, message.Payload);
+    return error.empty() ? error : MessageError(number, error);
+}
+
+TDecodeResult DecodeMessage(std::span<const std::uint8_t> frame) {
+    if (frame.size() < MessageHeaderSize)
+        return Refused("A frame of " + std::to_string(frame.size()) + " bytes is too short for a message.");
+    const TMessageHeader header = DecodeMessageHeader(frame.first<MessageHeaderSize>());
+    const TMessageTypeInfo* type = FindMessageType(header.MsgType);
+    if (type == nullptr)
+        return Refused("Invalid message.");
+    if (frame.size() != type->FrameLength)
+        return Refused(MessageError(header.MsgType, "the frame holds " + std::to_string(frame.size()) +
+                                                        " bytes, not " + std::to_string(type->FrameLength)));
+    if (header.Length != type->FrameLength)
+        return Refused(MessageError(header.MsgType, "the frame declares " + std::to_string(header.Length) +
+                                                        " bytes, not " + std::to_string(type->FrameLength)));
+    TGameMessage message{header.SenderAddress, header.Kind, PayloadDecoders[HandlerSlot(type->Type)](frame)};
+    if (std::string error = ValidateMessage(message); !error.empty())
+        return Refused(std::move(error));
+    return {std::move(message), {}};
+}
+
+std::optional<int> SubAction(const TGameMessage& message) {
+    return std::visit(
+        [](const auto& payload) {
+            std::optional<int> value;
+            auto read = [&](const auto& field) {
+                if constexpr (HoldsInteger<std::decay_t<decltype(field)>>)
+                    if (field.Index == TIndexKind::SubAction)
+                        value = static_cast<int>(payload.*field.Member);
+            };
+            std::apply([&](const auto&... field) { (read(field), ...); },
+                       TLayout<std::decay_t<decltype(payload)>>::Fields);
+            return value;
+        },
+        message.Payload);
+}
+
+} // namespace kelvo

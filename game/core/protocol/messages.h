@@ -1,0 +1,301 @@
+#pragma once
+// The twenty game messages as plain records. Their byte layout, routes and checks live in one
+// table (message_table.h) that encoding, decoding, validation and dispatch all read.
+
+#include "model/board.h"
+#include "model/game_rules.h"
+#include "model/vocabulary.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kelvo {
+
+// The numbers are the wire's and never change.
+enum class TMessageType : std::uint16_t {
+    mtLobby = 110,
+    mtSeats = 120,
+    mtTiles = 130,
+    mtCorners = 140,
+    mtMapHeader = 150,
+    mtTurn = 200,
+    mtDice = 210,
+    mtTransfer = 220,
+    mtTradeSession = 225,
+    mtRobber = 230,
+    mtCityImprovement = 240,
+    mtSwapNumbers = 250,
+    mtTrader = 260,
+    mtRemoveRoute = 270,
+    mtPillage = 280,
+    mtTradingPort = 290,
+    mtKnight = 300,
+    mtBuild = 750,
+    mtCard = 900,
+    mtChat = 950,
+};
+
+inline constexpr std::size_t MessageHeaderSize = 29;
+inline constexpr std::size_t SeatRecordSize = 42;
+inline constexpr int SeatCount = 8;
+inline constexpr std::size_t AddressCapacity = 15;
+inline constexpr std::size_t SeatNameCapacity = 24;
+inline constexpr char ProtocolVersion[] = "3.4";
+inline constexpr std::uint8_t EmptySeatColor = 255;
+inline constexpr std::int8_t Nobody = -1; // no player; the bank where resources move
+
+// The wire form of the first 29 bytes; bytes 19..26 are reserved and sent as zero.
+struct TMessageHeader {
+    std::uint16_t Length = 0;
+    std::string SenderAddress;
+    std::uint8_t Kind = 0;
+    std::uint16_t MsgType = 0;
+    bool operator==(const TMessageHeader&) const = default;
+};
+
+struct TSeat {
+    std::uint8_t Color = EmptySeatColor;
+    std::string Name;
+    std::string Address;
+    bool operator==(const TSeat&) const = default;
+};
+using TSeats = std::array<TSeat, SeatCount>;
+
+enum TLobbyAction : std::uint8_t {
+    laObsolete,
+    laRequestSeat,
+    laSeatGrantedOrFreed,
+    laColorTaken,
+    laNameTaken,
+    laVersionIncompatible
+};
+enum TSeatsKind : std::uint8_t { skLobbyUpdate, skGameStarts };
+enum TTurnSubAction : std::uint8_t {
+    tsTurnBegins = 1,
+    tsCleanupDone,
+    tsAllCleanedUp,
+    tsEndTurnRequested,
+    tsPlayerLeft,
+    tsGameOver
+};
+enum TTransferKind : std::uint8_t {
+    tfPayment = 0,
+    tfDeal = 2,
+    tfBankExchange = 3,
+    tfPresentOrTheft = 5,
+    tfDiscard = 6,
+    tfFreeChoice = 7
+};
+enum TTradeSubAction : std::uint8_t { trOpen = 0, trOffer = 1, trResponse = 2, trClose = 4 };
+enum TTradingPortSubAction : std::uint8_t { tpOffer, tpAskedPays, tpNoCommodity };
+enum TKnightSubAction : std::uint8_t {
+    ksBuild = 0,
+    ksActivate,
+    ksUpgrade,
+    ksMove,
+    ksChaseRobber,
+    ksMustPlaceDisplaced,
+    ksPlaceDisplaced = 7,
+    ksIntrigue,
+    ksTurncoatChoose,
+    ksTurncoatRemove,
+    ksTurncoatBuild
+};
+enum TBuildOperation : std::uint8_t { boBuild = 1, boLift = 255 };
+enum TCardSubAction : std::uint8_t { csBuy, csPlay, csSteal, csReceived, csDiscard, csSaviourChoice };
+inline constexpr std::uint8_t CardToBeDrawn = 0;
+
+struct TLobbyMessage {
+    std::string PlayerName;
+    std::uint8_t Seat = 0; // also the requested colour
+    std::uint8_t Action = laRequestSeat;
+    std::string Version = ProtocolVersion;
+    bool operator==(const TLobbyMessage&) const = default;
+};
+
+struct TSeatsMessage {
+    TSeats Seats{};
+    bool operator==(const TSeatsMessage&) const = default;
+};
+
+struct TTilesMessage {
+    TTileGrid Tiles;
+    bool operator==(const TTilesMessage&) const = default;
+};
+
+// Carried as stored; a receiver keeps only each corner's Reserved and HarborTile (CornerFromMap).
+struct TCornersMessage {
+    TCornerGrid Corners;
+    bool operator==(const TCornersMessage&) const = default;
+};
+
+struct TMapHeaderMessage {
+    TGameRules GameRules;
+    bool operator==(const TMapHeaderMessage&) const = default;
+};
+
+struct TTurnMessage {
+    std::uint8_t SubAction = tsTurnBegins;
+    std::int8_t Player = Nobody;
+    std::uint8_t TurnNumber = 0;
+    bool operator==(const TTurnMessage&) const = default;
+};
+
+struct TDiceMessage {
+    std::int8_t Player = 0;
+    std::uint8_t FirstDie = 1;
+    std::uint8_t SecondDie = 1; // the red die of the Veldrane rules
+    std::uint8_t EventDie = 1;
+    bool operator==(const TDiceMessage&) const = default;
+};
+
+// The header's Kind says why (TTransferKind).
+struct TTransferMessage {
+    std::int8_t Giver = Nobody;
+    std::int8_t Receiver = Nobody;
+    TResourceCounts Resources{};
+    bool operator==(const TTransferMessage&) const = default;
+};
+
+struct TTradeSessionMessage {
+    std::int8_t Initiator = 0;
+    std::int8_t Responder = Nobody;
+    std::uint8_t SubAction = trOpen;
+    TResourceCounts Offer{};
+    bool operator==(const TTradeSessionMessage&) const = default;
+};
+
+struct TRobberMessage {
+    TPoint Tile;
+    std::int8_t Victim = Nobody;
+    std::int8_t Thief = 0;
+    std::uint8_t StolenKind = rkNothing;
+    bool operator==(const TRobberMessage&) const = default;
+};
+
+// The byte after the track is always 1; the table writes it.
+struct TCityImprovementMessage {
+    std::int8_t Player = 0;
+    std::uint8_t Track = rkPaper;
+    bool operator==(const TCityImprovementMessage&) const = default;
+};
+
+struct TSwapNumbersMessage {
+    TPoint FirstTile;
+    TPoint SecondTile;
+    bool operator==(const TSwapNumbersMessage&) const = default;
+};
+
+struct TTraderMessage {
+    std::int32_t Player = 0;
+    std::uint8_t RawMaterial = rkGrain;
+    bool operator==(const TTraderMessage&) const = default;
+};
+
+struct TRemoveRouteMessage {
+    std::int8_t Player = 0;
+    TPoint Corner1;
+    TPoint Corner2;
+    bool operator==(const TRemoveRouteMessage&) const = default;
+};
+
+struct TPillageMessage {
+    std::int8_t Player = 0;
+    TPoint Corner;
+    bool operator==(const TPillageMessage&) const = default;
+};
+
+struct TTradingPortMessage {
+    std::int8_t CardPlayer = 0;
+    std::int8_t AskedPlayer = 0;
+    std::uint8_t SubAction = tpOffer;
+    TResourceCounts Resources{};
+    bool operator==(const TTradingPortMessage&) const = default;
+};
+
+struct TKnightMessage {
+    std::int8_t Player = 0;
+    std::uint8_t SubAction = ksBuild;
+    std::uint8_t KnightCode = 0; // bits 0-2 a level or slot, bit 3 active
+    TPoint PointA;
+    TPoint PointB;
+    bool operator==(const TKnightMessage&) const = default;
+};
+
+struct TBuildMessage {
+    std::int8_t Player = 0;
+    std::uint8_t Piece = cpSettlement;
+    std::uint8_t Operation = boBuild;
+    TPoint Corner1;
+    TPoint Corner2; // roads and ships only
+    bool operator==(const TBuildMessage&) const = default;
+};
+
+struct TCardMessage {
+    std::int8_t Player = 0;
+    std::int8_t OtherPlayer = Nobody;
+    std::uint8_t SubAction = csBuy;
+    std::uint8_t DeckKind = dkDevelopment;
+    std::uint8_t HandSlot = 0;
+    std::uint8_t CardNumber = CardToBeDrawn;
+    bool operator==(const TCardMessage&) const = default;
+};
+
+struct TChatMessage {
+    std::int8_t Player = Nobody;
+    std::string SenderName;
+    std::int8_t Receiver = Nobody; // everybody
+    std::string Text;
+    bool operator==(const TChatMessage&) const = default;
+};
+
+// In the order of the type numbers; the position is the type's handler slot.
+using TMessagePayload =
+    std::variant<TLobbyMessage, TSeatsMessage, TTilesMessage, TCornersMessage, TMapHeaderMessage,
+                 TTurnMessage, TDiceMessage, TTransferMessage, TTradeSessionMessage, TRobberMessage,
+                 TCityImprovementMessage, TSwapNumbersMessage, TTraderMessage, TRemoveRouteMessage,
+                 TPillageMessage, TTradingPortMessage, TKnightMessage, TBuildMessage, TCardMessage,
+                 TChatMessage>;
+inline constexpr std::size_t MessageTypeCount = std::variant_size_v<TMessagePayload>;
+
+// A message as the game handles it. The frame length and type number follow from the payload.
+struct TGameMessage {
+    std::string SenderAddress;
+    std::uint8_t Kind = 0; // used by mtSeats and mtTransfer only
+    TMessagePayload Payload;
+
+    TMessageType MsgType() const;
+    bool operator==(const TGameMessage&) const = default;
+};
+
+using TMessageFrame = std::vector<std::uint8_t>;
+
+void EncodeMessageHeader(const TMessageHeader& header, std::span<std::uint8_t, MessageHeaderSize> out);
+TMessageHeader DecodeMessageHeader(std::span<const std::uint8_t, MessageHeaderSize> in);
+void EncodeSeat(const TSeat& seat, std::span<std::uint8_t, SeatRecordSize> out);
+TSeat DecodeSeat(std::span<const std::uint8_t, SeatRecordSize> in);
+
+// The whole frame, length prefix included, unused bytes zero. Texts longer than their field are cut.
+TMessageFrame EncodeMessage(const TGameMessage& message);
+
+struct TDecodeResult {
+    std::optional<TGameMessage> Message; // set when the frame is accepted
+    std::string Error;                   // why it was refused otherwise
+};
+
+// Refuses, with the reason, any frame whose length, type or index fields are outside their tables,
+// so nothing decoded here can index past an array. Never throws on any bytes.
+TDecodeResult DecodeMessage(std::span<const std::uint8_t> frame);
+// The same checks for a message built in this program; empty when it is sound.
+std::string ValidateMessage(const TGameMessage& message);
+
+// The value of the type's sub-action field, if the type has one.
+std::optional<int> SubAction(const TGameMessage& message);
+
+} // namespace kelvo

@@ -1,0 +1,251 @@
+#include "protocol/message_table.h"
+
+#include "core/protocol/message_cases.h"
+#include "protocol/frame.h"
+#include "protocol/message_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvo {
+namespace {
+
+using test::TBytes;
+
+constexpr char OwnAddress[] = "127.0.0.2";
+constexpr char OtherAddress[] = "127.0.0.3";
+
+TGameMessage Turn(std::uint8_t sub, const std::string& from = OtherAddress) {
+    TTurnMessage turn;
+    turn.SubAction = sub;
+    return {from, 0, turn};
+}
+
+TGameMessage Knight(std::uint8_t sub, const std::string& from = OtherAddress) {
+    TKnightMessage knight;
+    knight.SubAction = sub;
+    return {from, 0, knight};
+}
+
+TGameMessage Of(TMessagePayload payload, const std::string& from = OtherAddress) {
+    return {from, 0, payload};
+}
+
+TEST(MessageTable, ListsTheTwentyTypesWithTheirNumbersNamesLengthsAndHandlers) {
+    struct TExpected {
+        int Number;
+        std::string_view Name;
+        std::size_t Length;
+        THandlerGroup Handler;
+    };
+    using enum THandlerGroup;
+    const std::vector<TExpected> expected = {
+        {110, "mtLobby", 366, Lobby},
+        {120, "mtSeats", 366, Lobby},
+        {130, "mtTiles", 3725, BoardStore},
+        {140, "mtCorners", 3725, BoardStore},
+        {150, "mtMapHeader", 3725, BoardStore},
+        {200, "mtTurn", 54, Turns},
+        {210, "mtDice", 54, Turns},
+        {220, "mtTransfer", 54, Actions},
+        {225, "mtTradeSession", 54, Actions},
+        {230, "mtRobber", 54, Actions},
+        {240, "mtCityImprovement", 54, Actions},
+        {250, "mtSwapNumbers", 54, Actions},
+        {260, "mtTrader", 54, Actions},
+        {270, "mtRemoveRoute", 54, Actions},
+        {280, "mtPillage", 54, Knights},
+        {290, "mtTradingPort", 54, Actions},
+        {300, "mtKnight", 54, Knights},
+        {750, "mtBuild", 54, Actions},
+        {900, "mtCard", 54, Cards},
+        {950, "mtChat", 193, Actions},
+    };
+    ASSERT_EQ(MessageTypes.size(), expected.size());
+    for (std::size_t slot = 0; slot < expected.size(); ++slot) {
+        const TExpected& e = expected[slot];
+        const TMessageTypeInfo& type = MessageTypes[slot];
+        SCOPED_TRACE(e.Name);
+        EXPECT_EQ(static_cast<int>(type.Type), e.Number);
+        EXPECT_EQ(type.Name, e.Name);
+        EXPECT_EQ(type.FrameLength, e.Length);
+        EXPECT_EQ(static_cast<int>(type.FrameLength), FrameLength(e.Number)); // the framing layer agrees
+        EXPECT_EQ(type.Handler, e.Handler);
+        EXPECT_EQ(FindMessageType(e.Number), &type);
+        EXPECT_EQ(HandlerSlot(type.Type), slot);
+        EXPECT_EQ(&MessageTypeInfo(type.Type), &type);
+    }
+    EXPECT_EQ(FindMessageType(111), nullptr);
+    EXPECT_EQ(FindMessageType(0), nullptr);
+}
+
+TEST(MessageTable, DescribesEachFieldsOffsetSizeAndIndexKind) {
+    const TMessageTypeInfo& build = MessageTypeInfo(TMessageType::mtBuild);
+    ASSERT_EQ(build.Fields.size(), 5u);
+    EXPECT_EQ(build.Fields[3].Name, "first corner");
+    EXPECT_EQ(build.Fields[3].Offset, 32u);
+    EXPECT_EQ(build.Fields[3].Size, 8u);
+    EXPECT_EQ(build.Fields[3].Wire, TWireKind::Point);
+    EXPECT_EQ(build.Fields[3].Index, TIndexKind::Corner);
+    const TMessageTypeInfo& chat = MessageTypeInfo(TMessageType::mtChat);
+    EXPECT_EQ(chat.Fields.back().Offset + chat.Fields.back().Size, 193u);
+    EXPECT_EQ(chat.Fields.back().Wire, TWireKind::ShortString);
+}
+
+TEST(MessageTable, GivesTheRouteOfEveryTypeAndSubAction) {
+    struct TCase {
+        std::string Name;
+        TGameMessage Message;
+        TRoute Route;
+    };
+    const std::vector<TCase> cases = {
+        {"seat request", Of(TLobbyMessage{}), TRoute::Submit},
+        {"colour taken", Of(TLobbyMessage{"", 0, laColorTaken, ProtocolVersion}), TRoute::Host},
+        {"seat table", Of(TSeatsMessage{}), TRoute::Host},
+        {"tiles", Of(TTilesMessage{}), TRoute::Host},
+        {"turn begins", Turn(tsTurnBegins), TRoute::Host},
+        {"clean-up done", Turn(tsCleanupDone), TRoute::Submit},
+        {"all cleaned up", Turn(tsAllCleanedUp), TRoute::Host},
+        {"end of turn requested", Turn(tsEndTurnRequested), TRoute::Submit},
+        {"player left", Turn(tsPlayerLeft), TRoute::Submit},
+        {"game over", Turn(tsGameOver), TRoute::AtOnce},
+        {"dice", Of(TDiceMessage{}), TRoute::Submit},
+        {"transfer", Of(TTransferMessage{}), TRoute::AtOnce},
+        {"city improvement", Of(TCityImprovementMessage{}), TRoute::AtOnce},
+        {"build", Of(TBuildMessage{}), TRoute::AtOnce},
+        {"knight built", Knight(ksBuild), TRoute::AtOnce},
+        {"knight upgraded", Knight(ksUpgrade), TRoute::AtOnce},
+        {"knight moved", Knight(ksMove), TRoute::Submit},
+        {"displaced knight must be placed", Knight(ksMustPlaceDisplaced), TRoute::Host},
+        {"displaced knight placed", Knight(ksPlaceDisplaced), TRoute::Submit},
+        {"card", Of(TCardMessage{}), TRoute::Submit},
+        {"chat", Of(TChatMessage{}), TRoute::Submit},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TRouteRule* rule = FindRouteRule(c.Message);
+        ASSERT_NE(rule, nullptr);
+        EXPECT_EQ(rule->Route, c.Route);
+    }
+    EXPECT_EQ(FindRouteRule(Knight(6)), nullptr);
+    EXPECT_EQ(FindRouteRule(Turn(0)), nullptr);
+}
+
+TEST(MessageTable, TheHostPassesOnAsTheRulesSay) {
+    struct TCase {
+        std::string Name;
+        TGameMessage Message;
+        bool FromNetwork; // passed on when received from a client
+        bool Local;       // passed on when the host made it
+    };
+    std::vector<TCase> cases = {
+        // applied at once by their sender: only a client's copy still needs passing on
+        {"transfer", Of(TTransferMessage{}), true, false},
+        {"city improvement", Of(TCityImprovementMessage{}), true, false},
+        {"build", Of(TBuildMessage{}), true, false},
+        // every other action, whatever its origin
+        {"dice", Of(TDiceMessage{}), true, true},
+        {"trade session", Of(TTradeSessionMessage{}), true, true},
+        {"robber", Of(TRobberMessage{}), true, true},
+        {"swap numbers", Of(TSwapNumbersMessage{}), true, true},
+        {"trader", Of(TTraderMessage{}), true, true},
+        {"remove route", Of(TRemoveRouteMessage{}), true, true},
+        {"pillage", Of(TPillageMessage{}), true, true},
+        {"trading port", Of(TTradingPortMessage{}), true, true},
+        {"card", Of(TCardMessage{}), true, true},
+        {"chat", Of(TChatMessage{}), true, true},
+        {"player left", Turn(tsPlayerLeft), true, true},
+        // never
+        {"lobby", Of(TLobbyMessage{}), false, false},
+        {"seats", Of(TSeatsMessage{}), false, false},
+        {"tiles", Of(TTilesMessage{}), false, false},
+        {"corners", Of(TCornersMessage{}), false, false},
+        {"map header", Of(TMapHeaderMessage{}), false, false},
+        {"unknown knight sub-action", Knight(6), false, false},
+    };
+    for (std::uint8_t sub : {ksBuild, ksActivate, ksUpgrade})
+        cases.push_back({"knight sub-action " + std::to_string(sub), Knight(sub), true, false});
+    for (std::uint8_t sub : {3, 4, 5, 7, 8, 9, 10, 11})
+        cases.push_back({"knight sub-action " + std::to_string(sub), Knight(sub), true, true});
+    for (std::uint8_t sub : {tsTurnBegins, tsCleanupDone, tsAllCleanedUp, tsEndTurnRequested, tsGameOver})
+        cases.push_back({"turn sub-action " + std::to_string(sub), Turn(sub), false, false});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(HostPassesOn(c.Message, false), c.FromNetwork);
+        EXPECT_EQ(HostPassesOn(c.Message, true), c.Local);
+    }
+}
+
+TEST(MessageTable, OnlyAnAtOnceActionFromThisProgramComesBackAsItsOwnCopy) {
+    struct TCase {
+        std::string Name;
+        TGameMessage Message;
+        bool OriginLocal;
+        bool OwnCopy;
+    };
+    const std::vector<TCase> cases = {
+        {"own transfer back from the host", Of(TTransferMessage{}, OwnAddress), false, true},
+        {"own city improvement back", Of(TCityImprovementMessage{}, OwnAddress), false, true},
+        {"own build back", Of(TBuildMessage{}, OwnAddress), false, true},
+        {"own knight activation back", Knight(ksActivate, OwnAddress), false, true},
+        {"another program's build", Of(TBuildMessage{}, OtherAddress), false, false},
+        {"own build applied locally", Of(TBuildMessage{}, OwnAddress), true, false},
+        {"own knight move back: submitted, not applied yet", Knight(ksMove, OwnAddress), false, false},
+        {"own dice back: submitted, not applied yet", Of(TDiceMessage{}, OwnAddress), false, false},
+        {"own game-over notice", Turn(tsGameOver, OwnAddress), false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(IsOwnCopy(c.Message, c.OriginLocal, OwnAddress), c.OwnCopy);
+    }
+}
+
+struct THandled {
+    TGameMessage Message;
+    bool OriginLocal;
+    std::string By;
+};
+
+TEST(MessageDispatcher, HandsEveryTypeToItsOwnHandler) {
+    TMessageDispatcher dispatcher;
+    std::vector<THandled> handled;
+    for (const TMessageTypeInfo& type : MessageTypes)
+        dispatcher.Register(type.Type,
+                            [&handled, name = type.Name](const TGameMessage& message, bool originLocal) {
+                                handled.push_back({message, originLocal, std::string(name)});
+                            });
+    for (const test::TPinnedCase& c : test::PinnedCases()) {
+        SCOPED_TRACE(c.Name);
+        handled.clear();
+        EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(c.Message), c.Type % 20 == 0), "");
+        ASSERT_EQ(handled.size(), 1u);
+        EXPECT_EQ(handled[0].Message, c.Message);
+        EXPECT_EQ(handled[0].OriginLocal, c.Type % 20 == 0);
+        EXPECT_EQ(handled[0].By, MessageTypeInfo(c.Message.MsgType()).Name);
+    }
+}
+
+TEST(MessageDispatcher, RefusedFramesAndTypesWithoutAHandlerReachNoHandler) {
+    TMessageDispatcher dispatcher;
+    std::vector<std::string> calls;
+    dispatcher.Register(TMessageType::mtBuild, [&](const TGameMessage&, bool) { calls.push_back("first"); });
+    dispatcher.Register(TMessageType::mtBuild, [&](const TGameMessage&, bool) { calls.push_back("second"); });
+
+    TBytes unknown = EncodeMessage(Of(TBuildMessage{}));
+    unknown[FrameTypeOffset] = 111;
+    unknown[FrameTypeOffset + 1] = 0;
+    EXPECT_EQ(dispatcher.HandleGameMessage(unknown, false), "Invalid message.");
+
+    TBuildMessage offBoard;
+    offBoard.Corner1 = {99, 3};
+    EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(Of(offBoard)), false),
+              "Message 750: first corner (99, 3) is outside the board.");
+    EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(Of(TChatMessage{})), false),
+              "No handler for mtChat.");
+    EXPECT_TRUE(calls.empty());
+
+    EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(Of(TBuildMessage{})), true), "");
+    EXPECT_EQ(calls, std::vector<std::string>{"second"});
+}
+
+} // namespace
+} // namespace kelvo
