@@ -16,6 +16,31 @@ bool SameSide(const TRoutePiece& piece, TPoint c1, TPoint c2) {
 
 } // namespace
 
+std::string PointText(TPoint p) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about prepending to a temporary.
+    std::string text = "(";
+    text += std::to_string(p.X);
+    text += ", ";
+    text += std::to_string(p.Y);
+    text += ")";
+    return text;
+}
+
+std::string TileGridError(const TTileGrid& tiles) {
+    for (int i = 0; i < TTileGrid::Size; ++i) {
+        const TTile& tile = tiles.All()[static_cast<std::size_t>(i)];
+        std::string where = "tile ";
+        where += PointText(TTileGrid::PointAt(i));
+        if (tile.Kind >= TileKindCount)
+            return where + " has the unknown kind " + std::to_string(tile.Kind);
+        if (tile.Harbor >= HarborKindCount)
+            return where + " has the unknown harbor " + std::to_string(tile.Harbor);
+        if (tile.Island < -1 || tile.Island > 9)
+            return where + " has the unknown island " + std::to_string(tile.Island);
+    }
+    return {};
+}
+
 std::vector<TPoint> PlayableTiles() {
     std::vector<TPoint> tiles;
     tiles.reserve(PlayableTileColumns * PlayableTileRows);

@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kelvo {
@@ -140,6 +141,12 @@ constexpr bool IsPlayableCorner(TPoint c) {
 
 // The playable tiles column by column, within a column row by row: the order of dealing.
 std::vector<TPoint> PlayableTiles();
+
+// "(x, y)", for error texts.
+std::string PointText(TPoint p);
+// Every value of a tile that later indexes a table must lie inside it: the first one that does
+// not, as "tile (x, y) has the unknown ...", or empty.
+std::string TileGridError(const TTileGrid& tiles);
 
 // Grid relations: pure functions of their arguments.
 std::array<TPoint, 6> TileCorners(TPoint tile);

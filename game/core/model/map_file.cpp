@@ -19,16 +19,6 @@ namespace {
 
 TFileResult Failure(std::string message) { return {false, std::move(message)}; }
 
-std::string PointText(TPoint p) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about prepending to a temporary.
-    std::string text = "(";
-    text += std::to_string(p.X);
-    text += ", ";
-    text += std::to_string(p.Y);
-    text += ")";
-    return text;
-}
-
 template <std::size_t Size>
 std::span<std::uint8_t, Size> RecordAt(TMapImage& image, int offset) {
     return std::span<std::uint8_t, Size>(image.data() + offset, Size);
@@ -41,17 +31,6 @@ std::span<const std::uint8_t, Size> RecordAt(const TMapImage& image, int offset)
 int TileOffset(int index) { return layout::MapTilesOffset + index * TileRecordSize; }
 int CornerOffset(int index) { return layout::MapCornersOffset + index * CornerRecordSize; }
 int DeckOffset(int kind) { return layout::MapDecksOffset + (kind - FirstDeckKind) * DeckRecordSize; }
-
-// Every value that later indexes a table must lie inside it.
-std::string TileError(TPoint p, const TTile& tile) {
-    if (tile.Kind >= TileKindCount)
-        return "tile " + PointText(p) + " has the unknown kind " + std::to_string(tile.Kind);
-    if (tile.Harbor >= HarborKindCount)
-        return "tile " + PointText(p) + " has the unknown harbor " + std::to_string(tile.Harbor);
-    if (tile.Island < -1 || tile.Island > 9)
-        return "tile " + PointText(p) + " has the unknown island " + std::to_string(tile.Island);
-    return {};
-}
 
 std::string DeckError(int kind, const TDeck& deck) {
     const std::string name(DeckNames[static_cast<std::size_t>(kind)]);
@@ -103,12 +82,10 @@ TFileResult DecodeMap(const TMapImage& image, TMap& map) {
     read.GameRules = DecodeGameRules(RecordAt<GameRulesSize>(image, layout::MapRulesOffset));
     if (!read.GameRules.HasSignature())
         return Failure(InvalidMapMessage);
-    for (int i = 0; i < TTileGrid::Size; ++i) {
-        const TTile tile = DecodeTile(RecordAt<TileRecordSize>(image, TileOffset(i)));
-        if (const std::string error = TileError(TTileGrid::PointAt(i), tile); !error.empty())
-            return Failure(std::string(InvalidMapMessage) + " The " + error + ".");
-        read.Tiles.All()[static_cast<std::size_t>(i)] = tile;
-    }
+    for (int i = 0; i < TTileGrid::Size; ++i)
+        read.Tiles.All()[static_cast<std::size_t>(i)] = DecodeTile(RecordAt<TileRecordSize>(image, TileOffset(i)));
+    if (const std::string error = TileGridError(read.Tiles); !error.empty())
+        return Failure(std::string(InvalidMapMessage) + " The " + error + ".");
     for (int i = 0; i < TCornerGrid::Size; ++i)
         read.Corners.All()[static_cast<std::size_t>(i)] =
             CornerFromMap(DecodeCorner(RecordAt<CornerRecordSize>(image, CornerOffset(i))));

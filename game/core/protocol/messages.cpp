@@ -226,24 +226,6 @@ bool DefinesSubAction(std::span<const TRouteRule> routes, int value) {
     return false;
 }
 
-std::string PointText(TPoint p) {
-    return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")";
-}
-
-std::string TilesError(const TTileGrid& tiles) {
-    for (int i = 0; i < TTileGrid::Size; ++i) {
-        const TTile& tile = tiles.All()[static_cast<std::size_t>(i)];
-        const TPoint p = TTileGrid::PointAt(i);
-        if (tile.Kind >= TileKindCount)
-            return "tile " + PointText(p) + " has the unknown kind " + std::to_string(tile.Kind);
-        if (tile.Harbor >= HarborKindCount)
-            return "tile " + PointText(p) + " has the unknown harbor " + std::to_string(tile.Harbor);
-        if (tile.Island < -1 || tile.Island >= IslandCount)
-            return "tile " + PointText(p) + " has the unknown island " + std::to_string(tile.Island);
-    }
-    return {};
-}
-
 // The receiver keeps only the harbour link of a corner; it must name a tile of the grid.
 std::string CornersError(const TCornerGrid& corners) {
     for (int i = 0; i < TCornerGrid::Size; ++i) {
@@ -277,7 +259,7 @@ std::string ValueError(std::string_view name, const TMember& value, TIndexKind i
         if (!inside)
             return named + " " + PointText(value) + " is outside the board";
     } else if constexpr (std::is_same_v<TMember, TTileGrid>) {
-        return TilesError(value);
+        return TileGridError(value);
     } else if constexpr (std::is_same_v<TMember, TCornerGrid>) {
         return CornersError(value);
     } else if constexpr (std::is_same_v<TMember, TSeats>) {
