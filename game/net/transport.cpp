@@ -124,10 +124,10 @@ QStringList TTransport::ClientAddresses() const {
     return addresses;
 }
 
-void TTransport::DisconnectClient(const QString& address) {
+void TTransport::DisconnectClient(const std::string& address) {
     const auto matching = Clients; // closing may change the list
     for (const auto& c : matching)
-        if (c->RemoteAddress == address)
+        if (c->RemoteAddress == QString::fromStdString(address))
             c->Socket->disconnectFromHost();
 }
 
@@ -184,7 +184,7 @@ void TTransport::AppendAndPush(TConnection& connection, const TFrame& message) {
     Push(connection);
 }
 
-void TTransport::SendGameMessage(TFrame message, unsigned route, const QString& onlyTo) {
+void TTransport::SendGameMessage(TFrame message, unsigned route, const std::string& onlyTo) {
     message.resize(static_cast<std::size_t>(FrameLength(ReadFrameType(message))));
     StampFrameLength(message);
     if (route & ApplyLocally)
@@ -195,7 +195,7 @@ void TTransport::SendGameMessage(TFrame message, unsigned route, const QString& 
         std::optional<TSendOverflow> overflow;
         const auto clients = Clients; // a handler may close connections meanwhile
         for (const auto& c : clients) {
-            if ((!onlyTo.isEmpty() && c->RemoteAddress != onlyTo) || !c->Buffer.Active())
+            if ((!onlyTo.empty() && c->RemoteAddress != QString::fromStdString(onlyTo)) || !c->Buffer.Active())
                 continue;
             try {
                 AppendAndPush(*c, message);

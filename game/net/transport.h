@@ -2,6 +2,7 @@
 // The TCP transport of a game: the host listens and relays, a client holds one connection to
 // it. Frames are assembled per connection and handed to the game's dispatcher in arrival order.
 
+#include "ports/network_port.h"
 #include "protocol/message_buffer.h"
 
 #include <QHostAddress>
@@ -17,13 +18,12 @@ class QTcpSocket;
 
 namespace kelvo::net {
 
-enum TRouteFlag : unsigned { Transmit = 1, ApplyLocally = 2 };
 inline constexpr quint16 DefaultListenPort = 20931;
 
 // The IPv4 text of an address, also when a dual-stack socket reports it IPv4-mapped.
 QString AddressText(const QHostAddress& address);
 
-class TTransport : public QObject {
+class TTransport : public QObject, public TNetworkPort {
     Q_OBJECT
 public:
     // Called for every frame to apply: `fromAddress` is the connection it came over, empty for
@@ -47,14 +47,13 @@ public:
     QString ErrorText() const { return LastError; }
     // The remote addresses of the host's client connections, in connection order.
     QStringList ClientAddresses() const;
-    // Closes every client connection from that address (host).
-    void DisconnectClient(const QString& address);
+    void DisconnectClient(const std::string& address) override;
+    int ClientCount() const override { return static_cast<int>(Clients.size()); }
+    void CloseConnection() override { Close(); }
 
-    // Stamps the frame length and routes the message: handled here at once with ApplyLocally,
-    // sent with Transmit (from the host to every client, or only to `onlyTo`; from a client to
-    // the host). Throws TSendOverflow when a connection's buffer cannot take it; the other
+    // Throws TSendOverflow when a connection's buffer cannot take the message; the other
     // connections still get it.
-    void SendGameMessage(TFrame message, unsigned route, const QString& onlyTo = {});
+    void SendGameMessage(TFrame message, unsigned route, const std::string& onlyTo = {}) override;
 
 signals:
     void ClientConnected(const QString& address);

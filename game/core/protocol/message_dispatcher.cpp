@@ -13,10 +13,14 @@ std::string TMessageDispatcher::HandleGameMessage(std::span<const std::uint8_t> 
     TDecodeResult decoded = DecodeMessage(frame);
     if (!decoded.Message)
         return decoded.Error;
-    const std::size_t slot = decoded.Message->Payload.index();
+    return Dispatch(*decoded.Message, originLocal);
+}
+
+std::string TMessageDispatcher::Dispatch(const TGameMessage& message, bool originLocal) const {
+    const std::size_t slot = message.Payload.index();
     if (!Handlers[slot])
         return "No handler for " + std::string(MessageTypes[slot].Name) + ".";
-    Handlers[slot](*decoded.Message, originLocal);
+    Handlers[slot](message, originLocal);
     return {};
 }
 

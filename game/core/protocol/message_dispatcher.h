@@ -22,6 +22,8 @@ public:
     // Decodes the frame into a copy of its own and calls the handler of its type. Returns why nothing
     // was handled (the frame's refusal, or a type without a handler); empty when handled.
     std::string HandleGameMessage(std::span<const std::uint8_t> frame, bool originLocal) const;
+    // Calls the handler of a decoded message's type; why not when its type has none.
+    std::string Dispatch(const TGameMessage& message, bool originLocal) const;
 
 private:
     std::array<TMessageHandler, MessageTypeCount> Handlers;

@@ -1,0 +1,57 @@
+#include "engine/client_rules.h"
+
+#include <type_traits>
+
+namespace kelvo {
+
+namespace {
+
+std::string NotOwnSeat(int seat) {
+    return seat < 0 ? "its program holds no seat" : "it does not act for seat " + std::to_string(seat);
+}
+
+std::string Acts(int seat, int player) { return seat >= 0 && player == seat ? std::string() : NotOwnSeat(seat); }
+
+std::string ActsAsEither(int seat, int first, int second) {
+    return seat >= 0 && (first == seat || second == seat) ? std::string() : NotOwnSeat(seat);
+}
+
+} // namespace
+
+std::string ClientMessageRefusal(const TGameMessage& message, int seat, const TGame& game) {
+    return std::visit(
+        [&](const auto& m) -> std::string {
+            using T = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<T, TLobbyMessage>) {
+                if (m.Action != laRequestSeat)
+                    return "only the host answers seat requests";
+                return seat < 0 ? std::string() : "its program already holds a seat";
+            } else if constexpr (std::is_same_v<T, TSeatsMessage> || std::is_same_v<T, TTilesMessage> ||
+                                 std::is_same_v<T, TCornersMessage> || std::is_same_v<T, TMapHeaderMessage>) {
+                return "only the host sends the lobby state";
+            } else if constexpr (std::is_same_v<T, TTurnMessage>) {
+                if (m.SubAction == tsCleanupDone)
+                    return Acts(seat, m.Player);
+                if (m.SubAction == tsEndTurnRequested)
+                    return Acts(seat, game.ActivePlayer);
+                return "only the host drives the turns";
+            } else if constexpr (std::is_same_v<T, TTransferMessage>) {
+                return ActsAsEither(seat, m.Giver, m.Receiver);
+            } else if constexpr (std::is_same_v<T, TTradeSessionMessage>) {
+                return ActsAsEither(seat, m.Initiator, m.Responder);
+            } else if constexpr (std::is_same_v<T, TRobberMessage>) {
+                return Acts(seat, m.Thief);
+            } else if constexpr (std::is_same_v<T, TSwapNumbersMessage>) {
+                return Acts(seat, game.ActivePlayer);
+            } else if constexpr (std::is_same_v<T, TTradingPortMessage>) {
+                return ActsAsEither(seat, m.CardPlayer, m.AskedPlayer);
+            } else if constexpr (std::is_same_v<T, TCardMessage>) {
+                return ActsAsEither(seat, m.Player, m.OtherPlayer);
+            } else {
+                return Acts(seat, m.Player);
+            }
+        },
+        message.Payload);
+}
+
+} // namespace kelvo

@@ -1,0 +1,62 @@
+#pragma once
+// The game session of one program: its game, its place in the network and the dispatcher that
+// applies every message to its own copy of the game.
+
+#include "model/game.h"
+#include "ports/network_port.h"
+#include "protocol/message_dispatcher.h"
+#include "protocol/messages.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+enum TPlayMode { pmNone = 0, pmHost = 1, pmClient = 2, pmEditor = 4 };
+enum TNetState { nsNone = 0, nsGathering = 1, nsRunning = 2 };
+
+class TGameSession {
+public:
+    TGameSession(TGame& game, TNetworkPort& network);
+
+    TGame& Game;
+    TNetworkPort& Network;
+    int PlayMode = pmNone;
+    std::string LocalAddress;
+    TSeats Seats{};
+    std::string LocalName;
+
+    bool IsHost() const { return PlayMode == pmHost; }
+
+    // One handler per message type; registering again replaces it.
+    void Register(TMessageType type, TMessageHandler handler);
+
+    // Builds a message of this program (its SenderAddress is LocalAddress) and routes it.
+    void Send(TMessagePayload payload, unsigned route, std::uint8_t kind = 0, const std::string& onlyTo = {});
+
+    // Every frame to apply comes here: received over a connection (`fromAddress` is its remote
+    // address on the host, empty on a client) or sent by this program with ApplyLocally.
+    void HandleGameMessage(std::span<const std::uint8_t> frame, bool originatesLocally, const std::string& fromAddress);
+
+    // For a handler that must pass its message on before it finishes (the host's dice throw
+    // reaches the clients before the clean-up it causes); it is then not passed on again.
+    void PassOnNow();
+
+    // The seat whose program has this address, or -1.
+    int SeatOfAddress(const std::string& address) const;
+
+private:
+    struct THandling {
+        std::vector<std::uint8_t> Frame;
+        bool PassedOn = false;
+    };
+    bool AcceptedFromClient(const TGameMessage& message, const std::string& fromAddress);
+    void Drop(const TGameMessage& message, const std::string& fromAddress, const std::string& why);
+
+    TMessageDispatcher Dispatcher;
+    // Frames being handled; a handler that runs the event loop again nests another.
+    std::vector<THandling> Handling;
+};
+
+} // namespace kelvo

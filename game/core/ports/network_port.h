@@ -1,0 +1,30 @@
+#pragma once
+// The network port: how the game sends messages and closes connections. The Qt TCP transport
+// implements it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+// How a message is routed: applied here at once, transmitted, or both.
+enum TRouteFlag : unsigned { Transmit = 1, ApplyLocally = 2 };
+
+class TNetworkPort {
+public:
+    virtual ~TNetworkPort() = default;
+
+    // Stamps the frame length and routes the frame: with ApplyLocally it is handed to this
+    // program's dispatcher at once; with Transmit it goes from the host to every client (or only
+    // to `onlyTo`), from a client to the host.
+    virtual void SendGameMessage(std::vector<std::uint8_t> frame, unsigned route, const std::string& onlyTo = {}) = 0;
+    // Host: closes every client connection from that address.
+    virtual void DisconnectClient(const std::string& address) = 0;
+    // Host: the open client connections.
+    virtual int ClientCount() const = 0;
+    // Client: closes the connection to the host.
+    virtual void CloseConnection() = 0;
+};
+
+} // namespace kelvo
