@@ -15,10 +15,6 @@ namespace kelvo {
 
 namespace {
 
-bool IsBuilding(TCornerPiece piece) {
-    return piece >= cpSettlement && piece <= cpPoliticsMetropolis;
-}
-
 bool SameSide(const TRoutePiece& a, TPoint c1, TPoint c2) {
     return (a.Corner1 == c1 && a.Corner2 == c2) || (a.Corner1 == c2 && a.Corner2 == c1);
 }
