@@ -162,4 +162,24 @@ inline void BuildPackedNetwork(TBoardFixture& f) {
     f.Game.Player(0).SetupCorners = {joins.front(), joins.back()};
 }
 
+// One player's 48 roads and 48 ships grown at random into an area of random size, mostly as compact
+// blobs, with the player's buildings, set-up corners anywhere on the network and another player's
+// knights on it.
+inline void BuildDenseNetwork(TBoardFixture& f, std::uint64_t seed) {
+    TRandom random(seed);
+    f.Game.GameRules.EnemyBreaksRoute = seed % 2 == 1;
+    const int width = 6 + random.Uniform(8);
+    const int height = 3 + random.Uniform(5);
+    const TCornerArea area{1, 1, 1 + width, 1 + height};
+    const TPoint start = area.Random(random);
+    const auto grow = seed % 3 == 0 ? &GrowNetwork : &GrowCompact;
+    grow(f.Game, random, 0, start, 48, false, area);
+    grow(f.Game, random, 0, start, 48, true, area);
+    Occupy(f, random, 0, 0, 2 + random.Uniform(8), false);
+    Occupy(f, random, 0, 1, random.Uniform(4), true);
+    const std::vector<TPoint> corners = NetworkCorners(f.Game, 0);
+    for (TPoint& setup : f.Game.Player(0).SetupCorners)
+        setup = corners[static_cast<std::size_t>(random.Uniform(static_cast<int>(corners.size())))];
+}
+
 } // namespace kelvo::test
