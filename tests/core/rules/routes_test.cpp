@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TAwardCase{"a longer route takes it", Anna, 6, 7, Bert, true},
                     TAwardCase{"the holder keeps it while longest", Anna, 7, 6, Anna, false},
                     TAwardCase{"the holder loses it below five", Anna, 4, 3, -1, false},
-                    TAwardCase{"a tie below the holder's length", Anna, 5, 7, Bert, true}),
+                    TAwardCase{"a holder at five is overtaken by seven", Anna, 5, 7, Bert, true}),
     [](const auto& info) {
         std::string name = info.param.Name;
         std::ranges::replace_if(
