@@ -17,11 +17,6 @@ inline const TTile& TileAt(const TTileGrid& tiles, TPoint tile) {
     return TTileGrid::Contains(tile) ? tiles[tile] : empty;
 }
 
-// Settlements, cities and metropolises, whole or sabotaged.
-inline bool IsBuilding(TCornerPiece piece) {
-    return piece >= cpSettlement && piece <= cpPoliticsMetropolis;
-}
-
 // The knight slot (1..6) recorded on a corner; 0 when no knight stands there or the slot is unknown.
 inline int KnightSlotAt(const TCorner& corner) {
     return corner.KnightSlot <= KnightSlotCount ? corner.KnightSlot : 0;

@@ -1,5 +1,7 @@
 #include "rules/build_checks.h"
 
+#include "rules/routes.h"
+
 #include <algorithm>
 
 namespace kelvo {
@@ -65,18 +67,11 @@ bool IsBoardSide(TPoint a, TPoint b) {
     return IsPlayableCorner(a) && IsPlayableCorner(b) && std::ranges::find(neighbours, b) != neighbours.end();
 }
 
-bool BlocksPlayer(const TGame& game, int p, TPoint c) {
-    const TCorner& corner = CornerAt(game, c);
-    const bool enemyBuilding = IsBuilding(corner.Piece) && corner.Owner != p;
-    const bool enemyKnight = corner.Owner != p && corner.KnightSlot != 0;
-    return (enemyBuilding && game.GameRules.EnemyBreaksRoute) || enemyKnight;
-}
-
 bool IsOpenEnd(const TGame& game, int p, TPoint c, bool ships) {
     const TCorner& corner = CornerAt(game, c);
     if (corner.Owner == p && (IsBuilding(corner.Piece) || corner.KnightSlot != 0))
         return false;
-    if (BlocksPlayer(game, p, c))
+    if (CornerBlocksRoute(game, p, c))
         return true;
     return std::ranges::count_if(CornerNeighbours(c),
                                  [&](TPoint n) { return HasPieceOf(game, p, c, n, ships); }) == 1;
@@ -108,7 +103,7 @@ TVerdict ValidateRoad(const TGame& game, int p, TPoint a, TPoint b, const TResou
         message = "Not in the sea.";
     const auto connected = [&](TPoint end, TPoint other) {
         return HasBuildingOf(game, p, end) ||
-               (!BlocksPlayer(game, p, end) && OtherSideCarries(game, p, end, other, false));
+               (!CornerBlocksRoute(game, p, end) && OtherSideCarries(game, p, end, other, false));
     };
     if (!connected(a, b) && !connected(b, a))
         message = "Road needs to connect to another road or settlement of yours.";

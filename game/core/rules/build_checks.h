@@ -35,8 +35,6 @@ TVerdict ValidateBarbarianCity(const TGame& game, int p, TPoint a);
 
 // Two playable corners next to each other: a side of the board.
 bool IsBoardSide(TPoint a, TPoint b);
-// Another player's building on c when enemy buildings break routes, or another player's knight.
-bool BlocksPlayer(const TGame& game, int p, TPoint c);
 // Whether p's road (or ship) network ends at c.
 bool IsOpenEnd(const TGame& game, int p, TPoint c, bool ships);
 // A road or ship is open-ended when its network ends at one of its two corners.
