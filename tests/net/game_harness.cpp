@@ -19,14 +19,16 @@ TNetProgram::TNetProgram(const std::string& address, bool host, std::uint64_t se
     : Address(address), Random(seed) {
     Session.PlayMode = host ? pmHost : pmClient;
     Session.LocalAddress = address;
-    Transport = std::make_unique<net::TTransport>([this](const TFrame& frame, bool local, const QString& from) {
-        Session.HandleGameMessage(frame, local, from.toStdString());
-        if (!local)
-            ++Applied[Session.IsHost() ? from.toStdString() : HostAddress];
-    });
+    Transport =
+        std::make_unique<net::TTransport>([this](const TFrame& frame, bool local, const QString& from) {
+            Session.HandleGameMessage(frame, local, from.toStdString());
+            if (!local)
+                ++Applied[Session.IsHost() ? from.toStdString() : HostAddress];
+        });
 }
 
-void TNetProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsigned route, const std::string& onlyTo) {
+void TNetProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
+                                  const std::string& onlyTo) {
     if (route & Transmit) {
         if (!Session.IsHost())
             ++Sent[HostAddress];
@@ -40,8 +42,8 @@ void TNetProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsigned rout
 TGameHarness::TGameHarness(int programs, const TMap& map) {
     QtApp();
     for (int k = 0; k < programs; ++k) {
-        auto& program = *Programs.emplace_back(
-            std::make_unique<TNetProgram>("127.0.0." + std::to_string(k + 1), k == 0, 500 + static_cast<std::uint64_t>(k)));
+        auto& program = *Programs.emplace_back(std::make_unique<TNetProgram>(
+            "127.0.0." + std::to_string(k + 1), k == 0, 500 + static_cast<std::uint64_t>(k)));
         static_cast<TMap&>(program.Game) = map;
     }
     TNetProgram& host = *Programs.front();
@@ -65,8 +67,8 @@ TGameHarness::TGameHarness(int programs, const TMap& map) {
 void TGameHarness::SeatAndStart(const std::vector<std::string>& names) {
     TSeats seats{};
     for (int k = 0; k < Count(); ++k)
-        seats[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(k), names.at(static_cast<std::size_t>(k)),
-                                              (*this)[k].Address};
+        seats[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(k),
+                                              names.at(static_cast<std::size_t>(k)), (*this)[k].Address};
     for (int k = Count() - 1; k >= 0; --k) {
         (*this)[k].Session.Seats = seats;
         (*this)[k].Turns.StartGame();
@@ -90,7 +92,9 @@ bool TGameHarness::Quiet() const {
     return true;
 }
 
-bool TGameHarness::WaitUntilQuiet() { return QTest::qWaitFor([this] { return Quiet(); }, WaitMilliseconds); }
+bool TGameHarness::WaitUntilQuiet() {
+    return QTest::qWaitFor([this] { return Quiet(); }, WaitMilliseconds);
+}
 
 testing::AssertionResult TGameHarness::CopiesEqual() {
     if (!WaitUntilQuiet())

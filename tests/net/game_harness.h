@@ -25,7 +25,8 @@ class TNetProgram : public TNetworkPort {
 public:
     TNetProgram(const std::string& address, bool host, std::uint64_t seed);
 
-    void SendGameMessage(std::vector<std::uint8_t> frame, unsigned route, const std::string& onlyTo = {}) override;
+    void SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
+                         const std::string& onlyTo = {}) override;
     void DisconnectClient(const std::string& address) override { Transport->DisconnectClient(address); }
     int ClientCount() const override { return Transport->ClientCount(); }
     void CloseConnection() override { Transport->CloseConnection(); }

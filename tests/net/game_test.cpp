@@ -28,14 +28,16 @@ TMap IslandMap() {
     int i = 0;
     for (int c = 2; c <= 6; ++c)
         for (int r = 2; r <= 5; ++r, ++i)
-            map.Tiles[{c, r}] = {.Kind = kinds[i % 6], .Number = static_cast<std::uint8_t>(numbers[i % 10]),
-                                 .Island = 0, .Harbor = hkNone, .Visible = true};
+            map.Tiles[{c, r}] = {.Kind = kinds[i % 6],
+                                 .Number = static_cast<std::uint8_t>(numbers[i % 10]),
+                                 .Island = 0,
+                                 .Harbor = hkNone,
+                                 .Visible = true};
     return map;
 }
 
 // The first corner, in grid order, where the check lets p build.
-template <typename TCheck>
-std::optional<TPoint> FirstCorner(TCheck accepted) {
+template <typename TCheck> std::optional<TPoint> FirstCorner(TCheck accepted) {
     for (int x = 0; x < PlayableCornerColumns; ++x)
         for (int y = 0; y < PlayableCornerRows; ++y)
             if (accepted(TPoint{x, y}))
@@ -88,8 +90,8 @@ protected:
 
     // The acting program checks a build against its own copy, applies it at once and sends it.
     void Build(TNetProgram& actor, TCornerPiece piece, TPoint a, TPoint b = {0, 0}) {
-        actor.Session.Send(TBuildMessage{static_cast<std::int8_t>(actor.Game.LocalPlayer), piece, boBuild, a, b},
-                           AtOnce);
+        actor.Session.Send(
+            TBuildMessage{static_cast<std::int8_t>(actor.Game.LocalPlayer), piece, boBuild, a, b}, AtOnce);
         ASSERT_TRUE(Net.CopiesEqual());
     }
 
@@ -97,8 +99,8 @@ protected:
         TNetProgram& actor = Net.Active();
         const int p = actor.Game.LocalPlayer;
         ASSERT_EQ(actor.Ui.Commands.back(), "Build settlement");
-        const auto corner = FirstCorner(
-            [&](TPoint c) { return ValidateSettlement(actor.Game, p, c, NoResources).Accepted; });
+        const auto corner =
+            FirstCorner([&](TPoint c) { return ValidateSettlement(actor.Game, p, c, NoResources).Accepted; });
         ASSERT_TRUE(corner);
         Build(actor, cpSettlement, *corner);
         std::optional<TSide> road;
@@ -190,8 +192,8 @@ TEST_F(NetworkGameTest, AClientWhoLeavesDuringTheCleanUpIsNotWaitedFor) {
     Net[0].Turns.SubmitDice(2, 3, 1);
     EXPECT_EQ(Net[0].Ui.Commands.back(), "Wait for other players to finish cleaning up.");
     Net[0].Turns.PlayerLeft(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Net[0].Ui.Commands.back() == "Click <end of turn> when finished"; },
-                                5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Net[0].Ui.Commands.back() == "Click <end of turn> when finished"; }, 5000));
     ASSERT_TRUE(Net.CopiesEqual());
     EXPECT_EQ(Net[1].Ui.Messages, std::vector<std::string>{"Cleo has left the building"});
     EXPECT_FALSE(Net[1].Game.Player(2).Connected);

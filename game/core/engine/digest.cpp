@@ -35,8 +35,7 @@ public:
         Int(point.X);
         Int(point.Y);
     }
-    template <typename TRange>
-    void Ints(const TRange& values) {
+    template <typename TRange> void Ints(const TRange& values) {
         for (const auto value : values)
             Int(value);
     }
@@ -45,12 +44,28 @@ public:
 
 void HashPlayer(THasher& h, const TPlayer& p) {
     h.Text(p.PlayerName);
-    h.Ints(std::array{p.ColorIndex, static_cast<int>(p.Connected), p.Seat, p.Score, p.KnightsPlayed,
-                      static_cast<int>(p.HasLongestRoute), static_cast<int>(p.HasLargestArmy),
-                      static_cast<int>(p.OwnsTrader), static_cast<int>(p.TraderResource), p.CardCount,
-                      p.VictoryCards, p.LongestRoute, p.FinalScore, static_cast<int>(p.IsWinner),
-                      p.SettlementsLeft, p.CitiesLeft, p.RoadsLeft, p.ShipsLeft, p.CityWallsLeft,
-                      p.IslandBonuses, p.KnightStrength, p.CityCount});
+    h.Ints(std::array{p.ColorIndex,
+                      static_cast<int>(p.Connected),
+                      p.Seat,
+                      p.Score,
+                      p.KnightsPlayed,
+                      static_cast<int>(p.HasLongestRoute),
+                      static_cast<int>(p.HasLargestArmy),
+                      static_cast<int>(p.OwnsTrader),
+                      static_cast<int>(p.TraderResource),
+                      p.CardCount,
+                      p.VictoryCards,
+                      p.LongestRoute,
+                      p.FinalScore,
+                      static_cast<int>(p.IsWinner),
+                      p.SettlementsLeft,
+                      p.CitiesLeft,
+                      p.RoadsLeft,
+                      p.ShipsLeft,
+                      p.CityWallsLeft,
+                      p.IslandBonuses,
+                      p.KnightStrength,
+                      p.CityCount});
     h.Ints(p.Resources);
     for (int track = FirstCommodity; track <= LastCommodity; ++track)
         h.Int(p.CityLevel[track]);

@@ -17,25 +17,37 @@ constexpr int BarbarianStart = 7;
 constexpr const char* UnknownPlayer = "Sync Error; unknown player.";
 
 // The host applies what it submits and passes it on; a client only transmits.
-unsigned SubmitRoute(const TGameSession& session) { return session.IsHost() ? ApplyLocally : Transmit; }
+unsigned SubmitRoute(const TGameSession& session) {
+    return session.IsHost() ? ApplyLocally : Transmit;
+}
 
 // The rules may spare the first turns the robber and the barbarians.
-bool QuietTurn(const TGame& game) { return game.GameRules.NoRobberTurn3 && game.TurnNumber <= 3; }
+bool QuietTurn(const TGame& game) {
+    return game.GameRules.NoRobberTurn3 && game.TurnNumber <= 3;
+}
 
-bool IsBarbarianShip(int eventDie) { return eventDie == 2 || eventDie == 4 || eventDie == 6; }
-bool IsPartyOrBank(const TGame& game, int seat) { return seat == Nobody || game.IsSeat(seat); }
-bool IsLocalSeat(const TGame& game, int seat) { return game.IsSeat(seat) && game.IsLocal(seat); }
+bool IsBarbarianShip(int eventDie) {
+    return eventDie == 2 || eventDie == 4 || eventDie == 6;
+}
+bool IsPartyOrBank(const TGame& game, int seat) {
+    return seat == Nobody || game.IsSeat(seat);
+}
+bool IsLocalSeat(const TGame& game, int seat) {
+    return game.IsSeat(seat) && game.IsLocal(seat);
+}
 
 std::string PartyName(const TGame& game, int seat) {
     return seat == Nobody ? "bank" : game.Player(seat).GetPlayerName();
 }
 
 bool BarrierOpen(const TGame& game) {
-    return std::any_of(game.Players.begin(), game.Players.end(), [](const TPlayer& p) { return p.CleanupPending; });
+    return std::any_of(game.Players.begin(), game.Players.end(),
+                       [](const TPlayer& p) { return p.CleanupPending; });
 }
 
 bool AnyoneConnected(const TGame& game) {
-    return std::any_of(game.Players.begin(), game.Players.end(), [](const TPlayer& p) { return p.Connected; });
+    return std::any_of(game.Players.begin(), game.Players.end(),
+                       [](const TPlayer& p) { return p.Connected; });
 }
 
 } // namespace
@@ -108,13 +120,15 @@ void TTurns::StartGame() {
 }
 
 void TTurns::SendTurn(std::uint8_t subAction, int player) {
-    Session.Send(TTurnMessage{subAction, static_cast<std::int8_t>(player), static_cast<std::uint8_t>(Game.TurnNumber)},
-                 SubmitRoute(Session));
+    Session.Send(
+        TTurnMessage{subAction, static_cast<std::int8_t>(player), static_cast<std::uint8_t>(Game.TurnNumber)},
+        SubmitRoute(Session));
 }
 
 // The clients hear it before anything the host does while applying it.
 void TTurns::TransmitThenApply(std::uint8_t subAction, int player) {
-    const TTurnMessage message{subAction, static_cast<std::int8_t>(player), static_cast<std::uint8_t>(Game.TurnNumber)};
+    const TTurnMessage message{subAction, static_cast<std::int8_t>(player),
+                               static_cast<std::uint8_t>(Game.TurnNumber)};
     Session.Send(message, Transmit);
     Session.Send(message, ApplyLocally);
 }
@@ -201,7 +215,7 @@ void TTurns::OnTurnBegins(const TTurnMessage& message) {
             Game.Ui.SetCommand(alchemist ? "Throw dice or play card" : "Throw dice");
         } else {
             Game.Ui.SetCommand(Game.TurnNumber == 2 && Game.GameRules.VeldraneRules ? "Build city"
-                                                                                     : "Build settlement");
+                                                                                    : "Build settlement");
         }
     } else {
         Game.Ui.SetCommand("Not your turn");
@@ -326,8 +340,9 @@ void TTurns::CleanUpAfterDice() {
         SendGoldChoice(ChooseGold(Game, gold));
     if (SevenMovesRobber(Game, sum)) {
         if (const int count = RobberDiscardCount(Game, sum); count > 0)
-            Session.Send(TTransferMessage{static_cast<std::int8_t>(local), Nobody, DiscardForRobber(Game, count)},
-                         AtOnce, tfDiscard);
+            Session.Send(
+                TTransferMessage{static_cast<std::int8_t>(local), Nobody, DiscardForRobber(Game, count)},
+                AtOnce, tfDiscard);
         if (local == Game.LastDice.Thrower)
             Game.RobberPending = true;
     }
@@ -338,7 +353,8 @@ void TTurns::CleanUpAfterDice() {
 }
 
 void TTurns::SendGoldChoice(const TResourceCounts& choice) {
-    Session.Send(TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), choice}, AtOnce, tfFreeChoice);
+    Session.Send(TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), choice}, AtOnce,
+                 tfFreeChoice);
 }
 
 void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {

@@ -54,9 +54,9 @@ struct TGame : TMap {
     void BeginLocalTurn();
 
     TDiceThrow LastDice;
-    int LastDiceSum = -1;        // -1 before the first throw of a game
-    bool DiceThrown = false;     // this program's player has thrown in the current turn
-    bool RobberPending = false;  // this program's player threw a 7 and must still place the robber
+    int LastDiceSum = -1;       // -1 before the first throw of a game
+    bool DiceThrown = false;    // this program's player has thrown in the current turn
+    bool RobberPending = false; // this program's player threw a 7 and must still place the robber
 };
 
 } // namespace kelvo

@@ -28,19 +28,41 @@ TEST_P(DigestTest, ChangesExactlyWithSharedState) {
     EXPECT_EQ(GameDigest(f.Game) != before, GetParam().Shared);
 }
 
-TPlayer& Bert(TGame& g) { return g.Player(1); }
+TPlayer& Bert(TGame& g) {
+    return g.Player(1);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, DigestTest,
     testing::Values(
         TDigestCase{"Rules", [](TGame& g) { g.GameRules.MaxScore += 1; }, true},
-        TDigestCase{"TileKind", [](TGame& g) { g.Tiles[{3, 3}].Kind = tkHills; }, true},
-        TDigestCase{"TileRobber", [](TGame& g) { g.Tiles[{3, 3}].Robber = true; }, true},
-        TDigestCase{"CornerOwner", [](TGame& g) { g.Corners[{5, 2}].Owner = 1; }, true},
-        TDigestCase{"CornerWalls", [](TGame& g) { g.Corners[{5, 2}].Walls = true; }, true},
+        TDigestCase{"TileKind",
+                    [](TGame& g) {
+                        g.Tiles[{3, 3}].Kind = tkHills;
+                    },
+                    true},
+        TDigestCase{"TileRobber",
+                    [](TGame& g) {
+                        g.Tiles[{3, 3}].Robber = true;
+                    },
+                    true},
+        TDigestCase{"CornerOwner",
+                    [](TGame& g) {
+                        g.Corners[{5, 2}].Owner = 1;
+                    },
+                    true},
+        TDigestCase{"CornerWalls",
+                    [](TGame& g) {
+                        g.Corners[{5, 2}].Walls = true;
+                    },
+                    true},
         TDigestCase{"RouteOrder", [](TGame& g) { std::swap(g.Routes[0], g.Routes[1]); }, true},
         TDigestCase{"RouteIsShip", [](TGame& g) { g.Routes[1].IsShip = true; }, true},
-        TDigestCase{"AnotherRoute", [](TGame& g) { AddRoute(g.Routes, {7, 2}, {8, 2}, 2, true); }, true},
+        TDigestCase{"AnotherRoute",
+                    [](TGame& g) {
+                        AddRoute(g.Routes, {7, 2}, {8, 2}, 2, true);
+                    },
+                    true},
         TDigestCase{"ActivePlayer", [](TGame& g) { g.ActivePlayer = 2; }, true},
         TDigestCase{"TurnNumber", [](TGame& g) { g.TurnNumber += 1; }, true},
         TDigestCase{"MetropolisOwner", [](TGame& g) { g.MetropolisOwner[rkCloth] = 1; }, true},
@@ -67,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         TDigestCase{"LongestRoute", [](TGame& g) { Bert(g).LongestRoute = 5; }, true},
         TDigestCase{"FinalScore", [](TGame& g) { Bert(g).FinalScore = 10; }, true},
         TDigestCase{"Winner", [](TGame& g) { Bert(g).IsWinner = true; }, true},
-        TDigestCase{"SetupCorner", [](TGame& g) { Bert(g).SetupCorners[1] = {4, 4}; }, true},
+        TDigestCase{"SetupCorner",
+                    [](TGame& g) {
+                        Bert(g).SetupCorners[1] = {4, 4};
+                    },
+                    true},
         TDigestCase{"SettlementsLeft", [](TGame& g) { Bert(g).SettlementsLeft -= 1; }, true},
         TDigestCase{"CitiesLeft", [](TGame& g) { Bert(g).CitiesLeft -= 1; }, true},
         TDigestCase{"RoadsLeft", [](TGame& g) { Bert(g).RoadsLeft -= 1; }, true},
@@ -91,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         TDigestCase{"NetState", [](TGame& g) { g.NetState = 2; }, false},
         TDigestCase{"Decks", [](TGame& g) { g.Decks[dkDevelopment].Count += 1; }, false},
         TDigestCase{"CleanupPending", [](TGame& g) { Bert(g).CleanupPending = true; }, false},
-        TDigestCase{"ShipsBuiltThisTurn", [](TGame& g) { Bert(g).ShipsBuiltThisTurn.push_back({{1, 1}, {2, 1}}); },
-                    false},
+        TDigestCase{"ShipsBuiltThisTurn",
+                    [](TGame& g) { Bert(g).ShipsBuiltThisTurn.push_back({{1, 1}, {2, 1}}); }, false},
         TDigestCase{"PlayedCardThisTurn", [](TGame& g) { Bert(g).PlayedCardThisTurn = true; }, false},
         TDigestCase{"ShipMovedThisTurn", [](TGame& g) { Bert(g).ShipMovedThisTurn = true; }, false},
         TDigestCase{"BuiltThisTurn", [](TGame& g) { Bert(g).BuiltThisTurn = true; }, false},

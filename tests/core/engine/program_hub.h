@@ -79,11 +79,14 @@ public:
             InFlight.erase(next);
             THubProgram& to = (*this)[frame.To];
             if (to.Connected && (*this)[frame.From].Connected)
-                to.Session.HandleGameMessage(frame.Frame, false, frame.To == 0 ? Address(frame.From) : std::string());
+                to.Session.HandleGameMessage(frame.Frame, false,
+                                             frame.To == 0 ? Address(frame.From) : std::string());
         }
     }
 
-    void Queue(int from, int to, const std::vector<std::uint8_t>& frame) { InFlight.push_back({from, to, frame}); }
+    void Queue(int from, int to, const std::vector<std::uint8_t>& frame) {
+        InFlight.push_back({from, to, frame});
+    }
 
     // The digests of the programs still connected are all equal.
     bool CopiesEqual() {
@@ -101,8 +104,9 @@ private:
         std::vector<std::uint8_t> Frame;
     };
     std::deque<TFrameInFlight>::iterator Deliverable() {
-        return std::find_if(InFlight.begin(), InFlight.end(),
-                            [&](const TFrameInFlight& f) { return !Held.contains(f.From) && !Held.contains(f.To); });
+        return std::find_if(InFlight.begin(), InFlight.end(), [&](const TFrameInFlight& f) {
+            return !Held.contains(f.From) && !Held.contains(f.To);
+        });
     }
     std::vector<std::unique_ptr<THubProgram>> Programs;
     std::deque<TFrameInFlight> InFlight;
@@ -110,9 +114,11 @@ private:
 };
 
 inline THubProgram::THubProgram(TProgramHub& hub, int index, TTurnHooks hooks)
-    : Hub(hub), Index(index), Random(1000 + static_cast<std::uint64_t>(index)), Turns(Session, std::move(hooks)) {}
+    : Hub(hub), Index(index), Random(1000 + static_cast<std::uint64_t>(index)),
+      Turns(Session, std::move(hooks)) {}
 
-inline void THubProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsigned route, const std::string& onlyTo) {
+inline void THubProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
+                                         const std::string& onlyTo) {
     if (route & ApplyLocally)
         Session.HandleGameMessage(frame, true, std::string());
     if (!(route & Transmit) || !Connected)
@@ -126,6 +132,8 @@ inline void THubProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsign
             Hub.Queue(0, k, frame);
 }
 
-inline int THubProgram::ClientCount() const { return Index == 0 ? Hub.Count() - 1 : 0; }
+inline int THubProgram::ClientCount() const {
+    return Index == 0 ? Hub.Count() - 1 : 0;
+}
 
 } // namespace kelvo::test

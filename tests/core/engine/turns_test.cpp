@@ -31,7 +31,8 @@ std::vector<std::pair<int, int>> TurnSequence(int players, int steps, int turnNu
 
 TEST(AdvanceTurnTest, SetUpRunsInSnakeOrderThenPlayerZeroStarts) {
     using V = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(TurnSequence(3, 9), (V{{1, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}}));
+    EXPECT_EQ(TurnSequence(3, 9),
+              (V{{1, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}}));
     EXPECT_EQ(TurnSequence(1, 3), (V{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
     EXPECT_EQ(TurnSequence(2, 2, 254, 0), (V{{254, 0}, {254, 1}, {255, 0}}));
 }
@@ -60,8 +61,7 @@ void PlayTo(TProgramHub& hub, int turnNumber) {
 }
 
 // Some state that every copy must hold alike, set on every copy.
-template <typename TChange>
-void OnEveryCopy(TProgramHub& hub, TChange change) {
+template <typename TChange> void OnEveryCopy(TProgramHub& hub, TChange change) {
     for (int k = 0; k < hub.Count(); ++k)
         change(hub[k].Game);
 }
@@ -145,7 +145,8 @@ TEST_P(SevenTest, ASevenMakesFullHandsDiscardAndTheThrowerPlaceTheRobber) {
     for (int k = 0; k < hub.Count(); ++k)
         EXPECT_EQ(hub[k].Game.Player(1).GetResource(rkGrain), c.RobberMoves ? 5 : 9);
     EXPECT_EQ(hub[0].Game.RobberPending, c.RobberMoves);
-    EXPECT_EQ(hub[0].Ui.Commands.back(), c.RobberMoves ? "Place robber" : "Click <end of turn> when finished");
+    EXPECT_EQ(hub[0].Ui.Commands.back(),
+              c.RobberMoves ? "Place robber" : "Click <end of turn> when finished");
     EXPECT_EQ(hub[1].Ui.Commands.back(), "Not your turn");
     EXPECT_EQ(Count(hub[0].Ui.Log, "Bert discards 4 grain"), c.RobberMoves ? 1 : 0);
 }
@@ -266,7 +267,7 @@ TEST(TurnsTest, TheHostEndsTheTurnsOfAPlayerWhoHasLeft) {
     EndTurn(hub); // Anna
     EndTurn(hub); // Bert; Cleo's two set-up turns pass at once
     EXPECT_EQ(hub[1].Ui.Turns, (std::vector<std::string>{"Turn 1, Anna", "Turn 1, Bert", "Turn 1, Cleo",
-                                                          "Turn 2, Cleo", "Turn 2, Bert"}));
+                                                         "Turn 2, Cleo", "Turn 2, Bert"}));
     EXPECT_EQ(hub[1].Ui.Commands.back(), "Build settlement");
 }
 
@@ -342,12 +343,13 @@ TEST_P(TransferTest, MovesTheResourcesAndLogsByKind) {
     });
     hub[0].Ui.Log.clear();
     hub[2].Ui.Log.clear();
-    hub[0].Session.Send(TTransferMessage{static_cast<std::int8_t>(c.Giver), static_cast<std::int8_t>(c.Receiver),
-                                         c.Resources},
+    hub[0].Session.Send(TTransferMessage{static_cast<std::int8_t>(c.Giver),
+                                         static_cast<std::int8_t>(c.Receiver), c.Resources},
                         Transmit | ApplyLocally, c.Kind);
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
-    const std::vector<std::string> expected = *c.Line ? std::vector<std::string>{c.Line} : std::vector<std::string>{};
+    const std::vector<std::string> expected =
+        *c.Line ? std::vector<std::string>{c.Line} : std::vector<std::string>{};
     EXPECT_EQ(hub[2].Ui.Log, expected);
     EXPECT_EQ(hub[0].Ui.Log.size(), c.Kind == tfPresentOrTheft || c.Kind == tfDeal ? 1u : expected.size())
         << "a party to a present or a deal always hears of it";
@@ -362,14 +364,34 @@ INSTANTIATE_TEST_SUITE_P(
         TTransferCase{"BankExchange", tfBankExchange, Nobody, 0, FourWoolForOneOre, false,
                       "Anna traded 4 wool for 1 ore with bank"},
         TTransferCase{"HiddenBankExchange", tfBankExchange, Nobody, 0, FourWoolForOneOre, true, ""},
-        TTransferCase{"Deal", tfDeal, 1, 0, {0, 1, -2, 0, 0, 0, 0, 0, 0}, true,
+        TTransferCase{"Deal",
+                      tfDeal,
+                      1,
+                      0,
+                      {0, 1, -2, 0, 0, 0, 0, 0, 0},
+                      true,
                       "Anna received 1 grain from Bert for 2 bricks"},
-        TTransferCase{"Present", tfPresentOrTheft, 1, 0, {0, 0, 0, 1, 0, 0, 0, 0, 0}, false,
+        TTransferCase{"Present",
+                      tfPresentOrTheft,
+                      1,
+                      0,
+                      {0, 0, 0, 1, 0, 0, 0, 0, 0},
+                      false,
                       "Anna receives 1 wood from Bert "},
         TTransferCase{"HiddenPresent", tfPresentOrTheft, 1, 0, {0, 0, 0, 1, 0, 0, 0, 0, 0}, true, ""},
-        TTransferCase{"Discard", tfDiscard, 0, Nobody, {0, 1, 0, 0, 1, 0, 0, 0, 0}, false,
+        TTransferCase{"Discard",
+                      tfDiscard,
+                      0,
+                      Nobody,
+                      {0, 1, 0, 0, 1, 0, 0, 0, 0},
+                      false,
                       "Anna discards 1 grain, 1 wool"},
-        TTransferCase{"Gold", tfFreeChoice, Nobody, 0, {0, 0, 0, 0, 0, 2, 0, 0, 0}, false,
+        TTransferCase{"Gold",
+                      tfFreeChoice,
+                      Nobody,
+                      0,
+                      {0, 0, 0, 0, 0, 2, 0, 0, 0},
+                      false,
                       "Anna exchanges gold for 2 ore"}),
     [](const testing::TestParamInfo<TTransferCase>& info) { return info.param.Name; });
 
