@@ -50,6 +50,10 @@ bool AnyoneConnected(const TGame& game) {
                        [](const TPlayer& p) { return p.Connected; });
 }
 
+TTurnMessage TurnMessage(const TGame& game, std::uint8_t subAction, int player) {
+    return {subAction, static_cast<std::int8_t>(player), static_cast<std::uint8_t>(game.TurnNumber)};
+}
+
 } // namespace
 
 void AdvanceTurn(TGame& game) {
@@ -114,21 +118,16 @@ void TTurns::StartGame() {
     }
     SetHandLimitBase(Game);
     if (Session.IsHost())
-        Session.Send(TTurnMessage{tsTurnBegins, static_cast<std::int8_t>(Game.ActivePlayer),
-                                  static_cast<std::uint8_t>(Game.TurnNumber)},
-                     AtOnce);
+        Session.Send(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer), AtOnce);
 }
 
 void TTurns::SendTurn(std::uint8_t subAction, int player) {
-    Session.Send(
-        TTurnMessage{subAction, static_cast<std::int8_t>(player), static_cast<std::uint8_t>(Game.TurnNumber)},
-        SubmitRoute(Session));
+    Session.Send(TurnMessage(Game, subAction, player), SubmitRoute(Session));
 }
 
 // The clients hear it before anything the host does while applying it.
 void TTurns::TransmitThenApply(std::uint8_t subAction, int player) {
-    const TTurnMessage message{subAction, static_cast<std::int8_t>(player),
-                               static_cast<std::uint8_t>(Game.TurnNumber)};
+    const TTurnMessage message = TurnMessage(Game, subAction, player);
     Session.Send(message, Transmit);
     Session.Send(message, ApplyLocally);
 }
@@ -259,9 +258,7 @@ void TTurns::OnAllCleanedUp(int seat) {
 void TTurns::OnEndTurnRequested() {
     // Only the player whose turn ends can win by it.
     if (Game.Player(Game.ActivePlayer).Score >= Game.GameRules.MaxScore) {
-        Session.Send(TTurnMessage{tsGameOver, static_cast<std::int8_t>(Game.ActivePlayer),
-                                  static_cast<std::uint8_t>(Game.TurnNumber)},
-                     AtOnce);
+        Session.Send(TurnMessage(Game, tsGameOver, Game.ActivePlayer), AtOnce);
         return;
     }
     AdvanceTurn(Game);
