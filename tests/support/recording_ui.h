@@ -3,6 +3,7 @@
 
 #include "ports/game_ui.h"
 
+#include <array>
 #include <deque>
 #include <string>
 #include <utility>
@@ -47,6 +48,15 @@ public:
     int ChooseVictim(const std::vector<int>& seats) override {
         return Take(VictimAnswers, seats.empty() ? -1 : seats.front());
     }
+
+    std::vector<std::string> Turns; // "Turn %d, %s" as shown
+    std::vector<std::array<int, 3>> Dice;
+    int GameOverShown = 0;
+    void ShowTurn(int turnNumber, const std::string& activePlayerName) override {
+        Turns.push_back("Turn " + std::to_string(turnNumber) + ", " + activePlayerName);
+    }
+    void ShowDice(int first, int second, int event) override { Dice.push_back({first, second, event}); }
+    void ShowGameOver() override { ++GameOverShown; }
 
 private:
     template <typename T>

@@ -12,6 +12,15 @@ namespace kelvo {
 
 class TGameUi;
 
+// The last dice throw: the thrower and the three dice.
+struct TDiceThrow {
+    int Thrower = -1;
+    int First = 0;
+    int Second = 0; // the red die of the Veldrane rules
+    int Event = 0;
+    bool operator==(const TDiceThrow&) const = default;
+};
+
 struct TGame : TMap {
     TGame(TRandom& random, TGameUi& ui) : Random(random), Ui(ui) {}
 
@@ -43,6 +52,11 @@ struct TGame : TMap {
     // The local player's own turn starts: its per-turn state is reset, and so is the chase corner,
     // which belongs to the game rather than to a player.
     void BeginLocalTurn();
+
+    TDiceThrow LastDice;
+    int LastDiceSum = -1;       // -1 before the first throw of a game
+    bool DiceThrown = false;    // this program's player has thrown in the current turn
+    bool RobberPending = false; // this program's player threw a 7 and must still place the robber
 };
 
 } // namespace kelvo

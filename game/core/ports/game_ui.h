@@ -34,6 +34,13 @@ public:
                                             const TResourceCounts* fromHand) = 0;
     // One of `seats`, the victim of a theft.
     virtual int ChooseVictim(const std::vector<int>& seats) = 0;
+
+    // "Turn %d, %s": the turn number and the active player's name.
+    virtual void ShowTurn(int turnNumber, const std::string& activePlayerName) = 0;
+    // The dice picture (and the sound of the sum).
+    virtual void ShowDice(int first, int second, int event) = 0;
+    // The game-over window, once the final scores are known.
+    virtual void ShowGameOver() = 0;
 };
 
 } // namespace kelvo

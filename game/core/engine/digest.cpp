@@ -1,0 +1,118 @@
+#include "engine/digest.h"
+
+#include "model/game_rules.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace kelvo {
+
+namespace {
+
+// FNV-1a, fed field by field in a fixed byte order so the value never depends on the layout of a
+// structure in memory.
+class THasher {
+public:
+    void Bytes(std::span<const std::uint8_t> bytes) {
+        for (const std::uint8_t byte : bytes) {
+            Value ^= byte;
+            Value *= 0x100000001b3ULL;
+        }
+    }
+    void Int(std::int64_t value) {
+        std::array<std::uint8_t, 8> bytes{};
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i));
+        Bytes(bytes);
+    }
+    void Text(const std::string& text) {
+        Int(static_cast<std::int64_t>(text.size()));
+        for (const char c : text)
+            Int(static_cast<unsigned char>(c));
+    }
+    void Point(TPoint point) {
+        Int(point.X);
+        Int(point.Y);
+    }
+    template <typename TRange> void Ints(const TRange& values) {
+        for (const auto value : values)
+            Int(value);
+    }
+    std::uint64_t Value = 0xcbf29ce484222325ULL;
+};
+
+void HashPlayer(THasher& h, const TPlayer& p) {
+    h.Text(p.PlayerName);
+    h.Ints(std::array{p.ColorIndex,
+                      static_cast<int>(p.Connected),
+                      p.Seat,
+                      p.Score,
+                      p.KnightsPlayed,
+                      static_cast<int>(p.HasLongestRoute),
+                      static_cast<int>(p.HasLargestArmy),
+                      static_cast<int>(p.OwnsTrader),
+                      static_cast<int>(p.TraderResource),
+                      p.CardCount,
+                      p.VictoryCards,
+                      p.LongestRoute,
+                      p.FinalScore,
+                      static_cast<int>(p.IsWinner),
+                      p.SettlementsLeft,
+                      p.CitiesLeft,
+                      p.RoadsLeft,
+                      p.ShipsLeft,
+                      p.CityWallsLeft,
+                      p.IslandBonuses,
+                      p.KnightStrength,
+                      p.CityCount});
+    h.Ints(p.Resources);
+    for (int track = FirstCommodity; track <= LastCommodity; ++track)
+        h.Int(p.CityLevel[track]);
+    // Playable is set by the owner's program alone when its turn begins.
+    for (const THandCard& card : p.Cards)
+        h.Ints(std::array{card.Deck, card.Number, card.Played});
+    for (const TPoint corner : p.SetupCorners)
+        h.Point(corner);
+    h.Ints(p.IslandsSettled);
+    // Used and promoted this turn are reset by the owner's program alone.
+    for (const TKnightSlot& knight : p.Knights)
+        h.Ints(std::array{knight.Placed, knight.Active});
+    h.Ints(p.DiceCounts);
+}
+
+} // namespace
+
+std::uint64_t GameDigest(const TGame& game) {
+    THasher h;
+    std::array<std::uint8_t, GameRulesSize> rules{};
+    EncodeGameRules(game.GameRules, rules);
+    h.Bytes(rules);
+    for (const TTile& tile : game.Tiles.All()) {
+        std::array<std::uint8_t, TileRecordSize> record{};
+        EncodeTile(tile, record);
+        h.Bytes(record);
+    }
+    for (const TCorner& corner : game.Corners.All()) {
+        std::array<std::uint8_t, CornerRecordSize> record{};
+        EncodeCorner(corner, record);
+        h.Bytes(record);
+    }
+    h.Int(static_cast<std::int64_t>(game.Routes.size()));
+    for (const TRoutePiece& piece : game.Routes) {
+        h.Point(piece.Corner1);
+        h.Point(piece.Corner2);
+        h.Int(piece.IsShip);
+        h.Int(piece.Owner);
+    }
+    h.Int(static_cast<std::int64_t>(game.Players.size()));
+    for (const TPlayer& player : game.Players)
+        HashPlayer(h, player);
+    h.Ints(std::array{game.ActivePlayer, game.TurnNumber, game.HandLimitBase, game.BarbarianDistance});
+    for (int track = FirstCommodity; track <= LastCommodity; ++track)
+        h.Int(game.MetropolisOwner[track]);
+    h.Ints(std::array{game.LastDice.Thrower, game.LastDice.First, game.LastDice.Second, game.LastDice.Event});
+    return h.Value;
+}
+
+} // namespace kelvo

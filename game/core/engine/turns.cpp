@@ -1,0 +1,449 @@
+#include "engine/turns.h"
+
+#include "ports/game_ui.h"
+#include "rules/apply_builds.h"
+#include "rules/production.h"
+#include "rules/robber.h"
+
+#include <algorithm>
+
+namespace kelvo {
+
+namespace {
+
+constexpr unsigned AtOnce = Transmit | ApplyLocally;
+constexpr int AlchemistCard = 1; // of the Science deck: played instead of throwing
+constexpr int BarbarianStart = 7;
+constexpr const char* UnknownPlayer = "Sync Error; unknown player.";
+
+// The host applies what it submits and passes it on; a client only transmits.
+unsigned SubmitRoute(const TGameSession& session) {
+    return session.IsHost() ? ApplyLocally : Transmit;
+}
+
+// The rules may spare the first turns the robber and the barbarians.
+bool QuietTurn(const TGame& game) {
+    return game.GameRules.NoRobberTurn3 && game.TurnNumber <= 3;
+}
+
+bool IsBarbarianShip(int eventDie) {
+    return eventDie == 2 || eventDie == 4 || eventDie == 6;
+}
+bool IsPartyOrBank(const TGame& game, int seat) {
+    return seat == Nobody || game.IsSeat(seat);
+}
+bool IsLocalSeat(const TGame& game, int seat) {
+    return game.IsSeat(seat) && game.IsLocal(seat);
+}
+
+std::string PartyName(const TGame& game, int seat) {
+    return seat == Nobody ? "bank" : game.Player(seat).GetPlayerName();
+}
+
+bool BarrierOpen(const TGame& game) {
+    return std::any_of(game.Players.begin(), game.Players.end(),
+                       [](const TPlayer& p) { return p.CleanupPending; });
+}
+
+bool AnyoneConnected(const TGame& game) {
+    return std::any_of(game.Players.begin(), game.Players.end(),
+                       [](const TPlayer& p) { return p.Connected; });
+}
+
+TTurnMessage TurnMessage(const TGame& game, std::uint8_t subAction, int player) {
+    return {subAction, static_cast<std::int8_t>(player), static_cast<std::uint8_t>(game.TurnNumber)};
+}
+
+} // namespace
+
+void AdvanceTurn(TGame& game) {
+    const int n = static_cast<int>(game.Players.size());
+    if (game.TurnNumber == 1) {
+        if (game.ActivePlayer + 1 < n)
+            ++game.ActivePlayer;
+        else
+            game.TurnNumber = 2;
+    } else if (game.TurnNumber == 2) {
+        if (game.ActivePlayer > 0)
+            --game.ActivePlayer;
+        else
+            game.TurnNumber = 3;
+    } else if (game.ActivePlayer + 1 < n) {
+        ++game.ActivePlayer;
+    } else {
+        game.TurnNumber = std::min(game.TurnNumber + 1, MaxTurnNumber);
+        game.ActivePlayer = 0;
+    }
+}
+
+TDiceThrow RollDice(TGame& game) {
+    TDiceThrow dice{game.LocalPlayer, 0, 0, 0};
+    do {
+        dice.First = game.Random.Uniform(6) + 1;
+        dice.Second = game.Random.Uniform(6) + 1;
+        dice.Event = game.Random.Uniform(6) + 1;
+    } while (game.GameRules.NoRobberTurn3 && game.TurnNumber < 4 && dice.First + dice.Second == 7);
+    return dice;
+}
+
+TTurns::TTurns(TGameSession& session, TTurnHooks hooks)
+    : Session(session), Game(session.Game), Hooks(std::move(hooks)) {
+    Session.Register(TMessageType::mtTurn,
+                     [this](const TGameMessage& m, bool) { OnTurn(std::get<TTurnMessage>(m.Payload)); });
+    Session.Register(TMessageType::mtDice,
+                     [this](const TGameMessage& m, bool) { OnDice(std::get<TDiceMessage>(m.Payload)); });
+    Session.Register(TMessageType::mtTransfer, [this](const TGameMessage& m, bool) {
+        OnTransfer(std::get<TTransferMessage>(m.Payload), m.Kind);
+    });
+    Session.Register(TMessageType::mtBuild,
+                     [this](const TGameMessage& m, bool) { OnBuild(std::get<TBuildMessage>(m.Payload)); });
+}
+
+// The lobby calls this on every program once the final seat table is known.
+void TTurns::StartGame() {
+    ResetGameState(Game);
+    Game.LastDice = {};
+    Game.LastDiceSum = -1;
+    Game.DiceThrown = false;
+    Game.RobberPending = false;
+    Game.FreeRoadsLeft = 0;
+    Game.ShipMovePending = false;
+    Game.LocalPlayer = -1;
+    for (const TSeat& seat : Session.Seats) {
+        if (seat.Color >= SeatCount)
+            continue;
+        if (seat.Address == Session.LocalAddress)
+            Game.LocalPlayer = static_cast<int>(Game.Players.size());
+        Game.SeatPlayer(seat.Name, seat.Color);
+    }
+    SetHandLimitBase(Game);
+    if (Session.IsHost())
+        Session.Send(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer), AtOnce);
+}
+
+void TTurns::SendTurn(std::uint8_t subAction, int player) {
+    Session.Send(TurnMessage(Game, subAction, player), SubmitRoute(Session));
+}
+
+// The clients hear it before anything the host does while applying it.
+void TTurns::TransmitThenApply(std::uint8_t subAction, int player) {
+    const TTurnMessage message = TurnMessage(Game, subAction, player);
+    Session.Send(message, Transmit);
+    Session.Send(message, ApplyLocally);
+}
+
+bool TTurns::MayThrow() const {
+    return IsLocalSeat(Game, Game.ActivePlayer) && Game.TurnNumber >= 3 && !Game.DiceThrown;
+}
+
+void TTurns::ThrowDice() {
+    if (!MayThrow())
+        return;
+    const TDiceThrow dice = RollDice(Game);
+    SubmitDice(dice.First, dice.Second, dice.Event);
+}
+
+void TTurns::SubmitDice(int first, int second, int event) {
+    if (!MayThrow())
+        return;
+    Game.DiceThrown = true;
+    Game.Ui.SetCommand("Wait for other players to finish cleaning up.");
+    Session.Send(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(first),
+                              static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(event)},
+                 SubmitRoute(Session));
+}
+
+void TTurns::EndTurn() {
+    if (!IsLocalSeat(Game, Game.ActivePlayer) && !Session.IsHost())
+        return;
+    Game.Ui.SetCommand("Not your turn");
+    SendTurn(tsEndTurnRequested, Game.ActivePlayer);
+}
+
+void TTurns::PlayerLeft(int seat) {
+    if (!Session.IsHost() || !Game.IsSeat(seat))
+        return;
+    Game.Player(seat).SetConnected(false);
+    SendTurn(tsPlayerLeft, seat);
+}
+
+void TTurns::OnTurn(const TTurnMessage& message) {
+    const int player = message.Player;
+    if (message.SubAction != tsEndTurnRequested && !Game.IsSeat(player)) {
+        Game.Ui.ShowMessage(UnknownPlayer);
+        return;
+    }
+    switch (message.SubAction) {
+    case tsTurnBegins:
+        OnTurnBegins(message);
+        break;
+    case tsCleanupDone:
+        if (Session.IsHost())
+            OnCleanupDone(player);
+        break;
+    case tsAllCleanedUp:
+        OnAllCleanedUp(player);
+        break;
+    case tsEndTurnRequested:
+        if (Session.IsHost())
+            OnEndTurnRequested();
+        break;
+    case tsPlayerLeft:
+        OnPlayerLeft(player);
+        break;
+    case tsGameOver:
+        OnGameOver();
+        break;
+    default:
+        break;
+    }
+}
+
+void TTurns::OnTurnBegins(const TTurnMessage& message) {
+    Game.TurnNumber = message.TurnNumber;
+    Game.ActivePlayer = message.Player;
+    Game.Ui.ShowTurn(Game.TurnNumber, Game.Player(Game.ActivePlayer).GetPlayerName());
+    if (Game.IsLocal(Game.ActivePlayer)) {
+        Game.BeginLocalTurn();
+        Game.Ui.SetCommand("Your turn");
+        Game.Ui.PlaySound(soYourTurn);
+        if (Game.TurnNumber >= 3) {
+            Game.DiceThrown = false;
+            Game.RobberPending = false;
+            const bool alchemist = Game.Player(Game.ActivePlayer).HasPlayableCard(dkScience, AlchemistCard);
+            Game.Ui.SetCommand(alchemist ? "Throw dice or play card" : "Throw dice");
+        } else {
+            Game.Ui.SetCommand(Game.TurnNumber == 2 && Game.GameRules.VeldraneRules ? "Build city"
+                                                                                    : "Build settlement");
+        }
+    } else {
+        Game.Ui.SetCommand("Not your turn");
+    }
+    EndTurnOfDeparted();
+}
+
+// Nobody is left to end a departed player's turn, so the host does, once no clean-up is pending.
+void TTurns::EndTurnOfDeparted() {
+    if (Session.IsHost() && !Game.Player(Game.ActivePlayer).Connected && !BarrierOpen(Game) &&
+        AnyoneConnected(Game))
+        SendTurn(tsEndTurnRequested, Game.ActivePlayer);
+}
+
+void TTurns::OnCleanupDone(int seat) {
+    TPlayer& player = Game.Player(seat);
+    // A report that no open barrier waits for (a repeated one) completes nothing.
+    if (!player.CleanupPending)
+        return;
+    player.CleanupPending = false;
+    CloseBarrierIfDone();
+}
+
+void TTurns::CloseBarrierIfDone() {
+    if (BarrierOpen(Game))
+        return;
+    TransmitThenApply(tsAllCleanedUp, Game.ActivePlayer);
+    EndTurnOfDeparted();
+}
+
+void TTurns::OnAllCleanedUp(int seat) {
+    if (!Game.IsLocal(seat)) {
+        Game.Ui.SetCommand("Not your turn");
+        return;
+    }
+    Game.FreeRoadsLeft = 0;
+    Game.ShipMovePending = false;
+    Game.Ui.SetCommand(Game.RobberPending ? "Place robber" : "Click <end of turn> when finished");
+}
+
+void TTurns::OnEndTurnRequested() {
+    // Only the player whose turn ends can win by it.
+    if (Game.Player(Game.ActivePlayer).Score >= Game.GameRules.MaxScore) {
+        Session.Send(TurnMessage(Game, tsGameOver, Game.ActivePlayer), AtOnce);
+        return;
+    }
+    AdvanceTurn(Game);
+    TransmitThenApply(tsTurnBegins, Game.ActivePlayer);
+}
+
+void TTurns::OnPlayerLeft(int seat) {
+    TPlayer& player = Game.Player(seat);
+    Session.PassOnNow();
+    player.SetConnected(false);
+    Game.Ui.PlaySound(soDisconnect);
+    if (Game.IsLocal(seat)) {
+        Session.Network.CloseConnection();
+        Game.Ui.ShowMessage("You're out !");
+    } else {
+        Game.Ui.ShowMessage(player.GetPlayerName() + " has left the building");
+    }
+    if (!Session.IsHost())
+        return;
+    // A player who has left is not waited for: the game would hang on a report that never comes.
+    if (player.CleanupPending) {
+        player.CleanupPending = false;
+        CloseBarrierIfDone();
+    } else {
+        EndTurnOfDeparted();
+    }
+}
+
+void TTurns::OnGameOver() {
+    Game.Player(Game.ActivePlayer).IsWinner = true;
+    if (Hooks.ComputeFinalScores)
+        Hooks.ComputeFinalScores(Game);
+    Game.Ui.ShowGameOver();
+}
+
+void TTurns::OnDice(const TDiceMessage& message) {
+    if (!Game.IsSeat(message.Player)) {
+        Game.Ui.ShowMessage(UnknownPlayer);
+        return;
+    }
+    const bool veldrane = Game.GameRules.VeldraneRules;
+    Game.LastDice = {message.Player, message.FirstDie, message.SecondDie, message.EventDie};
+    Game.LastDiceSum = message.FirstDie + message.SecondDie;
+    Game.Ui.RedrawBoard();
+    if (veldrane && IsBarbarianShip(message.EventDie) && !QuietTurn(Game)) {
+        Game.BarbarianDistance -= 1;
+        if (Game.BarbarianDistance > 0)
+            Game.Ui.PlaySound(soBarbariansProgress);
+    }
+    Game.Ui.ShowDice(message.FirstDie, message.SecondDie, message.EventDie);
+    Game.Player(message.Player).DiceCounts[static_cast<std::size_t>(Game.LastDiceSum)] += 1;
+    if (Session.IsHost()) {
+        for (TPlayer& player : Game.Players)
+            player.CleanupPending = player.Connected;
+        if (veldrane && !IsBarbarianShip(message.EventDie) && Hooks.DealProgressCards)
+            Hooks.DealProgressCards(Session, message.SecondDie, message.EventDie);
+        Session.PassOnNow();
+    }
+    if (veldrane && Game.BarbarianDistance <= 0) {
+        Game.BarbarianDistance = BarbarianStart;
+        if (Hooks.BarbarianAttack && Hooks.BarbarianAttack(Session)) {
+            Game.Ui.SetCommand("Select the city which is attacked by the barbarians.");
+            return;
+        }
+    }
+    CleanUpAfterDice();
+}
+
+void TTurns::CleanUpAfterDice() {
+    const int sum = Game.LastDiceSum;
+    const int local = Game.LocalPlayer;
+    const int gold = Produce(Game, sum);
+    if (!Game.IsSeat(local))
+        return;
+    if (gold > 0)
+        SendGoldChoice(ChooseGold(Game, gold));
+    if (SevenMovesRobber(Game, sum)) {
+        if (const int count = RobberDiscardCount(Game, sum); count > 0)
+            Session.Send(
+                TTransferMessage{static_cast<std::int8_t>(local), Nobody, DiscardForRobber(Game, count)},
+                AtOnce, tfDiscard);
+        if (local == Game.LastDice.Thrower)
+            Game.RobberPending = true;
+    }
+    if (Game.GameRules.VeldraneRules && local != Game.LastDice.Thrower &&
+        Game.Player(local).CountCards(true) > Game.GameRules.MaxCardsInHand && Hooks.ForcedCardDiscard)
+        Hooks.ForcedCardDiscard(Session);
+    SendTurn(tsCleanupDone, local);
+}
+
+void TTurns::SendGoldChoice(const TResourceCounts& choice) {
+    Session.Send(TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), choice}, AtOnce,
+                 tfFreeChoice);
+}
+
+void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
+    const int giver = message.Giver;
+    const int receiver = message.Receiver;
+    if (!IsPartyOrBank(Game, giver) || !IsPartyOrBank(Game, receiver)) {
+        Game.Ui.ShowMessage(UnknownPlayer);
+        return;
+    }
+    const TResourceCounts& v = message.Resources;
+    if (giver != Nobody)
+        Game.Player(giver).AddResources(v, -1);
+    if (receiver != Nobody)
+        Game.Player(receiver).AddResources(v, 1);
+    const std::string got = ResourcesText(v, true, false);
+    const std::string paid = ResourcesText(v, false, true);
+    const std::string giverName = PartyName(Game, giver);
+    const std::string receiverName = PartyName(Game, receiver);
+    const bool shown = !Game.GameRules.HideTradings;
+    const bool involved = IsLocalSeat(Game, giver) || IsLocalSeat(Game, receiver);
+    switch (kind) {
+    case tfDeal:
+        Game.Ui.AddLogLine(receiverName + " received " + got + " from " + giverName + " for " + paid);
+        Game.Ui.PlaySound(involved ? soYouTraded : soSomeOneElseTraded);
+        break;
+    case tfBankExchange:
+        if (shown)
+            Game.Ui.AddLogLine(receiverName + " traded " + paid + " for " + got + " with " + giverName);
+        break;
+    case tfPresentOrTheft:
+        if (got != "nothing" && (shown || involved))
+            Game.Ui.AddLogLine(receiverName + " receives " + got + " from " + giverName + " " +
+                               (paid == "nothing" ? std::string() : "for " + paid));
+        break;
+    case tfDiscard:
+        if (shown)
+            Game.Ui.AddLogLine(giverName + " discards " + got);
+        break;
+    case tfFreeChoice:
+        if (shown)
+            Game.Ui.AddLogLine(receiverName + " exchanges gold for " + got);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTurns::OnBuild(const TBuildMessage& message) {
+    const int p = message.Player;
+    const TPoint a = message.Corner1;
+    const TPoint b = message.Corner2;
+    if (IsLocalSeat(Game, p))
+        Game.Player(p).BuiltThisTurn = true;
+    TBuildOutcome outcome;
+    if (message.Operation == boBuild) {
+        switch (message.Piece) {
+        case cpSettlement:
+        case cpIslandSettlement:
+            outcome = ApplySettlement(Game, p, a);
+            break;
+        case cpCity:
+            outcome = ApplyCity(Game, p, a);
+            break;
+        case cpCityWalls:
+            outcome.Verdict = ApplyCityWalls(Game, p, a);
+            break;
+        case cpSabotagedCity:
+            outcome.Verdict = ApplySabotage(Game, p, a);
+            break;
+        case cpScienceMetropolis:
+        case cpTradeMetropolis:
+        case cpPoliticsMetropolis:
+            outcome.Verdict = ApplyMetropolis(Game, p, message.Piece, a);
+            break;
+        case cpRoad:
+            outcome = ApplyRoad(Game, p, a, b);
+            break;
+        case cpShip:
+            outcome = ApplyShip(Game, p, a, b);
+            break;
+        default:
+            break;
+        }
+    } else if (message.Piece == cpShip) {
+        outcome.Verdict = ApplyLiftShip(Game, p, a, b);
+    }
+    if (!outcome.Verdict.Accepted)
+        Game.Ui.ShowMessage(outcome.Verdict.Message);
+    if (outcome.GoldChosen)
+        SendGoldChoice(*outcome.GoldChosen);
+    if (Hooks.AwardLongestRoute)
+        Hooks.AwardLongestRoute(Game);
+}
+
+} // namespace kelvo

@@ -1,0 +1,88 @@
+#pragma once
+// The order of play of a running game: the start, the set-up passes in snake order, the normal
+// turns, the dice throw with its clean-up barrier, the end of a turn, players leaving and the end
+// of the game. Only the host advances the turn and decides that every program has cleaned up.
+// Also the resource-transfer and build messages, whose effects a game needs from its first turn.
+
+#include "engine/session.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace kelvo {
+
+// The turn number travels as one byte; play goes on at the last value rather than wrap to 0,
+// which would mean a set-up turn.
+inline constexpr int MaxTurnNumber = 255;
+
+// Moves ActivePlayer and TurnNumber to the next turn: set-up passes 0..n-1 then n-1..0, then
+// rounds from player 0. Players that have left are not skipped.
+void AdvanceTurn(TGame& game);
+
+// Die 1 and die 2 from 1..6 and the event die; no 7 while the rules spare the first turns.
+TDiceThrow RollDice(TGame& game);
+
+// What other parts of the game add to the turn sequence. An empty hook does nothing.
+struct TTurnHooks {
+    // Host, on a Veldrane throw whose event die is 1, 3 or 5: deal the progress cards for the red
+    // die and send them as card messages (they reach the clients before the throw).
+    std::function<void(TGameSession& session, int red, int event)> DealProgressCards;
+    // Every program, when the barbarian ship lands. True when the local player must first choose
+    // the city to give up; the board then runs CleanUpAfterDice once it is chosen.
+    std::function<bool(TGameSession& session)> BarbarianAttack;
+    // The local player of a Veldrane game holding too many cards after another's throw discards one.
+    std::function<void(TGameSession& session)> ForcedCardDiscard;
+    // After every build message: who holds the longest trade route now.
+    std::function<void(TGame& game)> AwardLongestRoute;
+    // At the end of the game, before the game-over window opens.
+    std::function<void(TGame& game)> ComputeFinalScores;
+};
+
+class TTurns {
+public:
+    // Registers the handlers of turns, dice, resource transfers and builds on the session.
+    explicit TTurns(TGameSession& session, TTurnHooks hooks = {});
+
+    // When the game table opens: the game state is reset and the players are seated from the
+    // session's seat table; the host then starts the first set-up turn.
+    void StartGame();
+
+    // The active program's dice: no effect unless it is this program's turn and it has not thrown.
+    void ThrowDice();
+    // The same with given values (the Alchemist, tests).
+    void SubmitDice(int first, int second, int event);
+
+    // Every program's own clean-up after a throw, ending with its report to the host.
+    void CleanUpAfterDice();
+
+    // The active player's program (or the host, for anybody) asks for the end of the turn.
+    void EndTurn();
+
+    // Host: the connection of that seat's program has closed during the game.
+    void PlayerLeft(int seat);
+
+private:
+    void OnTurn(const TTurnMessage& message);
+    void OnTurnBegins(const TTurnMessage& message);
+    void OnCleanupDone(int seat);
+    void OnAllCleanedUp(int seat);
+    void OnEndTurnRequested();
+    void OnPlayerLeft(int seat);
+    void OnGameOver();
+    void OnDice(const TDiceMessage& message);
+    void OnTransfer(const TTransferMessage& message, std::uint8_t kind);
+    void OnBuild(const TBuildMessage& message);
+
+    bool MayThrow() const;
+    void SendTurn(std::uint8_t subAction, int player);
+    void TransmitThenApply(std::uint8_t subAction, int player);
+    void SendGoldChoice(const TResourceCounts& choice);
+    void CloseBarrierIfDone();
+    void EndTurnOfDeparted();
+
+    TGameSession& Session;
+    TGame& Game;
+    TTurnHooks Hooks;
+};
+
+} // namespace kelvo

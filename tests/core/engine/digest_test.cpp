@@ -1,0 +1,146 @@
+// The digest covers every piece of shared game state and nothing that only one program knows.
+
+#include "engine/digest.h"
+
+#include "support/board_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kelvo {
+namespace {
+
+struct TDigestCase {
+    const char* Name;
+    std::function<void(TGame&)> Change;
+    bool Shared;
+};
+
+class DigestTest : public testing::TestWithParam<TDigestCase> {};
+
+TEST_P(DigestTest, ChangesExactlyWithSharedState) {
+    test::TBoardFixture f(3);
+    f.Settlement({5, 2}, 0).Road({5, 2}, {6, 2}, 0).Road({6, 2}, {7, 2}, 1);
+    const std::uint64_t before = GameDigest(f.Game);
+    EXPECT_EQ(GameDigest(f.Game), before);
+    GetParam().Change(f.Game);
+    EXPECT_EQ(GameDigest(f.Game) != before, GetParam().Shared);
+}
+
+TPlayer& Bert(TGame& g) {
+    return g.Player(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DigestTest,
+    testing::Values(
+        TDigestCase{"Rules", [](TGame& g) { g.GameRules.MaxScore += 1; }, true},
+        TDigestCase{"TileKind",
+                    [](TGame& g) {
+                        g.Tiles[{3, 3}].Kind = tkHills;
+                    },
+                    true},
+        TDigestCase{"TileRobber",
+                    [](TGame& g) {
+                        g.Tiles[{3, 3}].Robber = true;
+                    },
+                    true},
+        TDigestCase{"CornerOwner",
+                    [](TGame& g) {
+                        g.Corners[{5, 2}].Owner = 1;
+                    },
+                    true},
+        TDigestCase{"CornerWalls",
+                    [](TGame& g) {
+                        g.Corners[{5, 2}].Walls = true;
+                    },
+                    true},
+        TDigestCase{"RouteOrder", [](TGame& g) { std::swap(g.Routes[0], g.Routes[1]); }, true},
+        TDigestCase{"RouteIsShip", [](TGame& g) { g.Routes[1].IsShip = true; }, true},
+        TDigestCase{"AnotherRoute",
+                    [](TGame& g) {
+                        AddRoute(g.Routes, {7, 2}, {8, 2}, 2, true);
+                    },
+                    true},
+        TDigestCase{"ActivePlayer", [](TGame& g) { g.ActivePlayer = 2; }, true},
+        TDigestCase{"TurnNumber", [](TGame& g) { g.TurnNumber += 1; }, true},
+        TDigestCase{"MetropolisOwner", [](TGame& g) { g.MetropolisOwner[rkCloth] = 1; }, true},
+        TDigestCase{"BarbarianDistance", [](TGame& g) { g.BarbarianDistance -= 1; }, true},
+        TDigestCase{"HandLimitBase", [](TGame& g) { g.HandLimitBase = 9; }, true},
+        TDigestCase{"LastDiceEventDie", [](TGame& g) { g.LastDice.Event = 3; }, true},
+        TDigestCase{"LastDiceThrower", [](TGame& g) { g.LastDice.Thrower = 2; }, true},
+        TDigestCase{"AnotherPlayer", [](TGame& g) { g.SeatPlayer("Dirk", 3); }, true},
+        TDigestCase{"PlayerName", [](TGame& g) { Bert(g).PlayerName = "Berta"; }, true},
+        TDigestCase{"Color", [](TGame& g) { Bert(g).ColorIndex = 5; }, true},
+        TDigestCase{"Connected", [](TGame& g) { Bert(g).Connected = false; }, true},
+        TDigestCase{"Resources", [](TGame& g) { Bert(g).AddResource(rkCoins, 1); }, true},
+        TDigestCase{"Score", [](TGame& g) { Bert(g).Score = 4; }, true},
+        TDigestCase{"KnightsPlayed", [](TGame& g) { Bert(g).KnightsPlayed = 1; }, true},
+        TDigestCase{"LongestRouteHolder", [](TGame& g) { Bert(g).HasLongestRoute = true; }, true},
+        TDigestCase{"LargestArmyHolder", [](TGame& g) { Bert(g).HasLargestArmy = true; }, true},
+        TDigestCase{"Trader", [](TGame& g) { Bert(g).OwnsTrader = true; }, true},
+        TDigestCase{"TraderResource", [](TGame& g) { Bert(g).TraderResource = rkOre; }, true},
+        TDigestCase{"CityLevel", [](TGame& g) { Bert(g).CityLevel[rkPaper] = 2; }, true},
+        TDigestCase{"CardCount", [](TGame& g) { Bert(g).CardCount = 1; }, true},
+        TDigestCase{"CardNumber", [](TGame& g) { Bert(g).Cards[5].Number = 9; }, true},
+        TDigestCase{"CardPlayed", [](TGame& g) { Bert(g).Cards[0].Played = 1; }, true},
+        TDigestCase{"VictoryCards", [](TGame& g) { Bert(g).VictoryCards = 1; }, true},
+        TDigestCase{"LongestRoute", [](TGame& g) { Bert(g).LongestRoute = 5; }, true},
+        TDigestCase{"FinalScore", [](TGame& g) { Bert(g).FinalScore = 10; }, true},
+        TDigestCase{"Winner", [](TGame& g) { Bert(g).IsWinner = true; }, true},
+        TDigestCase{"SetupCorner",
+                    [](TGame& g) {
+                        Bert(g).SetupCorners[1] = {4, 4};
+                    },
+                    true},
+        TDigestCase{"SettlementsLeft", [](TGame& g) { Bert(g).SettlementsLeft -= 1; }, true},
+        TDigestCase{"CitiesLeft", [](TGame& g) { Bert(g).CitiesLeft -= 1; }, true},
+        TDigestCase{"RoadsLeft", [](TGame& g) { Bert(g).RoadsLeft -= 1; }, true},
+        TDigestCase{"ShipsLeft", [](TGame& g) { Bert(g).ShipsLeft -= 1; }, true},
+        TDigestCase{"CityWallsLeft", [](TGame& g) { Bert(g).CityWallsLeft -= 1; }, true},
+        TDigestCase{"IslandBonuses", [](TGame& g) { Bert(g).IslandBonuses = 1; }, true},
+        TDigestCase{"IslandSettled", [](TGame& g) { Bert(g).IslandsSettled[9] = true; }, true},
+        TDigestCase{"KnightPlaced", [](TGame& g) { Bert(g).Knights[5].Placed = true; }, true},
+        TDigestCase{"KnightActive", [](TGame& g) { Bert(g).Knights[0].Active = true; }, true},
+        TDigestCase{"KnightStrength", [](TGame& g) { Bert(g).KnightStrength = 3; }, true},
+        TDigestCase{"CityCount", [](TGame& g) { Bert(g).CityCount = 2; }, true},
+        TDigestCase{"DiceCounts", [](TGame& g) { Bert(g).DiceCounts[12] += 1; }, true},
+        // Known to this program alone.
+        TDigestCase{"LocalPlayer", [](TGame& g) { g.LocalPlayer = 1; }, false},
+        TDigestCase{"LastDiceSum", [](TGame& g) { g.LastDiceSum = 8; }, false},
+        TDigestCase{"DiceThrown", [](TGame& g) { g.DiceThrown = true; }, false},
+        TDigestCase{"RobberPending", [](TGame& g) { g.RobberPending = true; }, false},
+        TDigestCase{"FreeRoadsLeft", [](TGame& g) { g.FreeRoadsLeft = 2; }, false},
+        TDigestCase{"ShipMovePending", [](TGame& g) { g.ShipMovePending = true; }, false},
+        TDigestCase{"ChaseCorner", [](TGame& g) { g.ChaseCorner = {3, 3}; }, false},
+        TDigestCase{"NetState", [](TGame& g) { g.NetState = 2; }, false},
+        TDigestCase{"Decks", [](TGame& g) { g.Decks[dkDevelopment].Count += 1; }, false},
+        TDigestCase{"CleanupPending", [](TGame& g) { Bert(g).CleanupPending = true; }, false},
+        TDigestCase{"ShipsBuiltThisTurn",
+                    [](TGame& g) { Bert(g).ShipsBuiltThisTurn.push_back({{1, 1}, {2, 1}}); }, false},
+        TDigestCase{"PlayedCardThisTurn", [](TGame& g) { Bert(g).PlayedCardThisTurn = true; }, false},
+        TDigestCase{"ShipMovedThisTurn", [](TGame& g) { Bert(g).ShipMovedThisTurn = true; }, false},
+        TDigestCase{"BuiltThisTurn", [](TGame& g) { Bert(g).BuiltThisTurn = true; }, false},
+        TDigestCase{"MerchantFleet", [](TGame& g) { Bert(g).MerchantFleet[rkWool] = true; }, false},
+        TDigestCase{"Medicine", [](TGame& g) { Bert(g).MedicineActive = true; }, false},
+        TDigestCase{"Crane", [](TGame& g) { Bert(g).CraneActive = true; }, false},
+        TDigestCase{"Engineer", [](TGame& g) { Bert(g).EngineerActive = true; }, false},
+        TDigestCase{"FreeKnightUpgrades", [](TGame& g) { Bert(g).FreeKnightUpgrades = 1; }, false},
+        TDigestCase{"CardPlayable", [](TGame& g) { Bert(g).Cards[0].Playable = 1; }, false},
+        TDigestCase{"KnightUsed", [](TGame& g) { Bert(g).Knights[0].UsedThisTurn = true; }, false},
+        TDigestCase{"KnightPromoted", [](TGame& g) { Bert(g).Knights[0].PromotedThisTurn = true; }, false}),
+    [](const testing::TestParamInfo<TDigestCase>& info) { return info.param.Name; });
+
+TEST(DigestTest, TwoProgramsWithTheSameGameAgreeWhateverTheirGeneratorsAndPorts) {
+    test::TBoardFixture first(2);
+    test::TBoardFixture second(2);
+    second.Random = TRandom(99);
+    second.Game.LocalPlayer = 1;
+    for (test::TBoardFixture* f : {&first, &second})
+        f->Settlement({5, 2}, 1).Road({5, 2}, {6, 2}, 1).Hand(0, {0, 1, 2, 3, 0, 0, 0, 0, 0});
+    EXPECT_EQ(GameDigest(first.Game), GameDigest(second.Game));
+}
+
+} // namespace
+} // namespace kelvo

@@ -1,0 +1,139 @@
+#pragma once
+// Several programs of one game in one test, joined by an in-process hub instead of sockets: the
+// host relays, every frame is delivered in the order it was sent, and a test may cut a program
+// off or hold its reports back. The real TCP path is covered by the network tests.
+
+#include "engine/digest.h"
+#include "engine/session.h"
+#include "engine/turns.h"
+#include "model/map_file.h"
+#include "support/recording_ui.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kelvo::test {
+
+class TProgramHub;
+
+struct THubProgram : TNetworkPort {
+    THubProgram(TProgramHub& hub, int index, TTurnHooks hooks);
+
+    void SendGameMessage(std::vector<std::uint8_t> frame, unsigned route, const std::string& onlyTo) override;
+    void DisconnectClient(const std::string&) override {}
+    int ClientCount() const override;
+    void CloseConnection() override { Connected = false; }
+
+    TProgramHub& Hub;
+    int Index;
+    bool Connected = true;
+    TRandom Random;
+    TRecordingUi Ui;
+    TGame Game{Random, Ui};
+    TGameSession Session{Game, *this};
+    TTurns Turns;
+};
+
+class TProgramHub {
+public:
+    // Program 0 hosts; program k sits at 127.0.0.(k + 1) and takes seat k.
+    explicit TProgramHub(int programs, TTurnHooks hooks = {}) {
+        static const char* const names[] = {"Anna", "Bert", "Cleo", "Dirk"};
+        TSeats seats{};
+        for (int k = 0; k < programs; ++k)
+            seats[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(k), names[k], Address(k)};
+        for (int k = 0; k < programs; ++k) {
+            auto& program = *Programs.emplace_back(std::make_unique<THubProgram>(*this, k, hooks));
+            NewMap(program.Game);
+            program.Session.PlayMode = k == 0 ? pmHost : pmClient;
+            program.Session.LocalAddress = Address(k);
+            program.Session.Seats = seats;
+        }
+    }
+
+    static std::string Address(int index) { return "127.0.0." + std::to_string(index + 1); }
+    THubProgram& operator[](int index) { return *Programs.at(static_cast<std::size_t>(index)); }
+    int Count() const { return static_cast<int>(Programs.size()); }
+
+    // Every program seats the players; the host, last, starts the first turn.
+    void StartGame() {
+        for (int k = Count() - 1; k >= 0; --k)
+            (*this)[k].Turns.StartGame();
+        Run();
+    }
+
+    // A program's connection closes: nothing more reaches it or leaves it.
+    void CutOff(int index) { (*this)[index].Connected = false; }
+    // Frames to and from a held program wait, in order, until it is released.
+    void Hold(int index) { Held.insert(index); }
+    void Release(int index) { Held.erase(index); }
+
+    // Delivers frames until the network is quiet.
+    void Run() {
+        for (auto next = Deliverable(); next != InFlight.end(); next = Deliverable()) {
+            const TFrameInFlight frame = *next;
+            InFlight.erase(next);
+            THubProgram& to = (*this)[frame.To];
+            if (to.Connected && (*this)[frame.From].Connected)
+                to.Session.HandleGameMessage(frame.Frame, false,
+                                             frame.To == 0 ? Address(frame.From) : std::string());
+        }
+    }
+
+    void Queue(int from, int to, const std::vector<std::uint8_t>& frame) {
+        InFlight.push_back({from, to, frame});
+    }
+
+    // The digests of the programs still connected are all equal.
+    bool CopiesEqual() {
+        const std::uint64_t host = GameDigest((*this)[0].Game);
+        for (int k = 1; k < Count(); ++k)
+            if ((*this)[k].Connected && GameDigest((*this)[k].Game) != host)
+                return false;
+        return true;
+    }
+
+private:
+    struct TFrameInFlight {
+        int From;
+        int To;
+        std::vector<std::uint8_t> Frame;
+    };
+    std::deque<TFrameInFlight>::iterator Deliverable() {
+        return std::find_if(InFlight.begin(), InFlight.end(), [&](const TFrameInFlight& f) {
+            return !Held.contains(f.From) && !Held.contains(f.To);
+        });
+    }
+    std::vector<std::unique_ptr<THubProgram>> Programs;
+    std::deque<TFrameInFlight> InFlight;
+    std::set<int> Held;
+};
+
+inline THubProgram::THubProgram(TProgramHub& hub, int index, TTurnHooks hooks)
+    : Hub(hub), Index(index), Random(1000 + static_cast<std::uint64_t>(index)),
+      Turns(Session, std::move(hooks)) {}
+
+inline void THubProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
+                                         const std::string& onlyTo) {
+    if (route & ApplyLocally)
+        Session.HandleGameMessage(frame, true, std::string());
+    if (!(route & Transmit) || !Connected)
+        return;
+    if (Index != 0) {
+        Hub.Queue(Index, 0, frame);
+        return;
+    }
+    for (int k = 1; k < Hub.Count(); ++k)
+        if (onlyTo.empty() || onlyTo == TProgramHub::Address(k))
+            Hub.Queue(0, k, frame);
+}
+
+inline int THubProgram::ClientCount() const {
+    return Index == 0 ? Hub.Count() - 1 : 0;
+}
+
+} // namespace kelvo::test

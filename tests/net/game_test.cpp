@@ -1,0 +1,203 @@
+// A game of three programs over real loopback TCP: both set-up passes with checked builds, then
+// normal turns with dice, production, the robber and the clean-up barrier. After every step all
+// three copies of the game must be equal.
+
+#include "game_harness.h"
+
+#include "model/map_file.h"
+#include "rules/build_checks.h"
+#include "rules/production.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace kelvo::test {
+namespace {
+
+constexpr unsigned AtOnce = Transmit | ApplyLocally;
+
+// An island of numbered land in the middle of the sea; the kinds and numbers cycle.
+TMap IslandMap() {
+    TMap map;
+    NewMap(map);
+    constexpr TTileKind kinds[] = {tkForest, tkHills, tkPlains, tkMeadow, tkMountains, tkGold};
+    constexpr int numbers[] = {6, 8, 5, 9, 4, 10, 3, 11, 2, 12};
+    int i = 0;
+    for (int c = 2; c <= 6; ++c)
+        for (int r = 2; r <= 5; ++r, ++i)
+            map.Tiles[{c, r}] = {.Kind = kinds[i % 6],
+                                 .Number = static_cast<std::uint8_t>(numbers[i % 10]),
+                                 .Island = 0,
+                                 .Harbor = hkNone,
+                                 .Visible = true};
+    return map;
+}
+
+// The first corner, in grid order, where the check lets p build.
+template <typename TCheck> std::optional<TPoint> FirstCorner(TCheck accepted) {
+    for (int x = 0; x < PlayableCornerColumns; ++x)
+        for (int y = 0; y < PlayableCornerRows; ++y)
+            if (accepted(TPoint{x, y}))
+                return TPoint{x, y};
+    return std::nullopt;
+}
+
+// A side next to a corner of p's where the road check lets p build for the price.
+std::optional<TSide> FirstRoad(const TGame& game, int p, const TResourceCounts& price) {
+    std::optional<TSide> side;
+    FirstCorner([&](TPoint a) {
+        if (game.Corners[a].Owner != p)
+            return false;
+        for (TPoint b : CornerNeighbours(a))
+            if (IsPlayableCorner(b) && ValidateRoad(game, p, a, b, price).Accepted) {
+                side = TSide{a, b};
+                return true;
+            }
+        return false;
+    });
+    return side;
+}
+
+// The number of a land tile next to one of p's buildings.
+int YieldingSum(const TGame& game, int p) {
+    int sum = 0;
+    FirstCorner([&](TPoint c) {
+        if (game.Corners[c].Owner != p)
+            return false;
+        for (TPoint t : CornerTiles(c))
+            if (IsPlayableTile(t) && game.Tiles[t].Kind >= tkPlains && (game.Tiles[t].Number & 15) != 0) {
+                sum = game.Tiles[t].Number & 15;
+                return true;
+            }
+        return false;
+    });
+    return sum;
+}
+
+int HandTotal(const TGame& game) {
+    int total = 0;
+    for (const TPlayer& player : game.Players)
+        total += player.ResourceCount();
+    return total;
+}
+
+class NetworkGameTest : public testing::Test {
+protected:
+    TGameHarness Net{3, IslandMap()};
+
+    // The acting program checks a build against its own copy, applies it at once and sends it.
+    void Build(TNetProgram& actor, TCornerPiece piece, TPoint a, TPoint b = {0, 0}) {
+        actor.Session.Send(
+            TBuildMessage{static_cast<std::int8_t>(actor.Game.LocalPlayer), piece, boBuild, a, b}, AtOnce);
+        ASSERT_TRUE(Net.CopiesEqual());
+    }
+
+    void PlaceSetUpPieces() {
+        TNetProgram& actor = Net.Active();
+        const int p = actor.Game.LocalPlayer;
+        ASSERT_EQ(actor.Ui.Commands.back(), "Build settlement");
+        const auto corner =
+            FirstCorner([&](TPoint c) { return ValidateSettlement(actor.Game, p, c, NoResources).Accepted; });
+        ASSERT_TRUE(corner);
+        Build(actor, cpSettlement, *corner);
+        std::optional<TSide> road;
+        for (TPoint b : CornerNeighbours(*corner))
+            if (!road && IsPlayableCorner(b) && ValidateRoad(actor.Game, p, *corner, b, NoResources).Accepted)
+                road = TSide{*corner, b};
+        ASSERT_TRUE(road);
+        Build(actor, cpRoad, road->Corner1, road->Corner2);
+        EndTurn();
+    }
+
+    void EndTurn() {
+        Net.Active().Turns.EndTurn();
+        ASSERT_TRUE(Net.CopiesEqual());
+    }
+
+    void Throw(int first, int second) {
+        TNetProgram& actor = Net.Active();
+        actor.Turns.SubmitDice(first, second, 1);
+        ASSERT_TRUE(Net.CopiesEqual());
+        for (int k = 0; k < Net.Count(); ++k)
+            EXPECT_EQ(Net[k].Game.LastDiceSum, first + second);
+    }
+
+    void ThrowSum(int sum) { Throw(sum > 7 ? 6 : sum - 1, sum > 7 ? sum - 6 : 1); }
+};
+
+TEST_F(NetworkGameTest, ThreeProgramsPlayThroughSetUpIntoNormalTurnsAndStayEqual) {
+    Net.SeatAndStart({"Anna", "Bert", "Cleo"});
+    ASSERT_TRUE(Net.CopiesEqual());
+    for (int k = 0; k < Net.Count(); ++k)
+        EXPECT_EQ(Net[k].Game.LocalPlayer, k);
+
+    for (int turn = 0; turn < 6; ++turn)
+        PlaceSetUpPieces();
+    for (int k = 0; k < Net.Count(); ++k) {
+        EXPECT_EQ(Net[k].Ui.Turns.back(), "Turn 3, Anna");
+        EXPECT_EQ(Net[k].Game.Routes.size(), 6u);
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(Net[k].Game.Player(p).Score, 2);
+    }
+    ASSERT_GT(HandTotal(Net[0].Game), 0) << "the second settlements bring their first resources";
+    EXPECT_EQ(Net[0].Ui.Commands.back(), "Throw dice");
+
+    // Anna throws a number her land yields, builds a road and pays for it.
+    const int before = HandTotal(Net[0].Game);
+    const int sum = YieldingSum(Net[0].Game, 0);
+    ASSERT_GT(sum, 0);
+    ThrowSum(sum);
+    EXPECT_GT(HandTotal(Net[0].Game), before) << "production";
+    EXPECT_EQ(Net[0].Ui.Commands.back(), "Click <end of turn> when finished");
+    EXPECT_EQ(Net[2].Ui.Commands.back(), "Not your turn");
+    const auto road = FirstRoad(Net[0].Game, 0, CostRoad);
+    ASSERT_TRUE(road) << "Anna can afford a road";
+    const TResourceCounts hand = Net[0].Game.Player(0).Resources;
+    Build(Net[0], cpRoad, road->Corner1, road->Corner2);
+    Net[0].Session.Send(TTransferMessage{0, Nobody, CostRoad}, AtOnce, tfPayment);
+    ASSERT_TRUE(Net.CopiesEqual());
+    EXPECT_EQ(Net[1].Game.Player(0).ResourceCount(), CountResources(hand) - CountResources(CostRoad));
+    EndTurn();
+
+    // Bert throws a 7: he must place the robber; nobody holds enough to discard.
+    Throw(3, 4);
+    EXPECT_TRUE(Net[1].Game.RobberPending);
+    EXPECT_EQ(Net[1].Ui.Commands.back(), "Place robber");
+    EXPECT_EQ(Net[0].Ui.Commands.back(), "Not your turn");
+    EndTurn();
+
+    // Cleo's program throws at random.
+    Net[2].Turns.ThrowDice();
+    ASSERT_TRUE(Net.CopiesEqual());
+    EXPECT_EQ(Net[0].Game.LastDice.Thrower, 2);
+    EndTurn();
+
+    for (int k = 0; k < Net.Count(); ++k) {
+        EXPECT_EQ(Net[k].Ui.Turns.back(), "Turn 4, Anna");
+        EXPECT_EQ(Net[k].Ui.Dice.size(), 3u);
+        EXPECT_TRUE(Net[k].Ui.Messages.empty()) << "program " << k << ": " << Net[k].Ui.Messages.front();
+    }
+}
+
+TEST_F(NetworkGameTest, AClientWhoLeavesDuringTheCleanUpIsNotWaitedFor) {
+    Net.SeatAndStart({"Anna", "Bert", "Cleo"});
+    for (int turn = 0; turn < 6; ++turn)
+        PlaceSetUpPieces();
+    // Cleo's connection closes before her program hears of the throw.
+    Net[2].Transport->Close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Net[0].Transport->ClientCount() == 1; }, 5000));
+    Net[0].Turns.SubmitDice(2, 3, 1);
+    EXPECT_EQ(Net[0].Ui.Commands.back(), "Wait for other players to finish cleaning up.");
+    Net[0].Turns.PlayerLeft(2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Net[0].Ui.Commands.back() == "Click <end of turn> when finished"; }, 5000));
+    ASSERT_TRUE(Net.CopiesEqual());
+    EXPECT_EQ(Net[1].Ui.Messages, std::vector<std::string>{"Cleo has left the building"});
+    EXPECT_FALSE(Net[1].Game.Player(2).Connected);
+}
+
+} // namespace
+} // namespace kelvo::test
