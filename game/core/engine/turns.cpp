@@ -1,5 +1,7 @@
 #include "engine/turns.h"
 
+#include "rules/routes.h"
+
 #include "ports/game_ui.h"
 #include "rules/apply_builds.h"
 #include "rules/production.h"
@@ -289,8 +291,7 @@ void TTurns::OnPlayerLeft(int seat) {
 
 void TTurns::OnGameOver() {
     Game.Player(Game.ActivePlayer).IsWinner = true;
-    if (Hooks.ComputeFinalScores)
-        Hooks.ComputeFinalScores(Game);
+    ComputeFinalScores(Game);
     Game.Ui.ShowGameOver();
 }
 
@@ -442,8 +443,7 @@ void TTurns::OnBuild(const TBuildMessage& message) {
         Game.Ui.ShowMessage(outcome.Verdict.Message);
     if (outcome.GoldChosen)
         SendGoldChoice(*outcome.GoldChosen);
-    if (Hooks.AwardLongestRoute)
-        Hooks.AwardLongestRoute(Game);
+    AwardLongestRoute(Game);
 }
 
 } // namespace kelvo

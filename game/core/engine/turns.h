@@ -32,10 +32,6 @@ struct TTurnHooks {
     std::function<bool(TGameSession& session)> BarbarianAttack;
     // The local player of a Veldrane game holding too many cards after another's throw discards one.
     std::function<void(TGameSession& session)> ForcedCardDiscard;
-    // After every build message: who holds the longest trade route now.
-    std::function<void(TGame& game)> AwardLongestRoute;
-    // At the end of the game, before the game-over window opens.
-    std::function<void(TGame& game)> ComputeFinalScores;
 };
 
 class TTurns {

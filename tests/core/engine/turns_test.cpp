@@ -424,17 +424,25 @@ TEST(BuildMessageTest, ABuildOutOfStepWithTheBoardChangesNothing) {
     EXPECT_FALSE(hub[1].Game.Player(0).BuiltThisTurn) << "only the builder's own program marks it";
 }
 
-TEST(BuildMessageTest, EveryBuildAsksWhoHoldsTheLongestRoute) {
-    int awards = 0;
-    TTurnHooks hooks;
-    hooks.AwardLongestRoute = [&](TGame&) { ++awards; };
-    TProgramHub hub(2, hooks);
+TEST(BuildMessageTest, TheRoadThatMakesFiveWinsTheLongestRouteOnEveryProgram) {
+    TProgramHub hub(2);
     hub.StartGame();
-    hub[1].Session.Send(TBuildMessage{1, cpRoad, boBuild, {5, 2}, {6, 2}}, Transmit | ApplyLocally);
+    const std::vector<TPoint> line{{5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, 2}};
+    for (int k = 0; k < hub.Count(); ++k) { // the same settlement and four roads everywhere
+        TGame& game = hub[k].Game;
+        game.Corners[line[0]].Piece = cpSettlement;
+        game.Corners[line[0]].Owner = 1;
+        for (std::size_t i = 0; i + 2 < line.size(); ++i)
+            AddRoute(game.Routes, line[i], line[i + 1], 1, false);
+    }
+    const int scoreBefore = hub[0].Game.Player(1).Score;
+    hub[1].Session.Send(TBuildMessage{1, cpRoad, boBuild, line[4], line[5]}, Transmit | ApplyLocally);
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
-    EXPECT_EQ(awards, 2);
-    EXPECT_EQ(FindRoute(hub[0].Game.Routes, {5, 2}, {6, 2}), 1);
+    for (int k = 0; k < hub.Count(); ++k) {
+        EXPECT_TRUE(hub[k].Game.Player(1).HasLongestRoute);
+        EXPECT_EQ(hub[k].Game.Player(1).Score, scoreBefore + 2);
+    }
 }
 
 } // namespace
