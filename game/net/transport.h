@@ -50,6 +50,8 @@ public:
     void DisconnectClient(const std::string& address) override;
     int ClientCount() const override { return static_cast<int>(Clients.size()); }
     void CloseConnection() override { Close(); }
+    // Client: the socket's last error (a QAbstractSocket::SocketError), -1 without a connection.
+    int HostSocketError() const;
 
     // Throws TSendOverflow when a connection's buffer cannot take the message; the other
     // connections still get it.

@@ -24,7 +24,8 @@ public:
     int ConnectionsClosed = 0;
     TGameSession* Session = nullptr; // where ApplyLocally leads
 
-    void SendGameMessage(std::vector<std::uint8_t> frame, unsigned route, const std::string& onlyTo) override {
+    void SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
+                         const std::string& onlyTo) override {
         Sent.push_back({*DecodeMessage(frame).Message, route, onlyTo});
         if ((route & ApplyLocally) && Session != nullptr)
             Session->HandleGameMessage(frame, true, {});

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int ShuffleSwaps = 100;
 
-std::string Cut(const std::string& text, std::size_t capacity) { return text.substr(0, capacity); }
+std::string Cut(const std::string& text, std::size_t capacity) {
+    return text.substr(0, capacity);
+}
 
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -22,7 +24,9 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
     });
 }
 
-std::string ClientRow(const std::string& address, const std::string& name) { return "[" + address + "] " + name; }
+std::string ClientRow(const std::string& address, const std::string& name) {
+    return "[" + address + "] " + name;
+}
 
 // Version first, then the name, then the colour: the last refusal that applies is not the one
 // sent, the first is. Only the host's list rows are compared with the name, and clients' rows
@@ -30,7 +34,8 @@ std::string ClientRow(const std::string& address, const std::string& name) { ret
 TLobbyAction SeatAnswer(const TLobbyMessage& request, const std::array<std::string, SeatCount>& rows) {
     if (request.Version != ProtocolVersion)
         return laVersionIncompatible;
-    if (std::ranges::any_of(rows, [&](const std::string& row) { return SameTextIgnoringCase(row, request.PlayerName); }))
+    if (std::ranges::any_of(
+            rows, [&](const std::string& row) { return SameTextIgnoringCase(row, request.PlayerName); }))
         return laNameTaken;
     if (!rows[request.Seat].empty())
         return laColorTaken;
@@ -109,7 +114,9 @@ void TLobby::ShowMap() {
         std::to_string(Game.GameRules.MinPlayers) + " - " + std::to_string(Game.GameRules.MaxPlayers);
 }
 
-void TLobby::End(TLobbyResult result) { Shown.Result = result; }
+void TLobby::End(TLobbyResult result) {
+    Shown.Result = result;
+}
 
 void TLobby::OpenHost(const std::string& lastMap, const std::string& playerName) {
     TViewChange change(*this);
@@ -424,7 +431,9 @@ void TLobby::OnSeats(const TGameMessage& message) {
     EnableSelection(true);
 }
 
-void TLobby::OnTiles(const TGameMessage& message) { Game.Tiles = std::get<TTilesMessage>(message.Payload).Tiles; }
+void TLobby::OnTiles(const TGameMessage& message) {
+    Game.Tiles = std::get<TTilesMessage>(message.Payload).Tiles;
+}
 
 void TLobby::OnCorners(const TGameMessage& message) {
     const TCornerGrid& corners = std::get<TCornersMessage>(message.Payload).Corners;

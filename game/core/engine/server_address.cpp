@@ -12,7 +12,8 @@ constexpr long MaxPort = 65535;
 
 // Decimal digits only; a value no socket can use counts as no number either.
 bool ParsePort(const std::string& text, int& port) {
-    if (text.empty() || !std::ranges::all_of(text, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    if (text.empty() ||
+        !std::ranges::all_of(text, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         return false;
     const long value = std::stol(text); // at most 10 digits: fits
     if (value < 1 || value > MaxPort)

@@ -33,7 +33,9 @@ public:
         ListenPorts.push_back(port);
         return ListenError;
     }
-    void StartConnecting(const std::string& address, int port) override { Attempts.emplace_back(address, port); }
+    void StartConnecting(const std::string& address, int port) override {
+        Attempts.emplace_back(address, port);
+    }
     void RetryConnecting() override { ++Retries; }
 };
 
@@ -58,7 +60,8 @@ struct TProgram {
     void Receive(const std::string& sender, TMessagePayload payload, std::uint8_t kind = 0,
                  const std::string& connection = {}) {
         Session.HandleGameMessage(EncodeMessage({sender, kind, std::move(payload)}), false,
-                                  Session.IsHost() ? (connection.empty() ? sender : connection) : std::string());
+                                  Session.IsHost() ? (connection.empty() ? sender : connection)
+                                                   : std::string());
     }
     const TRecordingNetwork::TSent& LastSent() const { return Network.Sent.back(); }
 };
@@ -91,7 +94,8 @@ protected:
         map.GameRules.MaxPlayers = static_cast<std::uint8_t>(maxPlayers);
         for (int c = 2; c <= 5; ++c)
             for (int r = 2; r <= 5; ++r)
-                map.Tiles[{c, r}] = {.Kind = tkRandom, .Number = 1, .Island = 0, .Harbor = hkNone, .Visible = true};
+                map.Tiles[{c, r}] = {
+                    .Kind = tkRandom, .Number = 1, .Island = 0, .Harbor = hkNone, .Visible = true};
         const std::string path = (Folder / name).string();
         EXPECT_TRUE(SaveMap(map, path).Ok);
         return path;
@@ -219,7 +223,8 @@ TEST_F(HostLobby, AGrantedSeatShowsTheAddressAndIsTold) {
     EXPECT_EQ(Host.Lobby.View().Rows[2], "[127.0.0.2] Bert");
     EXPECT_EQ(Host.Session.Seats[2], (TSeat{2, "Bert", "127.0.0.2"}));
     ASSERT_EQ(Host.Network.Sent.size(), 1u);
-    EXPECT_EQ(Host.LastSent().Message, (TGameMessage{"127.0.0.2", 0, Answer("Bert", 2, laSeatGrantedOrFreed)}));
+    EXPECT_EQ(Host.LastSent().Message,
+              (TGameMessage{"127.0.0.2", 0, Answer("Bert", 2, laSeatGrantedOrFreed)}));
     EXPECT_EQ(Host.LastSent().Route, Transmit);
     EXPECT_EQ(Host.LastSent().OnlyTo, "") << "every client hears every answer";
 }
@@ -294,7 +299,8 @@ TEST_F(HostLobby, ANewcomerIsGreetedWithTheLobbyStateThenRefusedWhenTooManyOrToo
         int Clients;
         bool Refused;
     };
-    for (const TCase c : {TCase{nsGathering, 8, false}, TCase{nsGathering, 9, true}, TCase{nsRunning, 3, true}}) {
+    for (const TCase c :
+         {TCase{nsGathering, 8, false}, TCase{nsGathering, 9, true}, TCase{nsRunning, 3, true}}) {
         Host.Game.NetState = c.NetState;
         Host.Network.Clients = c.Clients;
         Host.Network.Sent.clear();
@@ -306,11 +312,14 @@ TEST_F(HostLobby, ANewcomerIsGreetedWithTheLobbyStateThenRefusedWhenTooManyOrToo
             EXPECT_EQ(sent.OnlyTo, "127.0.0.9");
             EXPECT_EQ(sent.Route, Transmit);
         }
-        EXPECT_EQ(Host.Network.Sent[0].Message, (TGameMessage{"127.0.0.1", skLobbyUpdate, TSeatsMessage{Host.Session.Seats}}));
+        EXPECT_EQ(Host.Network.Sent[0].Message,
+                  (TGameMessage{"127.0.0.1", skLobbyUpdate, TSeatsMessage{Host.Session.Seats}}));
         EXPECT_EQ(Host.Network.Sent[1].Message.Payload, TMessagePayload(TTilesMessage{Host.Game.Tiles}));
         EXPECT_EQ(Host.Network.Sent[2].Message.Payload, TMessagePayload(TCornersMessage{Host.Game.Corners}));
-        EXPECT_EQ(Host.Network.Sent[3].Message.Payload, TMessagePayload(TMapHeaderMessage{Host.Game.GameRules}));
-        EXPECT_EQ(Host.Network.Disconnected, c.Refused ? std::vector<std::string>{"127.0.0.9"} : std::vector<std::string>{});
+        EXPECT_EQ(Host.Network.Sent[3].Message.Payload,
+                  TMessagePayload(TMapHeaderMessage{Host.Game.GameRules}));
+        EXPECT_EQ(Host.Network.Disconnected,
+                  c.Refused ? std::vector<std::string>{"127.0.0.9"} : std::vector<std::string>{});
     }
 }
 
@@ -373,7 +382,8 @@ TEST_F(HostLobby, ContinueShufflesAndStartsWithoutCheckingThePlayerCount) {
     EXPECT_EQ(Host.Lobby.View().Result, TLobbyResult::Ok);
     EXPECT_EQ(Host.Session.Seats[0], (TSeat{4, "Anna", "127.0.0.1"}));
     ASSERT_EQ(Host.Network.Sent.size(), 1u);
-    EXPECT_EQ(Host.LastSent().Message, (TGameMessage{"127.0.0.1", skGameStarts, TSeatsMessage{Host.Session.Seats}}));
+    EXPECT_EQ(Host.LastSent().Message,
+              (TGameMessage{"127.0.0.1", skGameStarts, TSeatsMessage{Host.Session.Seats}}));
     EXPECT_EQ(Host.LastSent().Route, Transmit);
 
     Host.Lobby.Cancel();
@@ -438,7 +448,9 @@ protected:
         RecordSeat(seats, "Cleo", "127.0.0.3", 5);
         Client.Receive("127.0.0.1", TSeatsMessage{seats}, skLobbyUpdate);
     }
-    void ReceiveAnswer(const std::string& requester, TLobbyMessage answer) { Client.Receive(requester, answer); }
+    void ReceiveAnswer(const std::string& requester, TLobbyMessage answer) {
+        Client.Receive(requester, answer);
+    }
 
     TProgram Client{"127.0.0.2"};
 };
@@ -556,9 +568,10 @@ TEST_F(JoinLobby, AnIncompatibleVersionEndsTheLobby) {
     ReceiveAnswer("127.0.0.2", Answer("Bert", 2, laVersionIncompatible));
     EXPECT_EQ(Client.Network.ConnectionsClosed, 1);
     EXPECT_EQ(Client.Lobby.View().Result, TLobbyResult::Cancel);
-    EXPECT_EQ(Client.Ui.Messages,
-              std::vector<std::string>{"This version of Tolvaren(3.4.x) is not compatible with the version the \r\n"
-                                       "host is using(3.4.x). Please make sure you have a compatible version."});
+    EXPECT_EQ(
+        Client.Ui.Messages,
+        std::vector<std::string>{"This version of Tolvaren(3.4.x) is not compatible with the version the \r\n"
+                                 "host is using(3.4.x). Please make sure you have a compatible version."});
 }
 
 TEST_F(JoinLobby, TheStartCopiesTheSeatTable) {
@@ -572,7 +585,8 @@ TEST_F(JoinLobby, TheStartCopiesTheSeatTable) {
     EXPECT_EQ(Client.Session.Seats, seats);
     EXPECT_EQ(Client.Game.LocalPlayer, -1);
     EXPECT_EQ(Client.Lobby.View().Result, TLobbyResult::Ok);
-    EXPECT_EQ(Client.Lobby.View().Rows[0], "[127.0.0.1] Anna") << "the rows are the lobby's, not the order of play";
+    EXPECT_EQ(Client.Lobby.View().Rows[0], "[127.0.0.1] Anna")
+        << "the rows are the lobby's, not the order of play";
 }
 
 TEST_F(JoinLobby, TheBoardAndRulesArriveFromTheHost) {
@@ -609,8 +623,9 @@ TEST_F(JoinLobby, LosingTheHost) {
         TLobbyResult Result;
         int BoardClosed;
     };
-    for (const TCase c : {TCase{nsGathering, 1, TLobbyResult::Cancel, 0}, TCase{nsRunning, 1, TLobbyResult::None, 1},
-                          TCase{nsNone, 0, TLobbyResult::None, 0}}) {
+    for (const TCase c :
+         {TCase{nsGathering, 1, TLobbyResult::Cancel, 0}, TCase{nsRunning, 1, TLobbyResult::None, 1},
+          TCase{nsNone, 0, TLobbyResult::None, 0}}) {
         TProgram client("127.0.0.2");
         int boardClosed = 0;
         client.Lobby.GameConnectionLost = [&] { ++boardClosed; };

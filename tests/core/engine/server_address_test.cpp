@@ -20,8 +20,8 @@ TEST(ServerAddress, TheTextAfterTheFirstColonIsThePortWhenItIsANumber) {
         {"10.0.0.1:30 00", {"10.0.0.1", 20931}},
         {"10.0.0.1:-3000", {"10.0.0.1", 20931}},
         {"a:1:2", {"a", 20931}},
-        {"h:0000003000xyz", {"h", 3000}},      // only ten characters count
-        {"h:1234567890", {"h", 20931}},        // a number, but no port
+        {"h:0000003000xyz", {"h", 3000}}, // only ten characters count
+        {"h:1234567890", {"h", 20931}},   // a number, but no port
         {"h:65535", {"h", 65535}},
         {"h:0", {"h", 20931}},
         {":4000", {"", 4000}},
