@@ -18,8 +18,6 @@ class QTcpSocket;
 
 namespace kelvo::net {
 
-inline constexpr quint16 DefaultListenPort = 20931;
-
 // The IPv4 text of an address, also when a dual-stack socket reports it IPv4-mapped.
 QString AddressText(const QHostAddress& address);
 

@@ -28,9 +28,9 @@ std::string ClientRow(const std::string& address, const std::string& name) {
     return "[" + address + "] " + name;
 }
 
-// Version first, then the name, then the colour: the last refusal that applies is not the one
-// sent, the first is. Only the host's list rows are compared with the name, and clients' rows
-// carry their address, so in practice only the host's own name is ever taken.
+// The first refusal that applies is sent: version, then name, then colour. The name is compared
+// only with the host's list rows, and clients' rows carry their address, so two players may share
+// a name and in practice only the host's own name is ever taken.
 TLobbyAction SeatAnswer(const TLobbyMessage& request, const std::array<std::string, SeatCount>& rows) {
     if (request.Version != ProtocolVersion)
         return laVersionIncompatible;

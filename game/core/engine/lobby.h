@@ -12,7 +12,6 @@
 
 namespace kelvo {
 
-inline constexpr int DefaultListenPort = 20931;
 inline constexpr std::size_t LobbyNameCapacity = 24; // the name box
 inline constexpr std::size_t RequestNameCapacity = 32;
 
