@@ -111,6 +111,8 @@ bool TTransport::IsConnectedToHost() const {
     return HostConnection && HostConnection->Socket->state() == QAbstractSocket::ConnectedState;
 }
 
+int TTransport::HostSocketError() const { return HostConnection ? HostConnection->Socket->error() : -1; }
+
 QString TTransport::LocalAddressText() const {
     if (Server)
         return AddressText(Server->serverAddress());

@@ -18,8 +18,6 @@ class QTcpSocket;
 
 namespace kelvo::net {
 
-inline constexpr quint16 DefaultListenPort = 20931;
-
 // The IPv4 text of an address, also when a dual-stack socket reports it IPv4-mapped.
 QString AddressText(const QHostAddress& address);
 
@@ -50,6 +48,8 @@ public:
     void DisconnectClient(const std::string& address) override;
     int ClientCount() const override { return static_cast<int>(Clients.size()); }
     void CloseConnection() override { Close(); }
+    // Client: the socket's last error (a QAbstractSocket::SocketError), -1 without a connection.
+    int HostSocketError() const;
 
     // Throws TSendOverflow when a connection's buffer cannot take the message; the other
     // connections still get it.

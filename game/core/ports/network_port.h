@@ -8,6 +8,9 @@
 
 namespace kelvo {
 
+// The TCP port of hosting and joining unless the settings or the typed address say otherwise.
+inline constexpr int DefaultListenPort = 20931;
+
 // How a message is routed: applied here at once, transmitted, or both.
 enum TRouteFlag : unsigned { Transmit = 1, ApplyLocally = 2 };
 

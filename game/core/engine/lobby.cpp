@@ -1,0 +1,449 @@
+#include "engine/lobby.h"
+
+#include "engine/server_address.h"
+#include "model/map_file.h"
+#include "ports/game_ui.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace kelvo {
+
+namespace {
+
+constexpr int ShuffleSwaps = 100;
+
+std::string Cut(const std::string& text, std::size_t capacity) {
+    return text.substr(0, capacity);
+}
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string ClientRow(const std::string& address, const std::string& name) {
+    return "[" + address + "] " + name;
+}
+
+// The first refusal that applies is sent: version, then name, then colour. The name is compared
+// only with the host's list rows, and clients' rows carry their address, so two players may share
+// a name and in practice only the host's own name is ever taken.
+TLobbyAction SeatAnswer(const TLobbyMessage& request, const std::array<std::string, SeatCount>& rows) {
+    if (request.Version != ProtocolVersion)
+        return laVersionIncompatible;
+    if (std::ranges::any_of(
+            rows, [&](const std::string& row) { return SameTextIgnoringCase(row, request.PlayerName); }))
+        return laNameTaken;
+    if (!rows[request.Seat].empty())
+        return laColorTaken;
+    return laSeatGrantedOrFreed;
+}
+
+std::string IncompatibleVersionText(const std::string& hostVersion) {
+    return "This version of Tolvaren(" + std::string(ProtocolVersion) +
+           ".x) is not compatible with the version the \r\nhost is using(" + hostVersion +
+           ".x). Please make sure you have a compatible version.";
+}
+
+} // namespace
+
+void RecordSeat(TSeats& seats, const std::string& name, const std::string& address, int seat) {
+    seats.at(static_cast<std::size_t>(seat)) = {static_cast<std::uint8_t>(seat), Cut(name, SeatNameCapacity),
+                                                Cut(address, AddressCapacity)};
+}
+
+void ShuffleSeats(TSeats& seats, TRandom& random) {
+    TSeats work = seats;
+    seats = TSeats{};
+    for (int swap = 0; swap < ShuffleSwaps; ++swap) {
+        const int first = random.Uniform(SeatCount);
+        const int second = random.Uniform(SeatCount);
+        if (first != second)
+            std::swap(work[static_cast<std::size_t>(first)], work[static_cast<std::size_t>(second)]);
+    }
+    std::ranges::copy_if(work, seats.begin(), [](const TSeat& seat) { return !seat.Address.empty(); });
+}
+
+// Tells the window once an operation has finished, if it changed what the window shows.
+class TLobby::TViewChange {
+public:
+    explicit TViewChange(TLobby& lobby) : Lobby(lobby), Before(lobby.Shown) {}
+    ~TViewChange() {
+        if (Lobby.Shown != Before && Lobby.Changed)
+            Lobby.Changed(Lobby.Shown);
+    }
+    TViewChange(const TViewChange&) = delete;
+    TViewChange& operator=(const TViewChange&) = delete;
+
+private:
+    TLobby& Lobby;
+    TLobbyView Before;
+};
+
+TLobby::TLobby(TGameSession& session, TLobbyConnector& connector)
+    : Session(session), Game(session.Game), Connector(connector) {
+    session.Register(TMessageType::mtLobby, [this](const TGameMessage& m, bool) { OnLobby(m); });
+    session.Register(TMessageType::mtSeats, [this](const TGameMessage& m, bool) { OnSeats(m); });
+    session.Register(TMessageType::mtTiles, [this](const TGameMessage& m, bool) { OnTiles(m); });
+    session.Register(TMessageType::mtCorners, [this](const TGameMessage& m, bool) { OnCorners(m); });
+    session.Register(TMessageType::mtMapHeader, [this](const TGameMessage& m, bool) { OnMapHeader(m); });
+}
+
+// What the main menu does before either lobby opens.
+void TLobby::Prepare(int playMode) {
+    Game.LocalPlayer = -1;
+    Session.LocalName.clear();
+    Session.PlayMode = playMode;
+    Game.NetState = nsGathering;
+    Session.Seats = TSeats{};
+    ClearRoutes(Game.Routes);
+    HostSeated = false;
+    Connected = false;
+}
+
+void TLobby::EnableSelection(bool enabled) {
+    Shown.SelectionEnabled = Shown.ListEnabled = Shown.NameBoxEnabled = Shown.PromptEnabled = enabled;
+}
+
+void TLobby::ShowMap() {
+    Shown.MapCaption = Game.GameRules.Description;
+    Shown.PlayersRange =
+        std::to_string(Game.GameRules.MinPlayers) + " - " + std::to_string(Game.GameRules.MaxPlayers);
+}
+
+void TLobby::End(TLobbyResult result) {
+    Shown.Result = result;
+}
+
+void TLobby::OpenHost(const std::string& lastMap, const std::string& playerName) {
+    TViewChange change(*this);
+    Prepare(pmHost);
+    Session.LocalAddress = Cut(Connector.OwnAddress(), AddressCapacity);
+    Shown = TLobbyView{};
+    Shown.Caption = "Hosting a game";
+    Shown.NameText = Cut(playerName, LobbyNameCapacity);
+    Shown.DisconnectMenu = true;
+    MapFile.clear();
+    std::error_code error;
+    EnableSelection(false);
+    if (!std::filesystem::exists(lastMap, error))
+        return;
+    // A last map that no longer loads is reported like any map that fails; nothing is playable yet.
+    if (const TFileResult loaded = LoadMap(Game, lastMap); !loaded.Ok) {
+        Game.Ui.ShowMessage(loaded.Message);
+        return;
+    }
+    MapFile = lastMap;
+    DealBoard(Game, Game.Random);
+    ShowMap();
+    EnableSelection(true);
+}
+
+void TLobby::LoadMapFile(const std::string& fileName) {
+    if (!IsOpen() || !Shown.LoadMapVisible || !Shown.LoadMapEnabled)
+        return;
+    TViewChange change(*this);
+    Shown.MapCaption.clear();
+    if (const TFileResult loaded = LoadMap(Game, fileName); !loaded.Ok) {
+        Game.Ui.ShowMessage(loaded.Message);
+        return;
+    }
+    MapFile = fileName;
+    DealBoard(Game, Game.Random);
+    ShowMap();
+    EnableSelection(true);
+}
+
+void TLobby::OpenJoin(const std::string& typedAddress, const std::string& playerName) {
+    TViewChange change(*this);
+    Prepare(pmClient);
+    Shown = TLobbyView{};
+    Shown.Caption = "Joining a game";
+    Shown.NameText = Cut(playerName, LobbyNameCapacity);
+    EnableSelection(false);
+    Shown.LoadMapVisible = false;
+    Shown.Searching = true;
+    Shown.Status = "Searching host...";
+    Shown.StatusVisible = true;
+    Shown.ContinueVisible = false;
+    Shown.MapCaption = "waiting for host...";
+    Shown.MapCaptionGreyed = true;
+    MapFile.clear();
+    const TServerAddress server = ParseServerAddress(typedAddress, ListenPort);
+    ListenPort = server.Port;
+    Connector.StartConnecting(server.Address, ListenPort);
+}
+
+void TLobby::SetPlayerName(const std::string& name) {
+    if (!IsOpen() || !Shown.NameBoxEnabled)
+        return;
+    TViewChange change(*this);
+    Shown.NameText = Cut(name, LobbyNameCapacity);
+}
+
+void TLobby::RowClicked(int row) {
+    if (!IsOpen() || !Shown.ListEnabled || row < 0 || row >= SeatCount)
+        return;
+    if (!Shown.Rows[static_cast<std::size_t>(row)].empty() || HostSeated)
+        return;
+    TViewChange change(*this);
+    if (Shown.NameText.empty()) {
+        Game.Ui.ShowMessage("Fill in a name first");
+        return;
+    }
+    if (Session.IsHost())
+        TakeHostSeat(row);
+    else
+        RequestSeat(row);
+}
+
+// A listening socket that cannot open is reported and the seat stays free, so the host may try
+// again; nobody can have joined yet.
+void TLobby::TakeHostSeat(int row) {
+    if (const std::string error = Connector.StartListening(ListenPort); !error.empty()) {
+        Game.Ui.ShowMessage(error);
+        return;
+    }
+    HostSeated = true;
+    Shown.LoadMapEnabled = false;
+    Session.LocalAddress = Cut(Connector.OwnAddress(), AddressCapacity);
+    const std::string& name = Shown.NameText;
+    Shown.Rows[static_cast<std::size_t>(row)] = name;
+    Session.LocalName = name;
+    RecordSeat(Session.Seats, name, Session.LocalAddress, row);
+    EnableSelection(false);
+    Shown.ListEnabled = true; // for the pop-up
+    Shown.Status = "waiting for other players to join";
+    Shown.StatusVisible = true;
+    Shown.ContinueEnabled = true;
+    Shown.ApplicationTitle = "Tolvaren " + name;
+}
+
+void TLobby::RequestSeat(int row) {
+    Shown.Status = "waiting for other players";
+    const std::string& name = Shown.NameText;
+    Session.Send(TLobbyMessage{Cut(name, RequestNameCapacity), static_cast<std::uint8_t>(row), laRequestSeat,
+                               ProtocolVersion},
+                 Transmit);
+    EnableSelection(false);
+    Shown.ApplicationTitle = "Tolvaren " + name;
+}
+
+void TLobby::Disconnect(int row) {
+    if (!IsOpen() || !Shown.DisconnectMenu || row < 0 || row >= SeatCount)
+        return;
+    TSeat& seat = Session.Seats[static_cast<std::size_t>(row)];
+    if (seat.Address.empty() || seat.Name == Shown.NameText)
+        return;
+    TViewChange change(*this);
+    const std::string address = seat.Address;
+    seat.Name.clear();
+    seat.Address.clear();
+    Session.Network.DisconnectClient(address);
+    Session.Send(TLobbyMessage{"", static_cast<std::uint8_t>(row), laSeatGrantedOrFreed, ProtocolVersion},
+                 Transmit | ApplyLocally);
+}
+
+// The seat count is not checked against the map's player range: the host sees who is seated and
+// decides, as it always has.
+void TLobby::Continue() {
+    if (!IsOpen() || !Shown.ContinueVisible || !Shown.ContinueEnabled)
+        return;
+    TViewChange change(*this);
+    End(TLobbyResult::Ok);
+    ShuffleSeats(Session.Seats, Game.Random);
+    Session.Send(TSeatsMessage{Session.Seats}, Transmit, skGameStarts);
+}
+
+void TLobby::Cancel() {
+    if (!IsOpen())
+        return;
+    TViewChange change(*this);
+    End(TLobbyResult::Cancel);
+}
+
+void TLobby::ClientConnected(const std::string& address) {
+    Session.Send(TSeatsMessage{Session.Seats}, Transmit, skLobbyUpdate, address);
+    Session.Send(TTilesMessage{Game.Tiles}, Transmit, 0, address);
+    Session.Send(TCornersMessage{Game.Corners}, Transmit, 0, address);
+    Session.Send(TMapHeaderMessage{Game.GameRules}, Transmit, 0, address);
+    // Greeted first, then refused: a ninth player, or anyone once the game runs, learns nothing
+    // more than the lobby state.
+    if (Game.NetState != nsGathering || Session.Network.ClientCount() > SeatCount)
+        Session.Network.DisconnectClient(address);
+}
+
+void TLobby::FreeSeat(int seat) {
+    Session.Seats[static_cast<std::size_t>(seat)] = TSeat{};
+    Session.Send(TLobbyMessage{"", static_cast<std::uint8_t>(seat), laSeatGrantedOrFreed, ProtocolVersion},
+                 Transmit | ApplyLocally);
+}
+
+void TLobby::ClientDisconnected(const std::string& address) {
+    TViewChange change(*this);
+    if (Game.NetState == nsNone) {
+        Game.Ui.ShowMessage("Connection with " + address + " lost.");
+        return;
+    }
+    for (int seat = 0; seat < SeatCount; ++seat) {
+        if (address.empty() || Session.Seats[static_cast<std::size_t>(seat)].Address != address)
+            continue;
+        if (Game.NetState == nsGathering) {
+            FreeSeat(seat);
+        } else if (Game.IsSeat(seat)) {
+            Game.Player(seat).SetConnected(false);
+            Session.Send(TTurnMessage{tsPlayerLeft, static_cast<std::int8_t>(seat), 0}, ApplyLocally);
+        }
+    }
+}
+
+void TLobby::ConnectedToHost(const std::string& localAddress) {
+    if (Game.NetState != nsGathering) {
+        Session.Network.CloseConnection();
+        return;
+    }
+    TViewChange change(*this);
+    Connected = true;
+    Session.LocalAddress = Cut(localAddress, AddressCapacity);
+    Shown.Searching = false;
+    Shown.PromptEnabled = true;
+    Shown.Status = "waiting for players to join";
+}
+
+// In the lobby only the search for the host is retried; an error on an established connection
+// is followed by its close, which is what the player is told about.
+void TLobby::ConnectionError(int errorNumber) {
+    switch (Game.NetState) {
+    case nsGathering:
+        if (!Connected)
+            Connector.RetryConnecting();
+        break;
+    case nsRunning:
+        Game.Ui.ShowMessage("Connection error:" + std::to_string(errorNumber));
+        break;
+    default:
+        Session.Network.CloseConnection();
+        break;
+    }
+}
+
+void TLobby::DisconnectedFromHost() {
+    TViewChange change(*this);
+    Connected = false;
+    Game.Ui.ShowMessage("Server connection lost.");
+    if (Game.NetState == nsNone)
+        return;
+    Session.Network.CloseConnection();
+    if (Game.NetState == nsGathering && IsOpen())
+        End(TLobbyResult::Cancel);
+    else if (Game.NetState == nsRunning && GameConnectionLost)
+        GameConnectionLost();
+}
+
+// ---- Messages
+
+void TLobby::OnLobby(const TGameMessage& message) {
+    TViewChange change(*this);
+    const auto& lobby = std::get<TLobbyMessage>(message.Payload);
+    if (lobby.Action == laObsolete)
+        Game.Ui.ShowMessage("This message doesnt exists anymore!");
+    else if (lobby.Action == laRequestSeat && Session.IsHost())
+        AnswerSeatRequest(message);
+    else
+        ApplyAnswer(message.SenderAddress, lobby);
+}
+
+// Requests are answered only while the lobby is open: once the seats have been shuffled, a seat
+// granted by colour would land in the order of play.
+void TLobby::AnswerSeatRequest(const TGameMessage& request) {
+    const auto& asked = std::get<TLobbyMessage>(request.Payload);
+    if (!IsOpen()) {
+        Game.Ui.AddLogLine("Seat request of " + request.SenderAddress + " ignored: the lobby has closed.");
+        return;
+    }
+    TLobbyMessage answer = asked;
+    answer.Action = SeatAnswer(asked, Shown.Rows);
+    answer.Version = ProtocolVersion;
+    if (answer.Action == laSeatGrantedOrFreed) {
+        Shown.Rows[asked.Seat] = ClientRow(request.SenderAddress, asked.PlayerName);
+        RecordSeat(Session.Seats, asked.PlayerName, request.SenderAddress, asked.Seat);
+    }
+    // The answer keeps the requester's address: that is how its program knows the answer is its own.
+    Session.Network.SendGameMessage(EncodeMessage({request.SenderAddress, 0, answer}), Transmit);
+}
+
+void TLobby::ApplyAnswer(const std::string& address, const TLobbyMessage& answer) {
+    const bool own = address == Session.LocalAddress;
+    switch (answer.Action) {
+    case laSeatGrantedOrFreed:
+        if (answer.PlayerName.empty()) {
+            Shown.Rows[answer.Seat].clear();
+            break;
+        }
+        Shown.Rows[answer.Seat] = ClientRow(address, answer.PlayerName);
+        if (own)
+            Session.LocalName = answer.PlayerName;
+        break;
+    case laColorTaken:
+        if (!own)
+            break;
+        Game.Ui.ShowMessage("Color is taken. please pick another color.");
+        EnableSelection(true);
+        break;
+    case laNameTaken:
+        if (!own)
+            break;
+        Session.LocalName.clear();
+        Game.Ui.ShowMessage("This name is taken. please choose another name.");
+        EnableSelection(true);
+        Shown.NameText.clear();
+        break;
+    case laVersionIncompatible:
+        if (!own)
+            break;
+        Session.Network.CloseConnection();
+        if (IsOpen())
+            End(TLobbyResult::Cancel);
+        Game.Ui.ShowMessage(IncompatibleVersionText(answer.Version));
+        break;
+    default:
+        break;
+    }
+}
+
+void TLobby::OnSeats(const TGameMessage& message) {
+    const TSeats& seats = std::get<TSeatsMessage>(message.Payload).Seats;
+    if (!IsOpen())
+        return;
+    TViewChange change(*this);
+    if (message.Kind == skGameStarts) {
+        Session.Seats = seats;
+        Game.LocalPlayer = -1;
+        End(TLobbyResult::Ok);
+        return;
+    }
+    for (std::size_t k = 0; k < seats.size(); ++k)
+        Shown.Rows[k] = seats[k].Name.empty() ? std::string() : ClientRow(seats[k].Address, seats[k].Name);
+    Shown.Status = "pick a color";
+    EnableSelection(true);
+}
+
+void TLobby::OnTiles(const TGameMessage& message) {
+    Game.Tiles = std::get<TTilesMessage>(message.Payload).Tiles;
+}
+
+void TLobby::OnCorners(const TGameMessage& message) {
+    const TCornerGrid& corners = std::get<TCornersMessage>(message.Payload).Corners;
+    std::ranges::transform(corners.All(), Game.Corners.All().begin(), CornerFromMap);
+}
+
+void TLobby::OnMapHeader(const TGameMessage& message) {
+    TViewChange change(*this);
+    Game.GameRules = std::get<TMapHeaderMessage>(message.Payload).GameRules;
+    ShowMap();
+}
+
+} // namespace kelvo

@@ -1,0 +1,135 @@
+#pragma once
+// The lobby of a network game, for the host and for a joining player: the seat table, the seat
+// requests and their answers, the lobby state sent to newcomers, lost connections, and the start
+// of the game with the shuffled seat order. The lobby window shows TLobbyView and turns clicks into
+// the calls below.
+
+#include "engine/session.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace kelvo {
+
+inline constexpr std::size_t LobbyNameCapacity = 24; // the name box
+inline constexpr std::size_t RequestNameCapacity = 32;
+
+enum class TLobbyResult { None, Ok, Cancel };
+
+// Everything the lobby window shows. Row k is the row of colour k.
+struct TLobbyView {
+    std::string Caption;
+    std::array<std::string, SeatCount> Rows;
+    std::string Status;
+    bool StatusVisible = false;
+    std::string Prompt = "Fill in your name and pick a color";
+    bool PromptEnabled = true;
+    std::string MapCaption = "Select Map";
+    bool MapCaptionGreyed = false; // while a joining player waits for the host
+    std::string PlayersRange = "?";
+    // The colour and name labels; enabling the selection also enables the list, the name box and
+    // the prompt, which some steps then set on their own.
+    bool SelectionEnabled = true;
+    bool ListEnabled = true;
+    bool NameBoxEnabled = true;
+    std::string NameText;
+    bool LoadMapVisible = true;
+    bool LoadMapEnabled = true;
+    bool ContinueVisible = true;
+    bool ContinueEnabled = false;
+    bool Searching = false; // the animation while looking for the host
+    bool DisconnectMenu = false;
+    std::string ApplicationTitle = "Tolvaren";
+    TLobbyResult Result = TLobbyResult::None;
+    bool operator==(const TLobbyView&) const = default;
+};
+
+// The sockets as the lobby needs them; the Qt glue implements it.
+class TLobbyConnector {
+public:
+    virtual ~TLobbyConnector() = default;
+    // This program's address as the others see it.
+    virtual std::string OwnAddress() = 0;
+    // Host: opens the listening socket. Returns why it could not, empty when it listens.
+    virtual std::string StartListening(int port) = 0;
+    virtual void StartConnecting(const std::string& address, int port) = 0;
+    // A failed attempt to reach the host is made again, after a pause of the connector's choosing.
+    virtual void RetryConnecting() = 0;
+};
+
+// Seats[seat] := (seat, name, address), cut to their fields.
+void RecordSeat(TSeats& seats, const std::string& name, const std::string& address, int seat);
+// The order of play: 100 swaps of two seats drawn from `random`, then the occupied seats moved to
+// the front in that order. Every seat keeps its colour.
+void ShuffleSeats(TSeats& seats, TRandom& random);
+
+class TLobby {
+public:
+    TLobby(TGameSession& session, TLobbyConnector& connector);
+    TLobby(const TLobby&) = delete;
+    TLobby& operator=(const TLobby&) = delete;
+
+    // For joining, and for hosting when the listening socket opens; the address box can change it
+    // for the rest of the run.
+    int ListenPort = DefaultListenPort;
+    // Called after every change of the view.
+    std::function<void(const TLobbyView&)> Changed;
+    // A joining player's connection to the host is lost while the game runs: the board closes.
+    std::function<void()> GameConnectionLost;
+
+    const TLobbyView& View() const { return Shown; }
+    // The map the host plays, for the settings; empty until one has loaded.
+    const std::string& ChosenMap() const { return MapFile; }
+
+    // Host. Prepares hosting and opens the lobby with the last used map, when it exists.
+    void OpenHost(const std::string& lastMap, const std::string& playerName);
+    // The load-map button, with the file chosen in the open dialog.
+    void LoadMapFile(const std::string& fileName);
+    // The pop-up on a row.
+    void Disconnect(int row);
+    void Continue();
+    void ClientConnected(const std::string& address);
+    void ClientDisconnected(const std::string& address);
+
+    // Joining. Prepares joining, opens the lobby and starts looking for the host at the typed text.
+    void OpenJoin(const std::string& typedAddress, const std::string& playerName);
+    void ConnectedToHost(const std::string& localAddress);
+    void ConnectionError(int errorNumber);
+    void DisconnectedFromHost();
+
+    // Both roles.
+    void SetPlayerName(const std::string& name);
+    void RowClicked(int row);
+    void Cancel();
+
+private:
+    class TViewChange;
+
+    void Prepare(int playMode);
+    void ShowMap();
+    void EnableSelection(bool enabled);
+    bool IsOpen() const { return Shown.Result == TLobbyResult::None; }
+    void End(TLobbyResult result);
+    void TakeHostSeat(int row);
+    void RequestSeat(int row);
+    void AnswerSeatRequest(const TGameMessage& request);
+    void ApplyAnswer(const std::string& address, const TLobbyMessage& answer);
+    void FreeSeat(int seat);
+
+    void OnLobby(const TGameMessage& message);
+    void OnSeats(const TGameMessage& message);
+    void OnTiles(const TGameMessage& message);
+    void OnCorners(const TGameMessage& message);
+    void OnMapHeader(const TGameMessage& message);
+
+    TGameSession& Session;
+    TGame& Game;
+    TLobbyConnector& Connector;
+    TLobbyView Shown;
+    std::string MapFile;
+    bool HostSeated = false;
+    bool Connected = false; // a joining player's connection to the host is established
+};
+
+} // namespace kelvo

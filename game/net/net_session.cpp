@@ -1,0 +1,84 @@
+#include "net/net_session.h"
+
+#include "net/addresses.h"
+#include "ports/game_ui.h"
+
+namespace kelvo::net {
+
+namespace {
+// Between two attempts to reach a host that does not answer yet.
+constexpr int RetryIntervalMs = 250;
+} // namespace
+
+template <typename F> void TNetSession::Guarded(F&& step) {
+    try {
+        step();
+    } catch (const TSendOverflow& overflow) {
+        Game.Ui.ShowMessage(overflow.what());
+    }
+}
+
+TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject* parent)
+    : QObject(parent),
+      Transport([this](const TFrame& frame, bool originatesLocally, const QString& fromAddress) {
+          Guarded([&] { Session.HandleGameMessage(frame, originatesLocally, fromAddress.toStdString()); });
+      }),
+      Session(game, Transport), Lobby(Session, *this), Game(game), Pinned(pinnedAddress) {
+    Retry.setSingleShot(true);
+    Retry.setInterval(RetryIntervalMs);
+    connect(&Retry, &QTimer::timeout, this, [this] { Connect(); });
+
+    connect(&Transport, &TTransport::ClientConnected, this, [this](const QString& address) {
+        Guarded([&] { Lobby.ClientConnected(address.toStdString()); });
+    });
+    connect(&Transport, &TTransport::ClientDisconnected, this, [this](const QString& address) {
+        Guarded([&] { Lobby.ClientDisconnected(address.toStdString()); });
+    });
+    connect(&Transport, &TTransport::ConnectedToHost, this,
+            [this] { Guarded([&] { Lobby.ConnectedToHost(Transport.LocalAddressText().toStdString()); }); });
+    connect(&Transport, &TTransport::ConnectionError, this, [this] {
+        // Qt reports the host's orderly close as an error just before the close itself; the close
+        // is what happened.
+        const int error = Transport.HostSocketError();
+        if (error != QAbstractSocket::RemoteHostClosedError)
+            Guarded([&] { Lobby.ConnectionError(error); });
+    });
+    connect(&Transport, &TTransport::DisconnectedFromHost, this,
+            [this] { Guarded([&] { Lobby.DisconnectedFromHost(); }); });
+    connect(&Transport, &TTransport::LogLine, this,
+            [this](const QString& line) { Game.Ui.AddLogLine(line.toStdString()); });
+}
+
+void TNetSession::Close() {
+    Retry.stop();
+    Transport.Close();
+    Game.NetState = nsNone;
+    Session.PlayMode = pmNone;
+}
+
+std::string TNetSession::OwnAddress() {
+    return (Pinned.isNull() ? FindLocalAddress() : Pinned.toString()).toStdString();
+}
+
+std::string TNetSession::StartListening(int port) {
+    const QHostAddress address = Pinned.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : Pinned;
+    return Transport.Listen(address, static_cast<quint16>(port)) ? std::string()
+                                                                 : Transport.ErrorText().toStdString();
+}
+
+void TNetSession::StartConnecting(const std::string& address, int port) {
+    Retry.stop();
+    HostAddress = QHostAddress(QString::fromStdString(address));
+    HostPort = static_cast<quint16>(port);
+    Connect();
+}
+
+void TNetSession::RetryConnecting() {
+    Retry.start();
+}
+
+void TNetSession::Connect() {
+    Transport.ConnectToHost(HostAddress, HostPort, Pinned);
+}
+
+} // namespace kelvo::net

@@ -1,0 +1,46 @@
+#pragma once
+// One program's place in a network game: the TCP transport, the game session that applies every
+// message, and the lobby, wired together. A program is a TGame and one of these.
+
+#include "engine/lobby.h"
+#include "engine/session.h"
+#include "net/transport.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTimer>
+
+namespace kelvo::net {
+
+class TNetSession : public QObject, public TLobbyConnector {
+    Q_OBJECT
+public:
+    // A pinned address is listened on when hosting and bound before connecting when joining; a
+    // null one leaves both to the host-name look-up and the system.
+    explicit TNetSession(TGame& game, const QHostAddress& pinnedAddress = {}, QObject* parent = nullptr);
+
+    TTransport Transport;
+    TGameSession Session;
+    TLobby Lobby;
+
+    // The lobby and any game are over: every connection closes and no network game remains.
+    void Close();
+
+    std::string OwnAddress() override;
+    std::string StartListening(int port) override;
+    void StartConnecting(const std::string& address, int port) override;
+    void RetryConnecting() override;
+
+private:
+    void Connect();
+    // Socket events run game code; an overflowing send buffer is shown, as any failed action is.
+    template <typename F> void Guarded(F&& step);
+
+    TGame& Game;
+    QHostAddress Pinned;
+    QHostAddress HostAddress;
+    quint16 HostPort = 0;
+    QTimer Retry;
+};
+
+} // namespace kelvo::net
