@@ -191,7 +191,7 @@ TEST_F(NetworkGameTest, AClientWhoLeavesDuringTheCleanUpIsNotWaitedFor) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Net[0].Transport->ClientCount() == 1; }, 5000));
     Net[0].Turns.SubmitDice(2, 3, 1);
     EXPECT_EQ(Net[0].Ui.Commands.back(), "Wait for other players to finish cleaning up.");
-    Net[0].Turns.PlayerLeft(2);
+    ReportPlayerLeft(Net[0].Session, 2);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Net[0].Ui.Commands.back() == "Click <end of turn> when finished"; }, 5000));
     ASSERT_TRUE(Net.CopiesEqual());

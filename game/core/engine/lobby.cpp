@@ -1,6 +1,7 @@
 #include "engine/lobby.h"
 
 #include "engine/server_address.h"
+#include "engine/turns.h"
 #include "model/map_file.h"
 #include "ports/game_ui.h"
 
@@ -293,9 +294,8 @@ void TLobby::ClientDisconnected(const std::string& address) {
             continue;
         if (Game.NetState == nsGathering) {
             FreeSeat(seat);
-        } else if (Game.IsSeat(seat)) {
-            Game.Player(seat).SetConnected(false);
-            Session.Send(TTurnMessage{tsPlayerLeft, static_cast<std::int8_t>(seat), 0}, ApplyLocally);
+        } else {
+            ReportPlayerLeft(Session, seat);
         }
     }
 }

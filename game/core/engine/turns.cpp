@@ -1,11 +1,10 @@
 #include "engine/turns.h"
 
-#include "rules/routes.h"
-
 #include "ports/game_ui.h"
 #include "rules/apply_builds.h"
 #include "rules/production.h"
 #include "rules/robber.h"
+#include "rules/routes.h"
 
 #include <algorithm>
 
@@ -162,11 +161,11 @@ void TTurns::EndTurn() {
     SendTurn(tsEndTurnRequested, Game.ActivePlayer);
 }
 
-void TTurns::PlayerLeft(int seat) {
-    if (!Session.IsHost() || !Game.IsSeat(seat))
+void ReportPlayerLeft(TGameSession& session, int seat) {
+    if (!session.IsHost() || !session.Game.IsSeat(seat))
         return;
-    Game.Player(seat).SetConnected(false);
-    SendTurn(tsPlayerLeft, seat);
+    session.Game.Player(seat).SetConnected(false);
+    session.Send(TurnMessage(session.Game, tsPlayerLeft, seat), SubmitRoute(session));
 }
 
 void TTurns::OnTurn(const TTurnMessage& message) {

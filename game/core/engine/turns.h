@@ -22,6 +22,9 @@ void AdvanceTurn(TGame& game);
 // Die 1 and die 2 from 1..6 and the event die; no 7 while the rules spare the first turns.
 TDiceThrow RollDice(TGame& game);
 
+// Host: the connection of that seat's program has closed during the game.
+void ReportPlayerLeft(TGameSession& session, int seat);
+
 // What other parts of the game add to the turn sequence. An empty hook does nothing.
 struct TTurnHooks {
     // Host, on a Veldrane throw whose event die is 1, 3 or 5: deal the progress cards for the red
@@ -53,9 +56,6 @@ public:
 
     // The active player's program (or the host, for anybody) asks for the end of the turn.
     void EndTurn();
-
-    // Host: the connection of that seat's program has closed during the game.
-    void PlayerLeft(int seat);
 
 private:
     void OnTurn(const TTurnMessage& message);

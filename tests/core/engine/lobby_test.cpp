@@ -344,7 +344,7 @@ TEST_F(HostLobby, ALostClientFreesItsSeatInTheLobbyAndLeavesTheGameLater) {
     EXPECT_TRUE(Host.Game.Player(0).Connected);
     EXPECT_FALSE(Host.Game.Player(1).Connected);
     ASSERT_EQ(Host.Network.Sent.size(), 1u);
-    EXPECT_EQ(Host.LastSent().Message.Payload, TMessagePayload(TTurnMessage{tsPlayerLeft, 1, 0}));
+    EXPECT_EQ(Host.LastSent().Message.Payload, TMessagePayload(TTurnMessage{tsPlayerLeft, 1, static_cast<std::uint8_t>(Host.Game.TurnNumber)}));
     EXPECT_EQ(Host.LastSent().Route, ApplyLocally) << "submitted: its handler passes it on";
 
     Host.Game.NetState = nsNone;

@@ -235,7 +235,7 @@ TEST(TurnsTest, APlayerWhoLeavesIsNoLongerWaitedFor) {
     hub.Run();
     EXPECT_EQ(hub[0].Ui.Commands.back(), "Wait for other players to finish cleaning up.");
 
-    hub[0].Turns.PlayerLeft(2);
+    ReportPlayerLeft(hub[0].Session, 2);
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_EQ(hub[0].Ui.Commands.back(), "Click <end of turn> when finished");
@@ -251,7 +251,7 @@ TEST(TurnsTest, LeavingAfterTheReportCompletesNothingTwice) {
     hub[0].Turns.SubmitDice(2, 3, 1);
     hub.Run();
     hub.CutOff(2);
-    hub[0].Turns.PlayerLeft(2);
+    ReportPlayerLeft(hub[0].Session, 2);
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_EQ(Count(hub[0].Ui.Commands, "Click <end of turn> when finished"), 1);
@@ -262,7 +262,7 @@ TEST(TurnsTest, TheHostEndsTheTurnsOfAPlayerWhoHasLeft) {
     TProgramHub hub(3);
     hub.StartGame();
     hub.CutOff(2);
-    hub[0].Turns.PlayerLeft(2);
+    ReportPlayerLeft(hub[0].Session, 2);
     hub.Run();
     EndTurn(hub); // Anna
     EndTurn(hub); // Bert; Cleo's two set-up turns pass at once
@@ -277,7 +277,7 @@ TEST(TurnsTest, WhenTheActivePlayerLeavesHisTurnEnds) {
     PlayTo(hub, 3);
     EndTurn(hub); // Bert's turn now
     hub.CutOff(1);
-    hub[0].Turns.PlayerLeft(1);
+    ReportPlayerLeft(hub[0].Session, 1);
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_EQ(hub[2].Ui.Turns.back(), "Turn 3, Cleo");
@@ -293,7 +293,7 @@ TEST(TurnsTest, WhenTheActivePlayerLeavesDuringTheCleanUpHisTurnEndsAfterIt) {
     hub[1].Turns.SubmitDice(1, 1, 1);
     hub.Run();
     hub.CutOff(1);
-    hub[0].Turns.PlayerLeft(1);
+    ReportPlayerLeft(hub[0].Session, 1);
     hub.Run();
     EXPECT_EQ(hub[0].Ui.Commands.back(), "Not your turn");
     EXPECT_EQ(hub[0].Game.ActivePlayer, 1) << "the turn waits for Cleo's clean-up";
