@@ -15,16 +15,10 @@ namespace {
 constexpr unsigned AtOnce = Transmit | ApplyLocally;
 constexpr int AlchemistCard = 1; // of the Science deck: played instead of throwing
 constexpr int BarbarianStart = 7;
-constexpr const char* UnknownPlayer = "Sync Error; unknown player.";
 
 // The host applies what it submits and passes it on; a client only transmits.
 unsigned SubmitRoute(const TGameSession& session) {
     return session.IsHost() ? ApplyLocally : Transmit;
-}
-
-// The rules may spare the first turns the robber and the barbarians.
-bool QuietTurn(const TGame& game) {
-    return game.GameRules.NoRobberTurn3 && game.TurnNumber <= 3;
 }
 
 bool IsBarbarianShip(int eventDie) {
@@ -83,7 +77,7 @@ TDiceThrow RollDice(TGame& game) {
         dice.First = game.Random.Uniform(6) + 1;
         dice.Second = game.Random.Uniform(6) + 1;
         dice.Event = game.Random.Uniform(6) + 1;
-    } while (game.GameRules.NoRobberTurn3 && game.TurnNumber < 4 && dice.First + dice.Second == 7);
+    } while (IsQuietTurn(game) && dice.First + dice.Second == 7);
     return dice;
 }
 
@@ -171,7 +165,7 @@ void ReportPlayerLeft(TGameSession& session, int seat) {
 void TTurns::OnTurn(const TTurnMessage& message) {
     const int player = message.Player;
     if (message.SubAction != tsEndTurnRequested && !Game.IsSeat(player)) {
-        Game.Ui.ShowMessage(UnknownPlayer);
+        Game.Ui.ShowMessage(SyncErrorUnknownPlayer);
         return;
     }
     switch (message.SubAction) {
@@ -296,14 +290,14 @@ void TTurns::OnGameOver() {
 
 void TTurns::OnDice(const TDiceMessage& message) {
     if (!Game.IsSeat(message.Player)) {
-        Game.Ui.ShowMessage(UnknownPlayer);
+        Game.Ui.ShowMessage(SyncErrorUnknownPlayer);
         return;
     }
     const bool veldrane = Game.GameRules.VeldraneRules;
     Game.LastDice = {message.Player, message.FirstDie, message.SecondDie, message.EventDie};
     Game.LastDiceSum = message.FirstDie + message.SecondDie;
     Game.Ui.RedrawBoard();
-    if (veldrane && IsBarbarianShip(message.EventDie) && !QuietTurn(Game)) {
+    if (veldrane && IsBarbarianShip(message.EventDie) && !IsQuietTurn(Game)) {
         Game.BarbarianDistance -= 1;
         if (Game.BarbarianDistance > 0)
             Game.Ui.PlaySound(soBarbariansProgress);
@@ -358,7 +352,7 @@ void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
     const int giver = message.Giver;
     const int receiver = message.Receiver;
     if (!IsPartyOrBank(Game, giver) || !IsPartyOrBank(Game, receiver)) {
-        Game.Ui.ShowMessage(UnknownPlayer);
+        Game.Ui.ShowMessage(SyncErrorUnknownPlayer);
         return;
     }
     const TResourceCounts& v = message.Resources;

@@ -11,7 +11,6 @@ namespace kelvo {
 namespace {
 
 // Texts of builds that do not fit this program's board.
-constexpr const char* UnknownPlayer = "Sync Error; unknown player.";
 constexpr const char* OffTheBoard = "Sync Error; position is not on the board.";
 constexpr const char* SideTaken = "Sync Error; there is already a road or ship here.";
 constexpr const char* NoShipToLift = "Sync Error; there is no ship of this player here.";
@@ -33,7 +32,7 @@ bool IsTrack(int track) {
 
 TVerdict CheckSide(const TGame& game, int p, TPoint a, TPoint b) {
     if (!game.IsSeat(p))
-        return TVerdict::Refuse(UnknownPlayer);
+        return TVerdict::Refuse(SyncErrorUnknownPlayer);
     if (!IsBoardSide(a, b))
         return TVerdict::Refuse(OffTheBoard);
     return TVerdict::Accept();
@@ -41,7 +40,7 @@ TVerdict CheckSide(const TGame& game, int p, TPoint a, TPoint b) {
 
 TVerdict CheckCorner(const TGame& game, int p, TPoint c) {
     if (!game.IsSeat(p))
-        return TVerdict::Refuse(UnknownPlayer);
+        return TVerdict::Refuse(SyncErrorUnknownPlayer);
     if (!IsPlayableCorner(c))
         return TVerdict::Refuse(OffTheBoard);
     return TVerdict::Accept();
@@ -318,7 +317,7 @@ TVerdict ApplyMetropolis(TGame& game, int p, int track, TPoint c) {
 
 TBuildOutcome ApplyImprovement(TGame& game, int p, int track) {
     if (!game.IsSeat(p))
-        return Refused(TVerdict::Refuse(UnknownPlayer));
+        return Refused(TVerdict::Refuse(SyncErrorUnknownPlayer));
     if (!IsTrack(track))
         return Refused(TVerdict::Refuse(InvalidTrack));
     TPlayer& player = game.Player(p);

@@ -14,6 +14,9 @@
 
 namespace kelvo {
 
+// A message naming a seat that holds no player is out of step with this game.
+inline constexpr char SyncErrorUnknownPlayer[] = "Sync Error; unknown player.";
+
 // What applying a build leaves to the engine of this program.
 struct TBuildOutcome {
     // Refused: the message was out of step with the board and nothing changed.

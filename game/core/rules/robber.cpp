@@ -13,7 +13,7 @@ constexpr char AimBetterText[] = "Aim better";
 constexpr char RobberOnLandText[] = "You must place the robber on land.";
 
 constexpr std::size_t MaxTileVictims = 3;
-constexpr int LastQuietTurn = 3; // the last turn a 7 leaves alone when the rules say so
+constexpr int LastQuietTurn = 3;
 
 // Whether a tile next to the chasing knight carries the given piece (robber or pirate).
 bool NearChaseCorner(const TGame& game, bool TTile::*piece) {
@@ -124,8 +124,12 @@ int ChooseVictim(const TGame& game, int thief, TPoint tile) {
     return game.Ui.ChooseVictim(candidates);
 }
 
+bool IsQuietTurn(const TGame& game) {
+    return game.GameRules.NoRobberTurn3 && game.TurnNumber <= LastQuietTurn;
+}
+
 bool SevenMovesRobber(const TGame& game, int sum) {
-    return sum == 7 && !(game.GameRules.NoRobberTurn3 && game.TurnNumber <= LastQuietTurn);
+    return sum == 7 && !IsQuietTurn(game);
 }
 
 int RobberDiscardCount(const TGame& game, int sum) {

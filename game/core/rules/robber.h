@@ -28,6 +28,8 @@ int ChooseVictim(const TGame& game, int thief, TPoint tile);
 
 // Whether a thrown sum sets the robber rules going: a 7, except in the first turns when the rules
 // spare them.
+// The rules may spare the first turns (up to turn 3) the robber and the barbarians.
+bool IsQuietTurn(const TGame& game);
 bool SevenMovesRobber(const TGame& game, int sum);
 // The cards the local player must discard after a thrown `sum`: half the hand when it is over the
 // hand limit, else 0.
