@@ -10,7 +10,9 @@ std::string NotOwnSeat(int seat) {
     return seat < 0 ? "its program holds no seat" : "it does not act for seat " + std::to_string(seat);
 }
 
-std::string Acts(int seat, int player) { return seat >= 0 && player == seat ? std::string() : NotOwnSeat(seat); }
+std::string Acts(int seat, int player) {
+    return seat >= 0 && player == seat ? std::string() : NotOwnSeat(seat);
+}
 
 std::string ActsAsEither(int seat, int first, int second) {
     return seat >= 0 && (first == seat || second == seat) ? std::string() : NotOwnSeat(seat);

@@ -12,7 +12,8 @@ void TGameSession::Register(TMessageType type, TMessageHandler handler) {
     Dispatcher.Register(type, std::move(handler));
 }
 
-void TGameSession::Send(TMessagePayload payload, unsigned route, std::uint8_t kind, const std::string& onlyTo) {
+void TGameSession::Send(TMessagePayload payload, unsigned route, std::uint8_t kind,
+                        const std::string& onlyTo) {
     const TGameMessage message{LocalAddress, kind, std::move(payload)};
     Network.SendGameMessage(EncodeMessage(message), route, onlyTo);
 }
@@ -25,8 +26,8 @@ int TGameSession::SeatOfAddress(const std::string& address) const {
 }
 
 void TGameSession::Drop(const TGameMessage& message, const std::string& fromAddress, const std::string& why) {
-    Game.Ui.AddLogLine("Message " + std::to_string(static_cast<int>(message.MsgType())) + " from " + fromAddress +
-                       " dropped: " + why + ".");
+    Game.Ui.AddLogLine("Message " + std::to_string(static_cast<int>(message.MsgType())) + " from " +
+                       fromAddress + " dropped: " + why + ".");
 }
 
 // The host is the hub: a client's program may speak only with its own address and for its own seat.
@@ -35,7 +36,8 @@ bool TGameSession::AcceptedFromClient(const TGameMessage& message, const std::st
         Drop(message, fromAddress, "it claims to come from " + message.SenderAddress);
         return false;
     }
-    if (const std::string refusal = ClientMessageRefusal(message, SeatOfAddress(fromAddress), Game); !refusal.empty()) {
+    if (const std::string refusal = ClientMessageRefusal(message, SeatOfAddress(fromAddress), Game);
+        !refusal.empty()) {
         Drop(message, fromAddress, refusal);
         return false;
     }

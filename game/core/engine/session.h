@@ -37,7 +37,8 @@ public:
 
     // Every frame to apply comes here: received over a connection (`fromAddress` is its remote
     // address on the host, empty on a client) or sent by this program with ApplyLocally.
-    void HandleGameMessage(std::span<const std::uint8_t> frame, bool originatesLocally, const std::string& fromAddress);
+    void HandleGameMessage(std::span<const std::uint8_t> frame, bool originatesLocally,
+                           const std::string& fromAddress);
 
     // For a handler that must pass its message on before it finishes (the host's dice throw
     // reaches the clients before the clean-up it causes); it is then not passed on again.

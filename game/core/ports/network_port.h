@@ -21,7 +21,8 @@ public:
     // Stamps the frame length and routes the frame: with ApplyLocally it is handed to this
     // program's dispatcher at once; with Transmit it goes from the host to every client (or only
     // to `onlyTo`), from a client to the host.
-    virtual void SendGameMessage(std::vector<std::uint8_t> frame, unsigned route, const std::string& onlyTo = {}) = 0;
+    virtual void SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
+                                 const std::string& onlyTo = {}) = 0;
     // Host: closes every client connection from that address.
     virtual void DisconnectClient(const std::string& address) = 0;
     // Host: the open client connections.

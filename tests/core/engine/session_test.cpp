@@ -1,0 +1,130 @@
+// The session applies every message to its own copy of the game: the host catches a client that
+// speaks for someone else, nobody applies its own action twice, and the host passes a message on
+// only after applying it.
+
+#include "engine/digest.h"
+#include "engine/session.h"
+#include "support/board_fixture.h"
+#include "support/recording_network.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelvo::test {
+namespace {
+
+struct TSessionFixture : TBoardFixture {
+    TRecordingNetwork Network;
+    TGameSession Session{Game, Network};
+    std::vector<std::string> Handled; // what the registered handlers saw, in order
+
+    explicit TSessionFixture(int playMode) : TBoardFixture(3) {
+        Network.Session = &Session;
+        Session.PlayMode = playMode;
+        Session.LocalAddress = "127.0.0.1";
+        for (int seat = 0; seat < 3; ++seat)
+            Session.Seats[static_cast<std::size_t>(seat)] = {static_cast<std::uint8_t>(seat), "P",
+                                                             "127.0.0." + std::to_string(seat + 1)};
+        Session.Register(TMessageType::mtBuild, [this](const TGameMessage& m, bool) {
+            const auto& build = std::get<TBuildMessage>(m.Payload);
+            Game.Corners[build.Corner1].Piece = cpSettlement;
+            Game.Corners[build.Corner1].Owner = build.Player;
+            Handled.push_back("750 with " + std::to_string(Network.Sent.size()) + " sent");
+        });
+        Session.Register(TMessageType::mtDice, [this](const TGameMessage&, bool) {
+            Session.PassOnNow();
+            Handled.push_back("210");
+        });
+    }
+
+    static std::vector<std::uint8_t> Frame(const std::string& sender, TMessagePayload payload) {
+        return EncodeMessage({sender, 0, std::move(payload)});
+    }
+};
+
+TEST(SessionTest, TheHostAppliesAClientsBuildThenPassesItOn) {
+    TSessionFixture host(pmHost);
+    host.Session.HandleGameMessage(
+        TSessionFixture::Frame("127.0.0.2", TBuildMessage{1, cpSettlement, boBuild, {5, 2}, {}}), false,
+        "127.0.0.2");
+    EXPECT_EQ(host.Handled, std::vector<std::string>{"750 with 0 sent"}) << "applied before it is passed on";
+    ASSERT_EQ(host.Network.Sent.size(), 1u);
+    EXPECT_EQ(host.Network.Sent[0].Route, Transmit);
+    EXPECT_EQ(host.Network.Sent[0].Message.SenderAddress, "127.0.0.2")
+        << "a relayed message keeps its builder";
+}
+
+TEST(SessionTest, AHandlerThatPassesOnEarlyIsNotPassedOnAgain) {
+    TSessionFixture host(pmHost);
+    host.Session.HandleGameMessage(TSessionFixture::Frame("127.0.0.2", TDiceMessage{1, 2, 3, 1}), false,
+                                   "127.0.0.2");
+    EXPECT_EQ(host.Handled, std::vector<std::string>{"210"});
+    EXPECT_EQ(host.Network.Sent.size(), 1u);
+}
+
+struct TRefusedCase {
+    const char* Name;
+    std::string SenderAddress; // what the message claims
+    std::string Connection;    // where it really came from
+    TMessagePayload Payload;
+    std::string Logged;
+};
+
+class HostRefusesTest : public testing::TestWithParam<TRefusedCase> {};
+
+TEST_P(HostRefusesTest, WithALogLineAndNoChange) {
+    const TRefusedCase& c = GetParam();
+    TSessionFixture host(pmHost);
+    const std::uint64_t before = GameDigest(host.Game);
+    std::vector<std::uint8_t> frame = TSessionFixture::Frame(c.SenderAddress, c.Payload);
+    host.Session.HandleGameMessage(frame, false, c.Connection);
+    EXPECT_TRUE(host.Handled.empty());
+    EXPECT_TRUE(host.Network.Sent.empty()) << "nothing is passed on";
+    EXPECT_EQ(GameDigest(host.Game), before);
+    ASSERT_FALSE(host.Ui.Log.empty());
+    EXPECT_EQ(host.Ui.Log.back(), c.Logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostRefusesTest,
+    testing::Values(TRefusedCase{"ForgedSender", "127.0.0.3", "127.0.0.2",
+                                 TBuildMessage{2, cpSettlement, boBuild, {5, 2}, {}},
+                                 "Message 750 from 127.0.0.2 dropped: it claims to come from 127.0.0.3."},
+                    TRefusedCase{"ActsForAnotherSeat", "127.0.0.2", "127.0.0.2",
+                                 TBuildMessage{0, cpSettlement, boBuild, {5, 2}, {}},
+                                 "Message 750 from 127.0.0.2 dropped: it does not act for seat 1."},
+                    TRefusedCase{"UnseatedProgram", "127.0.0.9", "127.0.0.9",
+                                 TBuildMessage{0, cpSettlement, boBuild, {5, 2}, {}},
+                                 "Message 750 from 127.0.0.9 dropped: its program holds no seat."},
+                    TRefusedCase{"CornerOffTheBoard", "127.0.0.2", "127.0.0.2",
+                                 TBuildMessage{1, cpSettlement, boBuild, {99, 3}, {}},
+                                 "Message 750: first corner (99, 3) is outside the board."}),
+    [](const testing::TestParamInfo<TRefusedCase>& info) { return info.param.Name; });
+
+TEST(SessionTest, AProgramIgnoresItsOwnActionComingBack) {
+    TSessionFixture client(pmClient);
+    client.Session.LocalAddress = "127.0.0.2";
+    const auto own = TSessionFixture::Frame("127.0.0.2", TBuildMessage{1, cpSettlement, boBuild, {5, 2}, {}});
+    client.Session.HandleGameMessage(own, false, {});
+    EXPECT_TRUE(client.Handled.empty());
+    const auto others =
+        TSessionFixture::Frame("127.0.0.3", TBuildMessage{2, cpSettlement, boBuild, {7, 2}, {}});
+    client.Session.HandleGameMessage(others, false, {});
+    EXPECT_EQ(client.Handled.size(), 1u);
+}
+
+TEST(SessionTest, AnUnknownMessageTypeIsShownAndChangesNothing) {
+    TSessionFixture host(pmHost);
+    std::vector<std::uint8_t> frame =
+        TSessionFixture::Frame("127.0.0.2", TBuildMessage{1, cpSettlement, boBuild, {5, 2}, {}});
+    frame[27] = 123; // no such type
+    frame[28] = 0;
+    host.Session.HandleGameMessage(frame, false, "127.0.0.2");
+    EXPECT_EQ(host.Ui.Messages, std::vector<std::string>{"Invalid message."});
+    EXPECT_TRUE(host.Handled.empty());
+}
+
+} // namespace
+} // namespace kelvo::test
