@@ -1,9 +1,11 @@
 #pragma once
 // One program's place in a network game: the TCP transport, the game session that applies every
-// message, and the lobby, wired together. A program is a TGame and one of these.
+// message, the lobby and the turn sequence of the game it starts, wired together. A program is a
+// TGame and one of these.
 
 #include "engine/lobby.h"
 #include "engine/session.h"
+#include "engine/turns.h"
 #include "net/transport.h"
 
 #include <QHostAddress>
@@ -22,6 +24,7 @@ public:
     TTransport Transport;
     TGameSession Session;
     TLobby Lobby;
+    TTurns Turns;
 
     // The lobby and any game are over: every connection closes and no network game remains.
     void Close();

@@ -23,9 +23,12 @@ struct TTransport::TConnection {
     QString ProtocolError; // set once a malformed frame arrived
 };
 
-TTransport::TTransport(TFrameHandler handler, QObject* parent) : QObject(parent), Handler(std::move(handler)) {}
+TTransport::TTransport(TFrameHandler handler, QObject* parent)
+    : QObject(parent), Handler(std::move(handler)) {}
 
-TTransport::~TTransport() { Close(); }
+TTransport::~TTransport() {
+    Close();
+}
 
 bool TTransport::Listen(const QHostAddress& address, quint16 port) {
     Close();
@@ -78,7 +81,8 @@ void TTransport::ConnectToHost(const QHostAddress& host, quint16 port, const QHo
     HostConnection = connection;
     QTcpSocket* socket = connection->Socket;
     connect(socket, &QTcpSocket::connected, this, [this] { emit ConnectedToHost(); });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { emit ConnectionError(socket->errorString()); });
+    connect(socket, &QTcpSocket::errorOccurred, this,
+            [this, socket] { emit ConnectionError(socket->errorString()); });
     Wire(connection);
     if (!localAddress.isNull())
         socket->bind(localAddress, 0);
@@ -105,13 +109,17 @@ void TTransport::Close() {
     }
 }
 
-quint16 TTransport::ListeningPort() const { return Server ? Server->serverPort() : 0; }
+quint16 TTransport::ListeningPort() const {
+    return Server ? Server->serverPort() : 0;
+}
 
 bool TTransport::IsConnectedToHost() const {
     return HostConnection && HostConnection->Socket->state() == QAbstractSocket::ConnectedState;
 }
 
-int TTransport::HostSocketError() const { return HostConnection ? HostConnection->Socket->error() : -1; }
+int TTransport::HostSocketError() const {
+    return HostConnection ? HostConnection->Socket->error() : -1;
+}
 
 QString TTransport::LocalAddressText() const {
     if (Server)
@@ -137,27 +145,35 @@ void TTransport::OnReadable(const std::shared_ptr<TConnection>& connection) {
     if (!connection->ProtocolError.isEmpty())
         return; // nothing after a malformed frame is trusted
     QTcpSocket* socket = connection->Socket;
-    const TReadResult result = connection->Buffer.Receive([socket](std::span<std::uint8_t> into) -> std::int64_t {
-        return socket->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
-    });
+    const TReadResult result =
+        connection->Buffer.Receive([socket](std::span<std::uint8_t> into) -> std::int64_t {
+            return socket->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
+        });
     if (result.Status == TReadStatus::ProtocolError)
         connection->ProtocolError = QString::fromStdString(result.Error);
     // Handled outside the socket's signal: a handler that runs the event loop again (a modal
     // dialog) then still hears of new frames, which are handled in there, in order.
     std::weak_ptr<TConnection> weak = connection;
-    QMetaObject::invokeMethod(this, [this, weak] {
-        if (auto c = weak.lock())
-            Drain(c);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, weak] {
+            if (auto c = weak.lock())
+                Drain(c);
+        },
+        Qt::QueuedConnection);
 }
 
 void TTransport::Drain(const std::shared_ptr<TConnection>& connection) {
     const bool fromHost = connection == HostConnection;
-    while (std::optional<TFrame> frame = connection->Buffer.TakeFrame())
+    while (std::optional<TFrame> frame = connection->Buffer.TakeFrame()) {
         Handler(*frame, false, fromHost ? QString() : connection->RemoteAddress);
+        ++Handled[connection->RemoteAddress];
+    }
     // Frames that arrived before a bad one have been handled; now the connection goes.
-    if (!connection->ProtocolError.isEmpty() && connection->Socket->state() != QAbstractSocket::UnconnectedState) {
-        emit LogLine(QStringLiteral("Connection with %1 closed: %2").arg(connection->RemoteAddress, connection->ProtocolError));
+    if (!connection->ProtocolError.isEmpty() &&
+        connection->Socket->state() != QAbstractSocket::UnconnectedState) {
+        emit LogLine(QStringLiteral("Connection with %1 closed: %2")
+                         .arg(connection->RemoteAddress, connection->ProtocolError));
         connection->Socket->abort();
     }
 }
@@ -183,6 +199,7 @@ void TTransport::Push(TConnection& connection) {
 
 void TTransport::AppendAndPush(TConnection& connection, const TFrame& message) {
     connection.Buffer.AppendToSend(message);
+    ++Sent[connection.RemoteAddress];
     Push(connection);
 }
 
@@ -197,7 +214,8 @@ void TTransport::SendGameMessage(TFrame message, unsigned route, const std::stri
         std::optional<TSendOverflow> overflow;
         const auto clients = Clients; // a handler may close connections meanwhile
         for (const auto& c : clients) {
-            if ((!onlyTo.empty() && c->RemoteAddress != QString::fromStdString(onlyTo)) || !c->Buffer.Active())
+            if ((!onlyTo.empty() && c->RemoteAddress != QString::fromStdString(onlyTo)) ||
+                !c->Buffer.Active())
                 continue;
             try {
                 AppendAndPush(*c, message);

@@ -5,6 +5,7 @@
 #include "ports/network_port.h"
 #include "protocol/message_buffer.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -26,7 +27,8 @@ class TTransport : public QObject, public TNetworkPort {
 public:
     // Called for every frame to apply: `fromAddress` is the connection it came over, empty for
     // a frame that originates locally.
-    using TFrameHandler = std::function<void(const TFrame& frame, bool originatesLocally, const QString& fromAddress)>;
+    using TFrameHandler =
+        std::function<void(const TFrame& frame, bool originatesLocally, const QString& fromAddress)>;
 
     explicit TTransport(TFrameHandler handler, QObject* parent = nullptr);
     ~TTransport() override;
@@ -55,6 +57,12 @@ public:
     // connections still get it.
     void SendGameMessage(TFrame message, unsigned route, const std::string& onlyTo = {}) override;
 
+    // Traffic counters over the transport's life, keyed by the peer's address (a client's one
+    // peer is its host): frames taken for transmission to it, and frames from it handed to the
+    // handler. Equal counts at both ends of a connection mean nothing is in flight on it.
+    int FramesSent(const QString& peer) const { return Sent.value(peer); }
+    int FramesHandled(const QString& peer) const { return Handled.value(peer); }
+
 signals:
     void ClientConnected(const QString& address);
     void ClientDisconnected(const QString& address);
@@ -76,9 +84,11 @@ private:
 
     TFrameHandler Handler;
     QTcpServer* Server = nullptr;
-    std::shared_ptr<TConnection> HostConnection; // a client's one connection
+    std::shared_ptr<TConnection> HostConnection;       // a client's one connection
     std::vector<std::shared_ptr<TConnection>> Clients; // the host's, in connection order
     QString LastError;
+    QHash<QString, int> Sent;
+    QHash<QString, int> Handled;
 };
 
 } // namespace kelvo::net

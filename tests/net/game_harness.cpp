@@ -1,92 +1,86 @@
 #include "game_harness.h"
 
 #include "engine/digest.h"
+#include "model/map_file.h"
 #include "support/qt_app.h"
 
-#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace kelvo::test {
 
 namespace {
 
 constexpr int WaitMilliseconds = 5000;
-const std::string HostAddress = "127.0.0.1";
+const QString HostAddress = QStringLiteral("127.0.0.1");
 
 } // namespace
 
-TNetProgram::TNetProgram(const std::string& address, bool host, std::uint64_t seed)
-    : Address(address), Random(seed) {
-    Session.PlayMode = host ? pmHost : pmClient;
-    Session.LocalAddress = address;
-    Transport =
-        std::make_unique<net::TTransport>([this](const TFrame& frame, bool local, const QString& from) {
-            Session.HandleGameMessage(frame, local, from.toStdString());
-            if (!local)
-                ++Applied[Session.IsHost() ? from.toStdString() : HostAddress];
-        });
-}
-
-void TNetProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
-                                  const std::string& onlyTo) {
-    if (route & Transmit) {
-        if (!Session.IsHost())
-            ++Sent[HostAddress];
-        for (const QString& client : Transport->ClientAddresses())
-            if (onlyTo.empty() || client.toStdString() == onlyTo)
-                ++Sent[client.toStdString()];
-    }
-    Transport->SendGameMessage(std::move(frame), route, onlyTo);
-}
+TNetProgram::TNetProgram(const std::string& address, std::uint64_t seed)
+    : Address(address), Random(seed), Net(Game, QHostAddress(QString::fromStdString(address))) {}
 
 TGameHarness::TGameHarness(int programs, const TMap& map) {
     QtApp();
-    for (int k = 0; k < programs; ++k) {
-        auto& program = *Programs.emplace_back(std::make_unique<TNetProgram>(
-            "127.0.0." + std::to_string(k + 1), k == 0, 500 + static_cast<std::uint64_t>(k)));
-        static_cast<TMap&>(program.Game) = map;
-    }
-    TNetProgram& host = *Programs.front();
-    EXPECT_TRUE(host.Transport->Listen(QHostAddress(QString::fromStdString(HostAddress)), 0))
-        << host.Transport->ErrorText().toStdString();
-    for (int k = 1; k < programs; ++k) {
-        TNetProgram& client = (*this)[k];
-        QSignalSpy connected(client.Transport.get(), &net::TTransport::ConnectedToHost);
-        client.Transport->ConnectToHost(QHostAddress(QString::fromStdString(HostAddress)),
-                                        host.Transport->ListeningPort(),
-                                        QHostAddress(QString::fromStdString(client.Address)));
-        const QString address = QString::fromStdString(client.Address);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return connected.count() == 1 && host.Transport->ClientAddresses().contains(address); },
-            WaitMilliseconds));
-    }
+    TRandom unused{1};
+    TRecordingUi ui;
+    TGame file{unused, ui};
+    static_cast<TMap&>(file) = map;
+    MapPath = Folder.filePath(QStringLiteral("island.map")).toStdString();
+    EXPECT_TRUE(Folder.isValid() && SaveMap(file, MapPath).Ok);
+    for (int k = 0; k < programs; ++k)
+        Programs.push_back(std::make_unique<TNetProgram>("127.0.0." + std::to_string(k + 1),
+                                                         500 + static_cast<std::uint64_t>(k)));
 }
 
-// The lobby will do this: the host's shuffled seat table (120, Kind 1) reaches every client, and
-// each program then starts the game with it.
-void TGameHarness::SeatAndStart(const std::vector<std::string>& names) {
-    TSeats seats{};
-    for (int k = 0; k < Count(); ++k)
-        seats[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(k),
-                                              names.at(static_cast<std::size_t>(k)), (*this)[k].Address};
-    for (int k = Count() - 1; k >= 0; --k) {
-        (*this)[k].Session.Seats = seats;
-        (*this)[k].Turns.StartGame();
-    }
+testing::AssertionResult TGameHarness::Join(TNetProgram& client, quint16 port, const std::string& name,
+                                            int colour) {
+    client.Lobby.OpenJoin("127.0.0.1:" + std::to_string(port), name);
+    if (!QTest::qWaitFor([&] { return client.Lobby.View().Status == "pick a color"; }, WaitMilliseconds))
+        return testing::AssertionFailure() << name << " did not hear from the host";
+    client.Lobby.RowClicked(colour);
+    if (!QTest::qWaitFor([&] { return client.Session.LocalName == name || !client.Ui.Messages.empty(); },
+                         WaitMilliseconds) ||
+        client.Session.LocalName != name)
+        return testing::AssertionFailure() << name << " got no seat";
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult TGameHarness::StartFromLobby(const std::vector<std::string>& names) {
+    TNetProgram& host = *Programs.front();
+    host.Lobby.ListenPort = 0; // the system's choice
+    host.Lobby.OpenHost(MapPath, names.at(0));
+    host.Lobby.RowClicked(0);
+    const quint16 port = host.Transport.ListeningPort();
+    if (port == 0)
+        return testing::AssertionFailure() << "the host does not listen";
+    for (int k = 1; k < Count(); ++k)
+        if (auto joined = Join((*this)[k], port, names.at(static_cast<std::size_t>(k)), k); !joined)
+            return joined;
+    if (!WaitUntilQuiet())
+        return testing::AssertionFailure() << "seat answers still in flight";
+
+    host.Lobby.Continue();
+    const auto started = [](const std::unique_ptr<TNetProgram>& p) {
+        return p->Lobby.View().Result == TLobbyResult::Ok;
+    };
+    if (!QTest::qWaitFor([&] { return std::ranges::all_of(Programs, started); }, WaitMilliseconds))
+        return testing::AssertionFailure() << "not every program left the lobby";
+    for (int k = 1; k < Count(); ++k)
+        if ((*this)[k].Session.Seats != host.Session.Seats)
+            return testing::AssertionFailure() << "program " << k << " has other seats than the host";
+    return CopiesEqual();
 }
 
 bool TGameHarness::Quiet() const {
     const TNetProgram& host = *Programs.front();
     for (std::size_t k = 1; k < Programs.size(); ++k) {
         const TNetProgram& client = *Programs[k];
-        if (!client.Transport->IsConnectedToHost())
+        if (!client.Transport.IsConnectedToHost())
             continue;
-        const auto count = [](const std::map<std::string, int>& counts, const std::string& address) {
-            const auto found = counts.find(address);
-            return found == counts.end() ? 0 : found->second;
-        };
-        if (count(host.Sent, client.Address) != count(client.Applied, HostAddress) ||
-            count(client.Sent, HostAddress) != count(host.Applied, client.Address))
+        const QString address = QString::fromStdString(client.Address);
+        if (host.Transport.FramesSent(address) != client.Transport.FramesHandled(HostAddress) ||
+            client.Transport.FramesSent(HostAddress) != host.Transport.FramesHandled(address))
             return false;
     }
     return true;
@@ -101,7 +95,7 @@ testing::AssertionResult TGameHarness::CopiesEqual() {
         return testing::AssertionFailure() << "frames still in flight";
     const std::uint64_t host = GameDigest(Programs.front()->Game);
     for (int k = 1; k < Count(); ++k)
-        if ((*this)[k].Transport->IsConnectedToHost() && GameDigest((*this)[k].Game) != host)
+        if ((*this)[k].Transport.IsConnectedToHost() && GameDigest((*this)[k].Game) != host)
             return testing::AssertionFailure() << "program " << k << " differs from the host";
     return testing::AssertionSuccess();
 }

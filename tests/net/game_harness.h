@@ -1,62 +1,53 @@
 #pragma once
 // A whole networked game in one test process: a host and its clients, each a program of its own
-// (game, scripted user interface, session, turn sequence) on its own loopback address, joined by
-// the real TCP transport. Every frame each program transmits is counted, and so is every frame
-// each program applies from the network, so a test can wait until nothing is in flight and then
-// compare the programs' copies of the game.
+// (game, scripted user interface and network session) on its own loopback address, joined by the
+// real lobby over TCP. The transports count every frame they transmit and hand on, so a test can
+// wait until nothing is in flight and then compare the programs' copies of the game.
 
-#include "engine/session.h"
-#include "engine/turns.h"
 #include "model/map.h"
-#include "net/transport.h"
+#include "net/net_session.h"
 #include "support/recording_ui.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace kelvo::test {
 
-// One program. The session sends through it, so it can count before the transport takes over.
-class TNetProgram : public TNetworkPort {
-public:
-    TNetProgram(const std::string& address, bool host, std::uint64_t seed);
-
-    void SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
-                         const std::string& onlyTo = {}) override;
-    void DisconnectClient(const std::string& address) override { Transport->DisconnectClient(address); }
-    int ClientCount() const override { return Transport->ClientCount(); }
-    void CloseConnection() override { Transport->CloseConnection(); }
+// One program, its network side pinned to its address.
+struct TNetProgram {
+    TNetProgram(const std::string& address, std::uint64_t seed);
 
     std::string Address;
     TRandom Random;
     TRecordingUi Ui;
     TGame Game{Random, Ui};
-    TGameSession Session{Game, *this};
-    TTurns Turns{Session};
-    std::unique_ptr<net::TTransport> Transport;
-
-    // Frames transmitted to, and applied from, each peer address.
-    std::map<std::string, int> Sent;
-    std::map<std::string, int> Applied;
+    net::TNetSession Net;
+    TGameSession& Session = Net.Session;
+    TTurns& Turns = Net.Turns;
+    TLobby& Lobby = Net.Lobby;
+    net::TTransport& Transport = Net.Transport;
 };
 
 class TGameHarness {
 public:
-    // Program 0 hosts on 127.0.0.1; program k joins from 127.0.0.(k + 1). Every program starts
-    // from the same map, as the host's board and rules messages would leave it.
+    // Program 0 will host on 127.0.0.1 with `map`; program k joins from 127.0.0.(k + 1).
     TGameHarness(int programs, const TMap& map);
 
     TNetProgram& operator[](int index) { return *Programs.at(static_cast<std::size_t>(index)); }
     int Count() const { return static_cast<int>(Programs.size()); }
 
-    // Seats program k at seat k under `names[k]` and starts the game on every program.
-    void SeatAndStart(const std::vector<std::string>& names);
+    // The lobby as the players use it: the host opens it with the map and takes colour 0, every
+    // client joins and takes colour k under `names[k]`, and the host presses Continue. Succeeds
+    // once every program has left the lobby with the same shuffled seats and an equal game.
+    // The shuffle decides the order of play: program k is not seat k.
+    testing::AssertionResult StartFromLobby(const std::vector<std::string>& names);
 
-    // Until every frame transmitted between the host and a connected client has been applied.
+    // Until every frame transmitted between the host and a connected client has been handled.
     bool WaitUntilQuiet();
     // Waits until quiet, then compares every connected program's digest with the host's.
     testing::AssertionResult CopiesEqual();
@@ -66,6 +57,10 @@ public:
 
 private:
     bool Quiet() const;
+    testing::AssertionResult Join(TNetProgram& client, quint16 port, const std::string& name, int colour);
+
+    QTemporaryDir Folder;
+    std::string MapPath;
     std::vector<std::unique_ptr<TNetProgram>> Programs;
 };
 

@@ -1,6 +1,6 @@
-// A game of three programs over real loopback TCP: both set-up passes with checked builds, then
-// normal turns with dice, production, the robber and the clean-up barrier. After every step all
-// three copies of the game must be equal.
+// A game of three programs over real loopback TCP, started from the lobby: both set-up passes with
+// checked builds, then normal turns with dice, production, the robber and the clean-up barrier.
+// After every step all three copies of the game must be equal.
 
 #include "game_harness.h"
 
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace kelvo::test {
@@ -86,7 +87,11 @@ int HandTotal(const TGame& game) {
 
 class NetworkGameTest : public testing::Test {
 protected:
+    const std::vector<std::string> Names{"Anna", "Bert", "Cleo"};
     TGameHarness Net{3, IslandMap()};
+
+    // Some program other than this one.
+    TNetProgram& Watcher(const TNetProgram& program) { return &Net[0] == &program ? Net[1] : Net[0]; }
 
     // The acting program checks a build against its own copy, applies it at once and sends it.
     void Build(TNetProgram& actor, TCornerPiece piece, TPoint a, TPoint b = {0, 0}) {
@@ -128,75 +133,94 @@ protected:
     void ThrowSum(int sum) { Throw(sum > 7 ? 6 : sum - 1, sum > 7 ? sum - 6 : 1); }
 };
 
-TEST_F(NetworkGameTest, ThreeProgramsPlayThroughSetUpIntoNormalTurnsAndStayEqual) {
-    Net.SeatAndStart({"Anna", "Bert", "Cleo"});
-    ASSERT_TRUE(Net.CopiesEqual());
-    for (int k = 0; k < Net.Count(); ++k)
-        EXPECT_EQ(Net[k].Game.LocalPlayer, k);
+TEST_F(NetworkGameTest, ThreeProgramsPlayFromTheLobbyThroughSetUpIntoNormalTurnsAndStayEqual) {
+    ASSERT_TRUE(Net.StartFromLobby(Names));
+    std::vector<int> seats;
+    for (int k = 0; k < Net.Count(); ++k) {
+        const TGame& game = Net[k].Game;
+        ASSERT_TRUE(game.IsSeat(game.LocalPlayer)) << "program " << k;
+        EXPECT_EQ(game.Player(game.LocalPlayer).PlayerName, Names[static_cast<std::size_t>(k)]);
+        seats.push_back(game.LocalPlayer);
+    }
+    std::ranges::sort(seats);
+    EXPECT_EQ(seats, (std::vector<int>{0, 1, 2}));
+    const TGame& shared = Net[0].Game;
 
     for (int turn = 0; turn < 6; ++turn)
         PlaceSetUpPieces();
     for (int k = 0; k < Net.Count(); ++k) {
-        EXPECT_EQ(Net[k].Ui.Turns.back(), "Turn 3, Anna");
+        EXPECT_EQ(Net[k].Ui.Turns.back(), "Turn 3, " + shared.Player(0).PlayerName);
         EXPECT_EQ(Net[k].Game.Routes.size(), 6u);
         for (int p = 0; p < 3; ++p)
             EXPECT_EQ(Net[k].Game.Player(p).Score, 2);
     }
-    ASSERT_GT(HandTotal(Net[0].Game), 0) << "the second settlements bring their first resources";
-    EXPECT_EQ(Net[0].Ui.Commands.back(), "Throw dice");
+    ASSERT_GT(HandTotal(shared), 0) << "the second settlements bring their first resources";
 
-    // Anna throws a number her land yields, builds a road and pays for it.
-    const int before = HandTotal(Net[0].Game);
-    const int sum = YieldingSum(Net[0].Game, 0);
+    // The first player throws a number their land yields, builds a road and pays for it.
+    TNetProgram& first = Net.Active();
+    ASSERT_EQ(first.Game.LocalPlayer, 0);
+    EXPECT_EQ(first.Ui.Commands.back(), "Throw dice");
+    const int before = HandTotal(shared);
+    const int sum = YieldingSum(shared, 0);
     ASSERT_GT(sum, 0);
     ThrowSum(sum);
-    EXPECT_GT(HandTotal(Net[0].Game), before) << "production";
-    EXPECT_EQ(Net[0].Ui.Commands.back(), "Click <end of turn> when finished");
-    EXPECT_EQ(Net[2].Ui.Commands.back(), "Not your turn");
-    const auto road = FirstRoad(Net[0].Game, 0, CostRoad);
-    ASSERT_TRUE(road) << "Anna can afford a road";
-    const TResourceCounts hand = Net[0].Game.Player(0).Resources;
-    Build(Net[0], cpRoad, road->Corner1, road->Corner2);
-    Net[0].Session.Send(TTransferMessage{0, Nobody, CostRoad}, AtOnce, tfPayment);
+    EXPECT_GT(HandTotal(shared), before) << "production";
+    EXPECT_EQ(first.Ui.Commands.back(), "Click <end of turn> when finished");
+    EXPECT_EQ(Watcher(first).Ui.Commands.back(), "Not your turn");
+    const auto road = FirstRoad(first.Game, 0, CostRoad);
+    ASSERT_TRUE(road) << "the first player can afford a road";
+    const TResourceCounts hand = first.Game.Player(0).Resources;
+    Build(first, cpRoad, road->Corner1, road->Corner2);
+    first.Session.Send(TTransferMessage{0, Nobody, CostRoad}, AtOnce, tfPayment);
     ASSERT_TRUE(Net.CopiesEqual());
-    EXPECT_EQ(Net[1].Game.Player(0).ResourceCount(), CountResources(hand) - CountResources(CostRoad));
+    EXPECT_EQ(Watcher(first).Game.Player(0).ResourceCount(), CountResources(hand) - CountResources(CostRoad));
     EndTurn();
 
-    // Bert throws a 7: he must place the robber; nobody holds enough to discard.
+    // The second throws a 7: they must place the robber; nobody holds enough to discard.
+    TNetProgram& second = Net.Active();
+    ASSERT_EQ(second.Game.LocalPlayer, 1);
     Throw(3, 4);
-    EXPECT_TRUE(Net[1].Game.RobberPending);
-    EXPECT_EQ(Net[1].Ui.Commands.back(), "Place robber");
-    EXPECT_EQ(Net[0].Ui.Commands.back(), "Not your turn");
+    EXPECT_TRUE(second.Game.RobberPending);
+    EXPECT_EQ(second.Ui.Commands.back(), "Place robber");
+    EXPECT_EQ(Watcher(second).Ui.Commands.back(), "Not your turn");
     EndTurn();
 
-    // Cleo's program throws at random.
-    Net[2].Turns.ThrowDice();
+    // The third program throws at random.
+    Net.Active().Turns.ThrowDice();
     ASSERT_TRUE(Net.CopiesEqual());
-    EXPECT_EQ(Net[0].Game.LastDice.Thrower, 2);
+    EXPECT_EQ(shared.LastDice.Thrower, 2);
     EndTurn();
 
     for (int k = 0; k < Net.Count(); ++k) {
-        EXPECT_EQ(Net[k].Ui.Turns.back(), "Turn 4, Anna");
+        EXPECT_EQ(Net[k].Ui.Turns.back(), "Turn 4, " + shared.Player(0).PlayerName);
         EXPECT_EQ(Net[k].Ui.Dice.size(), 3u);
         EXPECT_TRUE(Net[k].Ui.Messages.empty()) << "program " << k << ": " << Net[k].Ui.Messages.front();
     }
 }
 
 TEST_F(NetworkGameTest, AClientWhoLeavesDuringTheCleanUpIsNotWaitedFor) {
-    Net.SeatAndStart({"Anna", "Bert", "Cleo"});
+    ASSERT_TRUE(Net.StartFromLobby(Names));
     for (int turn = 0; turn < 6; ++turn)
         PlaceSetUpPieces();
-    // Cleo's connection closes before her program hears of the throw.
-    Net[2].Transport->Close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Net[0].Transport->ClientCount() == 1; }, 5000));
-    Net[0].Turns.SubmitDice(2, 3, 1);
-    EXPECT_EQ(Net[0].Ui.Commands.back(), "Wait for other players to finish cleaning up.");
-    ReportPlayerLeft(Net[0].Session, 2);
+    // Normal turns without a 7 until it is the host's.
+    for (int turn = 0; turn < Net.Count() && &Net.Active() != &Net[0]; ++turn) {
+        Throw(2, 3);
+        EndTurn();
+    }
+    ASSERT_EQ(&Net.Active(), &Net[0]);
+    // Cleo's connection closes before her program hears of the throw, and before the host hears
+    // of the close.
+    TNetProgram& host = Net[0];
+    TNetProgram& cleo = Net[2];
+    cleo.Transport.Close();
+    host.Turns.SubmitDice(2, 3, 1);
+    EXPECT_EQ(host.Ui.Commands.back(), "Wait for other players to finish cleaning up.");
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Net[0].Ui.Commands.back() == "Click <end of turn> when finished"; }, 5000));
+        [&] { return host.Ui.Commands.back() == "Click <end of turn> when finished"; }, 5000));
+    EXPECT_EQ(host.Transport.ClientCount(), 1);
     ASSERT_TRUE(Net.CopiesEqual());
     EXPECT_EQ(Net[1].Ui.Messages, std::vector<std::string>{"Cleo has left the building"});
-    EXPECT_FALSE(Net[1].Game.Player(2).Connected);
+    EXPECT_FALSE(Net[1].Game.Player(cleo.Game.LocalPlayer).Connected);
 }
 
 } // namespace

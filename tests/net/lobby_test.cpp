@@ -236,7 +236,14 @@ TEST_F(LobbyOverSockets, TheStartGivesEveryProgramTheSameShuffledSeats) {
     EXPECT_EQ(colours, (std::vector<int>{1, 3, 6, 7}));
     for (std::size_t seat = 4; seat < 8; ++seat)
         EXPECT_EQ(Anna.Seats()[seat], TSeat{});
-    EXPECT_EQ(Bert.Game.LocalPlayer, -1);
+    // The game starts in that order on every program, and the host's first turn finds it started.
+    ASSERT_TRUE(WaitFor([&] { return !Bert.Ui.Turns.empty() && !Cleo.Ui.Turns.empty(); }));
+    for (TProgram* p : {&Anna, &Bert, &Cleo}) {
+        ASSERT_EQ(p->Game.Players.size(), 4u);
+        EXPECT_EQ(p->Game.Player(p->Game.LocalPlayer).PlayerName, p->Net.Session.LocalName);
+        EXPECT_EQ(p->Ui.Turns, std::vector<std::string>{"Turn 1, " + Anna.Seats()[0].Name});
+        EXPECT_TRUE(p->Ui.Messages.empty()) << p->Ui.Messages.front();
+    }
 }
 
 TEST_F(LobbyOverSockets, AMessageWithAForgedSenderIsDroppedByTheHost) {

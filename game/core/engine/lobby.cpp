@@ -257,6 +257,8 @@ void TLobby::Continue() {
     End(TLobbyResult::Ok);
     ShuffleSeats(Session.Seats, Game.Random);
     Session.Send(TSeatsMessage{Session.Seats}, Transmit, skGameStarts);
+    if (GameStarts)
+        GameStarts();
 }
 
 void TLobby::Cancel() {
@@ -423,6 +425,8 @@ void TLobby::OnSeats(const TGameMessage& message) {
         Session.Seats = seats;
         Game.LocalPlayer = -1;
         End(TLobbyResult::Ok);
+        if (GameStarts)
+            GameStarts();
         return;
     }
     for (std::size_t k = 0; k < seats.size(); ++k)

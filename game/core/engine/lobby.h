@@ -77,6 +77,10 @@ public:
     std::function<void(const TLobbyView&)> Changed;
     // A joining player's connection to the host is lost while the game runs: the board closes.
     std::function<void()> GameConnectionLost;
+    // The lobby has ended with the shuffled seat table, which the clients then hold: the board
+    // opens and the game starts. On the host once the table has gone out, so the game's first
+    // message follows it on every connection; on a client once it has arrived.
+    std::function<void()> GameStarts;
 
     const TLobbyView& View() const { return Shown; }
     // The map the host plays, for the settings; empty until one has loaded.
