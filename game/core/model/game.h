@@ -28,11 +28,19 @@ struct TGame : TMap {
     int LocalPlayer = -1;
     int ActivePlayer = 0;
     int TurnNumber = 1; // 1 and 2 are the set-up turns
+    int NetState = 0;   // 0 no network game, 1 players gathering in the lobby, 2 game running
     TTrackArray<std::int8_t> MetropolisOwner{-1};
-    bool ShipMovePending = false;
     int HandLimitBase = 7;
     int BarbarianDistance = 7;
+    TDiceThrow LastDice;
+    int LastDiceSum = -1; // -1 before the first throw of a game
     TPoint ChaseCorner = NoPoint;
+
+    // This program's own player only.
+    bool ShipMovePending = false;
+    int FreeRoadsLeft = 0;      // roads or ships it may still place free of charge (card play)
+    bool DiceThrown = false;    // it has thrown in the current turn
+    bool RobberPending = false; // it threw a 7 and must still place the robber
 
     TRandom& Random;
     TGameUi& Ui;
@@ -46,17 +54,9 @@ struct TGame : TMap {
     // Seats a new player at the end of the table, attached to this game's user interface.
     TPlayer& SeatPlayer(const std::string& name, int colorIndex);
 
-    int FreeRoadsLeft = 0; // roads or ships the local player may still place free of charge (card play)
-    int NetState = 0;      // 0 no network game, 1 players gathering in the lobby, 2 game running
-
     // The local player's own turn starts: its per-turn state is reset, and so is the chase corner,
     // which belongs to the game rather than to a player.
     void BeginLocalTurn();
-
-    TDiceThrow LastDice;
-    int LastDiceSum = -1;       // -1 before the first throw of a game
-    bool DiceThrown = false;    // this program's player has thrown in the current turn
-    bool RobberPending = false; // this program's player threw a 7 and must still place the robber
 };
 
 } // namespace kelvo

@@ -28,8 +28,8 @@ public:
     // An error box.
     virtual void ShowMessage(const std::string& text) = 0;
     virtual bool AskYesNo(const std::string& question) = 0;
-    // The resource dialog: `count` resources picked from `kinds` (free choice when `fromHand` is
-    // false, taken from the given hand when true).
+    // The resource dialog: the player picks `count` resources, commodities too when asked; freely
+    // when `fromHand` is null, else out of that hand.
     virtual TResourceCounts ChooseResources(const std::string& caption, int count, bool commoditiesToo,
                                             const TResourceCounts* fromHand) = 0;
     // One of `seats`, the victim of a theft.
