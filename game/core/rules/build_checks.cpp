@@ -1,5 +1,6 @@
 #include "rules/build_checks.h"
 
+#include "rules/board_lookup.h"
 #include "rules/routes.h"
 
 #include <algorithm>
@@ -8,15 +9,8 @@ namespace kelvo {
 
 namespace {
 
-const TCorner EmptyCorner{};
-
-// Positions off the playable board hold nothing; a check never reads outside the grid.
-const TCorner& CornerAt(const TGame& game, TPoint c) {
-    return IsPlayableCorner(c) ? game.Corners[c] : EmptyCorner;
-}
-
 bool HasBuildingOf(const TGame& game, int p, TPoint c) {
-    const TCorner& corner = CornerAt(game, c);
+    const TCorner& corner = CornerAt(game.Corners, c);
     return IsBuilding(corner.Piece) && corner.Owner == p;
 }
 
@@ -68,7 +62,7 @@ bool IsBoardSide(TPoint a, TPoint b) {
 }
 
 bool IsOpenEnd(const TGame& game, int p, TPoint c, bool ships) {
-    const TCorner& corner = CornerAt(game, c);
+    const TCorner& corner = CornerAt(game.Corners, c);
     if (corner.Owner == p && (IsBuilding(corner.Piece) || corner.KnightSlot != 0))
         return false;
     if (CornerBlocksRoute(game, p, c))
@@ -184,7 +178,7 @@ TVerdict ValidateSettlement(const TGame& game, int p, TPoint a, const TResourceC
     if (player.SettlementsLeft <= 0)
         message = "No more settlements left.";
     if (std::ranges::any_of(CornerNeighbours(a),
-                            [&](TPoint n) { return IsBuilding(CornerAt(game, n).Piece); }))
+                            [&](TPoint n) { return IsBuilding(CornerAt(game.Corners, n).Piece); }))
         message = "Too close to other settlements or cities.";
     if (std::ranges::none_of(tiles, [&](TPoint t) { return game.Tiles[t].Kind > tkSea; }))
         message = "Not in the sea.";
@@ -284,7 +278,7 @@ TVerdict ValidateMetropolisCity(const TGame& game, int /*p*/, TPoint a) {
 }
 
 TVerdict ValidateSabotageTarget(const TGame& game, int p, TPoint a) {
-    const TCorner& corner = CornerAt(game, a);
+    const TCorner& corner = CornerAt(game.Corners, a);
     std::string message;
     if (corner.Piece >= cpScienceMetropolis && corner.Piece <= cpPoliticsMetropolis)
         message = "You cannot pillage a metropole.";
@@ -296,7 +290,7 @@ TVerdict ValidateSabotageTarget(const TGame& game, int p, TPoint a) {
 }
 
 TVerdict ValidateBarbarianCity(const TGame& game, int p, TPoint a) {
-    const TCorner& corner = CornerAt(game, a);
+    const TCorner& corner = CornerAt(game.Corners, a);
     if (corner.Piece < cpCity || corner.Piece > cpSabotagedCity)
         return TVerdict::Refuse("You need to select a city");
     if (corner.Owner != p)
