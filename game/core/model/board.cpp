@@ -10,9 +10,6 @@ namespace {
 
 bool IsOdd(int v) { return (v & 1) != 0; } // -1 counts as odd
 
-bool SameSide(const TRoutePiece& piece, TPoint c1, TPoint c2) {
-    return (piece.Corner1 == c1 && piece.Corner2 == c2) || (piece.Corner1 == c2 && piece.Corner2 == c1);
-}
 
 } // namespace
 
@@ -82,6 +79,11 @@ std::array<TPoint, 3> CornerTiles(TPoint corner) {
                     : std::array<TPoint, 3>{{{k - 1, b - 1}, {k - 1, b}, {k, b}}};
 }
 
+bool AreNeighbours(TPoint a, TPoint b) {
+    const auto neighbours = CornerNeighbours(a);
+    return std::ranges::find(neighbours, b) != neighbours.end();
+}
+
 std::array<TPoint, 2> SideTiles(TPoint c1, TPoint c2) {
     std::array<TPoint, 2> result{NoPoint, NoPoint};
     std::size_t filled = 0;
@@ -127,7 +129,7 @@ int FindRoute(const TRouteList& list, TPoint c1, TPoint c2, bool* isShip) {
 }
 
 int FindRouteIndex(const TRouteList& list, TPoint c1, TPoint c2) {
-    const auto it = std::ranges::find_if(list, [&](const TRoutePiece& p) { return SameSide(p, c1, c2); });
+    const auto it = std::ranges::find_if(list, [&](const TRoutePiece& p) { return OnSide(p, c1, c2); });
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 

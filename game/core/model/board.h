@@ -156,6 +156,16 @@ std::array<TPoint, 3> CornerTiles(TPoint corner);
 std::array<TPoint, 2> SideTiles(TPoint c1, TPoint c2);
 std::array<TSide, 6> TileSides(TPoint tile);
 
+// Whether two corners are the two ends of one side.
+bool AreNeighbours(TPoint a, TPoint b);
+// Whether a side, or a piece lying on one, is the side c1-c2, its corners in either order.
+constexpr bool OnSide(const TSide& side, TPoint c1, TPoint c2) {
+    return (side.Corner1 == c1 && side.Corner2 == c2) || (side.Corner1 == c2 && side.Corner2 == c1);
+}
+constexpr bool OnSide(const TRoutePiece& piece, TPoint c1, TPoint c2) {
+    return OnSide(TSide{piece.Corner1, piece.Corner2}, c1, c2);
+}
+
 // Relations that read the tiles or corners.
 bool IsCoastSide(const TTileGrid& tiles, TPoint c1, TPoint c2);
 int CornerIsland(const TTileGrid& tiles, TPoint corner);

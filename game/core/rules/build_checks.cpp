@@ -57,8 +57,7 @@ TVerdict Answer(const std::string& message) {
 } // namespace
 
 bool IsBoardSide(TPoint a, TPoint b) {
-    const auto neighbours = CornerNeighbours(a);
-    return IsPlayableCorner(a) && IsPlayableCorner(b) && std::ranges::find(neighbours, b) != neighbours.end();
+    return IsPlayableCorner(a) && IsPlayableCorner(b) && AreNeighbours(a, b);
 }
 
 bool IsOpenEnd(const TGame& game, int p, TPoint c, bool ships) {

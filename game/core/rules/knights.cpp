@@ -52,9 +52,6 @@ bool TouchesOwnRoute(const TGame& game, int p, TPoint corner) {
     return !OwnWays(game, p, corner).empty();
 }
 
-bool IsSide(const TSide& side, TPoint a, TPoint b) {
-    return (side.Corner1 == a && side.Corner2 == b) || (side.Corner1 == b && side.Corner2 == a);
-}
 
 // Every corner connected to `from` by p's pieces, not using the side `avoid`, `from` first.
 std::vector<TPoint> ConnectedCorners(const TGame& game, int p, TPoint from,
@@ -62,7 +59,7 @@ std::vector<TPoint> ConnectedCorners(const TGame& game, int p, TPoint from,
     std::vector<TPoint> reached{from};
     for (std::size_t i = 0; i < reached.size(); ++i)
         for (TPoint next : OwnWays(game, p, reached[i]))
-            if (!IsSide(avoid, reached[i], next) && std::ranges::find(reached, next) == reached.end())
+            if (!OnSide(avoid, reached[i], next) && std::ranges::find(reached, next) == reached.end())
                 reached.push_back(next);
     return reached;
 }
@@ -75,7 +72,7 @@ bool IsEmpty(const TGame& game, TPoint corner) {
 // once per path. It stops at the first find, so it only wanders while the corners are all taken.
 std::optional<TPoint> FirstFreeCorner(const TGame& game, int p, TPoint corner, std::vector<TSide>& walked) {
     for (TPoint next : OwnWays(game, p, corner)) {
-        if (std::ranges::any_of(walked, [&](const TSide& side) { return IsSide(side, corner, next); }))
+        if (std::ranges::any_of(walked, [&](const TSide& side) { return OnSide(side, corner, next); }))
             continue;
         if (IsEmpty(game, next))
             return next;

@@ -15,15 +15,6 @@ namespace kelvo {
 
 namespace {
 
-bool SameSide(const TRoutePiece& a, TPoint c1, TPoint c2) {
-    return (a.Corner1 == c1 && a.Corner2 == c2) || (a.Corner1 == c2 && a.Corner2 == c1);
-}
-
-bool AreNeighbours(TPoint a, TPoint b) {
-    const auto neighbours = CornerNeighbours(a);
-    return std::ranges::find(neighbours, b) != neighbours.end();
-}
-
 // What decides whether routes start at a corner.
 struct TCornerFacts {
     bool SetupCorner = false;
@@ -393,7 +384,7 @@ bool IsRouteStart(const TGame& game, int p, TPoint corner, bool ships) {
 int WalkRoute(const TGame& game, int p, TPoint x, const TRoutePiece& walked, const TRouteList& available) {
     TRouteList rest;
     std::ranges::copy_if(available, std::back_inserter(rest), [&](const TRoutePiece& piece) {
-        return !SameSide(piece, walked.Corner1, walked.Corner2);
+        return !OnSide(piece, walked.Corner1, walked.Corner2);
     });
     // The walked piece arrives at x; as a lead it starts the trail there and is never walked again.
     const TRouteNetwork network(game, p, rest, TRoutePiece{x, x, walked.IsShip, p});
