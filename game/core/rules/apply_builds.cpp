@@ -38,6 +38,15 @@ TVerdict CheckSide(const TGame& game, int p, TPoint a, TPoint b) {
     return TVerdict::Accept();
 }
 
+// A new road or ship needs a free side.
+TVerdict CheckFreeSide(const TGame& game, int p, TPoint a, TPoint b) {
+    if (TVerdict verdict = CheckSide(game, p, a, b); !verdict.Accepted)
+        return verdict;
+    if (FindRoute(game.Routes, a, b) >= 0)
+        return TVerdict::Refuse(SideTaken);
+    return TVerdict::Accept();
+}
+
 TVerdict CheckCorner(const TGame& game, int p, TPoint c) {
     if (!game.IsSeat(p))
         return TVerdict::Refuse(SyncErrorUnknownPlayer);
@@ -145,10 +154,8 @@ TResourceCounts Discover(TGame& game, TPoint c) {
 }
 
 TBuildOutcome ApplyRoad(TGame& game, int p, TPoint a, TPoint b) {
-    if (TVerdict verdict = CheckSide(game, p, a, b); !verdict.Accepted)
+    if (TVerdict verdict = CheckFreeSide(game, p, a, b); !verdict.Accepted)
         return Refused(verdict);
-    if (FindRoute(game.Routes, a, b) >= 0)
-        return Refused(TVerdict::Refuse(SideTaken));
     TBuildOutcome outcome = LayRoute(game, p, a, b, false);
     TPlayer& player = game.Player(p);
     player.RoadsLeft -= 1;
@@ -158,10 +165,8 @@ TBuildOutcome ApplyRoad(TGame& game, int p, TPoint a, TPoint b) {
 }
 
 TBuildOutcome ApplyShip(TGame& game, int p, TPoint a, TPoint b) {
-    if (TVerdict verdict = CheckSide(game, p, a, b); !verdict.Accepted)
+    if (TVerdict verdict = CheckFreeSide(game, p, a, b); !verdict.Accepted)
         return Refused(verdict);
-    if (FindRoute(game.Routes, a, b) >= 0)
-        return Refused(TVerdict::Refuse(SideTaken));
     game.ShipMovePending = false;
     TBuildOutcome outcome = LayRoute(game, p, a, b, true);
     TPlayer& player = game.Player(p);
