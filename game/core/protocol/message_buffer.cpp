@@ -24,7 +24,6 @@ void TMessageBuffer::ResetReceive() {
     FHeaderDone = false;
     FExpectedLength = 0;
     FReceived = 0;
-    FMessageReady = false;
 }
 
 void TMessageBuffer::AppendToSend(std::span<const std::uint8_t> message) {
@@ -61,8 +60,6 @@ std::int32_t TMessageBuffer::Sent() const {
 }
 
 TReadResult TMessageBuffer::Receive(const TSocketRead& read) {
-    if (FMessageReady) // a completed frame is still being copied out
-        return {};
     // The socket reports new data once per arrival, so everything it holds is read now.
     for (;;) {
         const std::size_t stop = NextStop();
@@ -109,7 +106,6 @@ std::optional<std::string> TMessageBuffer::Reached(std::size_t stop) {
 }
 
 void TMessageBuffer::QueueFrame() {
-    FMessageReady = true;
     FQueue.emplace_back(FReceiveBuffer.begin(), FReceiveBuffer.begin() + FExpectedLength);
     ResetReceive();
 }

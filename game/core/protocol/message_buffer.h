@@ -62,7 +62,6 @@ public:
     void Deactivate() { FActive = false; }
 
     bool Active() const { return FActive; }
-    bool MessageReady() const { return FMessageReady; }
     bool HeaderDone() const { return FHeaderDone; }
     std::int32_t ExpectedLength() const { return FExpectedLength; }
     std::int32_t Received() const { return FReceived; }
@@ -75,7 +74,6 @@ private:
     void QueueFrame();
     void ClearSend();
 
-    bool FMessageReady = false;
     std::array<std::uint8_t, MaxFrameLength> FReceiveBuffer{};
     std::array<std::uint8_t, MaxFrameLength> FSendBuffer{};
     std::deque<TFrame> FQueue;
