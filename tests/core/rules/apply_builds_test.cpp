@@ -1,5 +1,6 @@
 #include "rules/apply_builds.h"
 
+#include "core/rules/home_row.h"
 #include "support/board_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,6 @@
 
 namespace kelvo::test {
 namespace {
-
-// Home–East–Far–Farther: a row of neighbouring corners. Home sits where tiles (3,2), (4,2) and
-// (3,3) meet; East adds tile (4,3).
-constexpr TPoint Home{8, 3};
-constexpr TPoint East{9, 3};
-constexpr TPoint Far{10, 3};
-constexpr TPoint Farther{11, 3};
-
-constexpr int Anna = 0; // the local player
-constexpr int Bert = 1;
 
 constexpr TResourceCounts Resources(int grain, int bricks, int wood, int wool, int ore) {
     return {0,

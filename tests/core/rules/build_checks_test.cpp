@@ -1,5 +1,6 @@
 #include "rules/build_checks.h"
 
+#include "core/rules/home_row.h"
 #include "support/board_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,9 @@
 namespace kelvo::test {
 namespace {
 
-// A row of corners across the middle of the board: Home–East–Far–Farther, each next to the one
-// before. Home sits where tiles (3,2), (4,2) and (3,3) meet.
-constexpr TPoint Home{8, 3};
-constexpr TPoint East{9, 3};
-constexpr TPoint Far{10, 3};
-constexpr TPoint Farther{11, 3};
 constexpr TPoint Elsewhere{12, 4};
 constexpr TResourceCounts Paper{0, 0, 0, 0, 0, 0, 1, 0, 0};
 constexpr TResourceCounts TwoPaper{0, 0, 0, 0, 0, 0, 2, 0, 0};
-
-// Anna (seat 0) is the local player; Bert is seat 1.
-constexpr int Anna = 0;
-constexpr int Bert = 1;
 
 struct TCase {
     std::string Description;
