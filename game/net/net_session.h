@@ -1,8 +1,9 @@
 #pragma once
 // One program's place in a network game: the TCP transport, the game session that applies every
-// message, the lobby and the turn sequence of the game it starts, wired together. A program is a
-// TGame and one of these.
+// message, the lobby, the chat and the turn sequence of the game it starts, wired together. A
+// program is a TGame and one of these.
 
+#include "engine/chat.h"
 #include "engine/lobby.h"
 #include "engine/session.h"
 #include "engine/turns.h"
@@ -25,6 +26,7 @@ public:
     TGameSession Session;
     TLobby Lobby;
     TTurns Turns;
+    TChat Chat;
 
     // The lobby and any game are over: every connection closes and no network game remains.
     void Close();

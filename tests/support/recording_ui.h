@@ -14,6 +14,12 @@ namespace kelvo::test {
 class TRecordingUi : public TGameUi {
 public:
     std::vector<std::string> Log;
+    struct TChatLine {
+        std::string Text, SenderName;
+        TColor Colour;
+        bool operator==(const TChatLine&) const = default;
+    };
+    std::vector<TChatLine> ChatLines;
     std::vector<TEventSound> Sounds;
     std::vector<std::string> Commands;
     std::vector<std::string> Messages;
@@ -29,6 +35,9 @@ public:
     std::deque<int> VictimAnswers;
 
     void AddLogLine(const std::string& text) override { Log.push_back(text); }
+    void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) override {
+        ChatLines.push_back({text, senderName, colour});
+    }
     void PlaySound(TEventSound sound) override { Sounds.push_back(sound); }
     void SetCommand(const std::string& prompt) override { Commands.push_back(prompt); }
     void RedrawBoard() override { ++BoardRedraws; }

@@ -49,6 +49,9 @@ std::string ClientMessageRefusal(const TGameMessage& message, int seat, const TG
                 return ActsAsEither(seat, m.CardPlayer, m.AskedPlayer);
             } else if constexpr (std::is_same_v<T, TCardMessage>) {
                 return ActsAsEither(seat, m.Player, m.OtherPlayer);
+            } else if constexpr (std::is_same_v<T, TChatMessage>) {
+                // Lines typed in the lobby, before anyone plays for a seat, speak for nobody.
+                return m.Player == Nobody ? std::string() : Acts(seat, m.Player);
             } else {
                 return Acts(seat, m.Player);
             }

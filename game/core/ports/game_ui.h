@@ -17,6 +17,8 @@ public:
     virtual ~TGameUi() = default;
 
     virtual void AddLogLine(const std::string& text) = 0;
+    // A chat line for the chat window and the board's chat log; `senderName` ends in ": ".
+    virtual void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) = 0;
     virtual void PlaySound(TEventSound sound) = 0;
     virtual void SetCommand(const std::string& prompt) = 0;
     virtual void RedrawBoard() = 0;

@@ -1,0 +1,30 @@
+#pragma once
+// Chat lines of a game: what a player types goes to everybody as a chat message, and every program
+// shows each line it applies in the sender's colour.
+
+#include "engine/session.h"
+
+#include <string>
+
+namespace kelvo {
+
+inline constexpr std::size_t ChatTextCapacity = 120;
+inline constexpr std::size_t ChatNameCapacity = 40;
+
+class TChat {
+public:
+    // Registers the chat message's handler on the session.
+    explicit TChat(TGameSession& session);
+
+    // A line the local player typed. An empty line is not sent. Before a name is taken in the
+    // lobby the program's address stands for it.
+    void Send(const std::string& text);
+
+private:
+    void OnChat(const TChatMessage& message);
+
+    TGameSession& Session;
+    TGame& Game;
+};
+
+} // namespace kelvo
