@@ -1,9 +1,8 @@
 #pragma once
-// One Qt application object for a whole test program, made on first use.
+// One Qt application object for a whole test program, made on first use. It is never destroyed:
+// destroyed among the exit handlers it would outlive the input devices that test events create.
 
 #include <QApplication>
-
-#include <memory>
 
 namespace kelvo::test {
 
@@ -11,7 +10,7 @@ inline QApplication& QtApp() {
     static int argc = 1;
     static char name[] = "tests";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+    static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
 

@@ -1,0 +1,256 @@
+#include "app/game_program.h"
+
+#include "app/board_window.h"
+#include "app/chat_link.h"
+#include "app/chat_window.h"
+#include "app/lobby_window.h"
+#include "app/main_menu.h"
+#include "app/options_dialog.h"
+#include "app/qt_sound_back_end.h"
+#include "app/wire_text.h"
+#include "net/addresses.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+#include <filesystem>
+
+namespace kelvo::app {
+
+namespace {
+
+constexpr char ParlorMissing[] = "parlor is not installed properly. Please see the README.md file for instructions.";
+
+QString WithExtension(const QString& programPath, const char* extension) {
+    return QString::fromStdString(ProgramFileWithExtension(programPath.toStdString(), extension));
+}
+
+std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch());
+}
+
+void ShowError(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tolvaren"), text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+QString TProgramPaths::Folder() const {
+    return QFileInfo(ProgramPath).absolutePath();
+}
+
+TGameProgram::TGameProgram(TProgramPaths paths, TCommandLine commandLine, QStringList arguments)
+    : Settings((paths.SettingsPath.isEmpty() ? WithExtension(paths.ProgramPath, ".ini") : paths.SettingsPath)
+                   .toStdString()),
+      CommandLine(std::move(commandLine)), Paths(std::move(paths)), Arguments(std::move(arguments)) {
+    if (Paths.ParlorPath.isEmpty())
+        Paths.ParlorPath = Paths.Folder() + QStringLiteral("/parlor");
+    if (Paths.ChatService.isEmpty())
+        Paths.ChatService = TChatLink::OwnServiceName();
+}
+
+TGameProgram::~TGameProgram() {
+    Exit();
+    // Windows that show the game go before the game they show.
+    delete Board.data();
+    delete Lobby.data();
+}
+
+bool TGameProgram::Start() {
+    // The main menu's creation: the chat server first, for without it the program cannot run.
+    SoundBackEnd = std::make_unique<TQtSoundBackEnd>();
+    SoundPlayer = std::make_unique<TSoundPlayer>(*SoundBackEnd);
+    connect(SoundBackEnd.get(), &TQtSoundBackEnd::Finished, this,
+            [this](int device) { SoundPlayer->SoundFinished(device); });
+    Chat = std::make_unique<TChatLink>(Paths.ChatService, Paths.ParlorPath);
+    if (!Chat->Connect()) {
+        ShowError(nullptr, QLatin1String(ParlorMissing));
+        return false;
+    }
+    connect(Chat.get(), &TChatLink::onSend, this, [this](const QString&, const QString& text) { SendTypedLine(text); });
+
+    const net::TPinnedAddress pinned = net::PinnedAddress(
+        Arguments, QString::fromStdString(Settings.ReadString(net::AddressSettingsSection, net::AddressSettingsKey, "")));
+    if (!pinned.Error.isEmpty()) {
+        ShowError(nullptr, pinned.Error);
+        return false;
+    }
+    Random = std::make_unique<TRandom>(ClockSeed());
+    Ui = std::make_unique<TQtGameUi>(*SoundPlayer, *Chat);
+    GameState = std::make_unique<TGame>(*Random, *Ui);
+    Ui->PlayerName = [this](int seat) { return GameState->Player(seat).GetPlayerName(); };
+
+    MainWindow = std::make_unique<TfrmMain>(WithExtension(Paths.ProgramPath, ".html"));
+    Ui->MainWindow = MainWindow.get();
+    connect(MainWindow.get(), &TfrmMain::HostRequested, this, &TGameProgram::Host);
+    connect(MainWindow.get(), &TfrmMain::JoinRequested, this, &TGameProgram::Join);
+    connect(MainWindow.get(), &TfrmMain::OptionsRequested, this, &TGameProgram::ShowOptions);
+    connect(MainWindow.get(), &TfrmMain::Closing, this, &TGameProgram::Exit);
+    ReadChatSettings();
+    BoardOptions = ReadBoardOptions(Settings);
+    if (WaveOutputCount() == 0)
+        BoardOptions.SoundMode = 0;
+
+    // The sockets' owner.
+    Network = std::make_unique<net::TNetSession>(*GameState, pinned.Address);
+    Network->Lobby.Changed = [this](const TLobbyView& view) { OnLobbyChanged(view); };
+    Network->Lobby.GameStarts = [this] { OpenGame(); };
+    Network->Lobby.GameConnectionLost = [this] {
+        if (Board)
+            Board->close();
+    };
+
+    MainWindow->show();
+    QCoreApplication::processEvents();
+
+    if (CommandLine.LogEnabled)
+        QFile(WithExtension(Paths.ProgramPath, ".rec")).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    Network->Lobby.ListenPort = ReadListenPort(Settings);
+    CardDescriptions();
+    ReadSoundSettings();
+    return true;
+}
+
+void TGameProgram::ReadChatSettings() {
+    const TChatSettings chat = app::ReadChatSettings(Settings);
+    if (chat.OldMethod) {
+        InProcessChat = std::make_unique<TfrmChat>();
+        connect(InProcessChat.get(), &TfrmChat::LineTyped, this, &TGameProgram::SendTypedLine);
+    }
+    Chat->setAutoPopUp(chat.AutoPopup);
+    for (std::size_t key = 0; key < chat.FunctionKeys.size(); ++key)
+        if (!chat.FunctionKeys[key].empty())
+            Chat->addDefaultMessage(static_cast<int>(key) + 1, QString::fromStdString(chat.FunctionKeys[key]));
+}
+
+void TGameProgram::ReadSoundSettings() {
+    SoundPlayer->SoundMode = BoardOptions.SoundMode;
+    SoundPlayer->Files = BuildSoundTable(Settings, Paths.Folder().toStdString());
+    SoundPlayer->MaxVoices = ReadMaxVoices(Settings);
+}
+
+// ---- Hosting and joining
+
+void TGameProgram::Host() {
+    if (Lobby || Board)
+        return;
+    Network->Lobby.OpenHost(Settings.ReadString(LastUsedSection, LastMapKey, ""),
+                            ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
+    OpenLobbyWindow();
+}
+
+void TGameProgram::Join() {
+    if (Lobby || Board)
+        return;
+    bool ok = false;
+    const QString typed = QInputDialog::getText(
+        MainWindow.get(), QStringLiteral("Connect to server"), QStringLiteral("Enter the IP-address of the server"),
+        QLineEdit::Normal, QString::fromStdString(Settings.ReadString(LastUsedSection, LastAddressKey, "")), &ok);
+    if (ok)
+        JoinAt(typed);
+}
+
+void TGameProgram::JoinAt(const QString& typedAddress) {
+    Network->Lobby.OpenJoin(typedAddress.toStdString(),
+                            ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
+    Settings.WriteString(LastUsedSection, LastAddressKey, typedAddress.toStdString());
+    OpenLobbyWindow();
+}
+
+void TGameProgram::OpenLobbyWindow() {
+    Lobby = new TfrmJoin(Network->Lobby, Paths.Folder() + QStringLiteral("/maps"), MainWindow.get());
+    Lobby->setAttribute(Qt::WA_DeleteOnClose);
+    Lobby->setWindowModality(Qt::ApplicationModal);
+    Lobby->show();
+}
+
+void TGameProgram::OnLobbyChanged(const TLobbyView& view) {
+    if (!Lobby)
+        return;
+    Lobby->Render(view);
+    if (view.Result != TLobbyResult::None)
+        LobbyEnded(view.Result);
+}
+
+void TGameProgram::LobbyEnded(TLobbyResult result) {
+    const TLobbyView& view = Network->Lobby.View();
+    Settings.WriteString(LastUsedSection, LastPlayerNameKey, FromWire(view.NameText).toStdString());
+    std::error_code error;
+    if (const std::string& map = Network->Lobby.ChosenMap(); !map.empty() && std::filesystem::exists(map, error))
+        Settings.WriteString(LastUsedSection, LastMapKey, map);
+    Lobby = nullptr;
+    if (result == TLobbyResult::Cancel)
+        BackToMenu();
+}
+
+// ---- The game
+
+void TGameProgram::OpenGame() {
+    MainWindow->hide();
+    Board = new TfrmBoard;
+    Ui->Board = Board;
+    connect(Board, &TfrmBoard::ChatRequested, this, &TGameProgram::ShowChat);
+    connect(Board, &TfrmBoard::Closed, this, &TGameProgram::CloseGame);
+    Board->show();
+    Network->Turns.StartGame();
+}
+
+void TGameProgram::CloseGame() {
+    Ui->Board = nullptr;
+    Board = nullptr;
+    BackToMenu();
+}
+
+void TGameProgram::BackToMenu() {
+    Network->Close();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tolvaren"));
+    MainWindow->show();
+}
+
+// ---- Chat
+
+void TGameProgram::ShowChat() {
+    if (app::ReadChatSettings(Settings).OldMethod && InProcessChat) {
+        InProcessChat->show();
+        InProcessChat->raise();
+    } else {
+        Chat->Show(true);
+    }
+}
+
+// A line typed in parlor or the in-process window. "loose commodities" is a line like any other:
+// acting on it changed one program's copy of the game only.
+void TGameProgram::SendTypedLine(const QString& text) {
+    Network->Chat.Send(ToWire(text));
+}
+
+void TGameProgram::ShowOptions() {
+    TfrmOptions options(Settings, BoardOptions, Paths.Folder(), Board ? static_cast<QWidget*>(Board) : MainWindow.get());
+    if (options.exec() != QDialog::Accepted)
+        return;
+    ReadSoundSettings();
+    ReadChatSettings();
+}
+
+// ---- Exit
+
+void TGameProgram::Exit() {
+    if (Exited || !Network)
+        return;
+    Exited = true;
+    WriteBoardOptions(Settings, BoardOptions);
+    if (CommandLine.LogEnabled)
+        QFile(WithExtension(Paths.ProgramPath, ".txt")).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    SoundPlayer->CloseAll();
+    emit Finished();
+}
+
+} // namespace kelvo::app

@@ -1,0 +1,101 @@
+#pragma once
+// The game program Tolvaren as a whole: start-up in its fixed order, the main menu, hosting and
+// joining through the lobby window, the game window, the chat link, and the exit order.
+
+#include "app/board_window.h"
+#include "app/command_line.h"
+#include "app/lobby_window.h"
+#include "app/program_settings.h"
+#include "app/qt_game_ui.h"
+#include "app/sounds.h"
+#include "net/net_session.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace kelvo::app {
+
+class TChatLink;
+class TQtSoundBackEnd;
+class TfrmMain;
+class TfrmChat;
+
+// Where the program finds its files. In the product they all sit beside the program.
+struct TProgramPaths {
+    QString ProgramPath;  // the program itself, for the names of its .ini, .rec, .txt and .html files
+    QString SettingsPath; // empty: the program's path with ".ini"
+    QString ParlorPath;   // empty: parlor beside the program
+    QString ChatService;  // empty: this process's own parlor name
+
+    QString Folder() const;
+};
+
+class TGameProgram : public QObject {
+    Q_OBJECT
+public:
+    // `arguments` are the program's own, for the pinned address.
+    TGameProgram(TProgramPaths paths, TCommandLine commandLine, QStringList arguments);
+    ~TGameProgram() override;
+
+    // Start-up up to the event loop. False when the program must end at once; the reason has been
+    // shown to the user.
+    bool Start();
+
+    TSettingsFile Settings;
+    TBoardOptions BoardOptions;
+    TCommandLine CommandLine;
+
+    TfrmMain* MainMenu() const { return MainWindow.get(); }
+    TfrmJoin* LobbyWindow() const { return Lobby.data(); }
+    TfrmChat* InProcessChatWindow() const { return InProcessChat.get(); }
+    TfrmBoard* BoardWindow() const { return Board.data(); }
+    net::TNetSession& Net() { return *Network; }
+    TGame& Game() { return *GameState; }
+    TSoundPlayer& Sounds() { return *SoundPlayer; }
+    TChatLink& ChatLink() { return *Chat; }
+
+    // The main menu's buttons.
+    void Host();
+    // Joining with the typed address; Join() asks for it first.
+    void Join();
+    void JoinAt(const QString& typedAddress);
+    // The options dialog, over the window the player is on.
+    void ShowOptions();
+
+signals:
+    // The exit order has run: the program may end.
+    void Finished();
+
+private:
+    void ReadChatSettings();
+    void ReadSoundSettings();
+    void OpenLobbyWindow();
+    void OnLobbyChanged(const TLobbyView& view);
+    void LobbyEnded(TLobbyResult result);
+    void OpenGame();
+    void CloseGame();
+    void BackToMenu();
+    void ShowChat();
+    void SendTypedLine(const QString& text);
+    void Exit();
+
+    TProgramPaths Paths;
+    QStringList Arguments;
+    std::unique_ptr<TQtSoundBackEnd> SoundBackEnd;
+    std::unique_ptr<TSoundPlayer> SoundPlayer;
+    std::unique_ptr<TChatLink> Chat;
+    std::unique_ptr<TRandom> Random;
+    std::unique_ptr<TQtGameUi> Ui;
+    std::unique_ptr<TGame> GameState;
+    std::unique_ptr<net::TNetSession> Network;
+    std::unique_ptr<TfrmMain> MainWindow;
+    QPointer<TfrmJoin> Lobby;
+    QPointer<TfrmBoard> Board;
+    std::unique_ptr<TfrmChat> InProcessChat; // with "OldMethod"
+    bool Exited = false;
+};
+
+} // namespace kelvo::app

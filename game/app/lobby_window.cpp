@@ -1,0 +1,216 @@
+#include "app/lobby_window.h"
+
+#include "model/vocabulary.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+
+namespace kelvo::app {
+
+namespace {
+
+constexpr int ColourBoxWidth = 22;
+constexpr int RowHeight = 20;
+constexpr int AnimationStepMs = 80;
+constexpr int AnimationDots = 12;
+
+template <typename W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Each row: a box of its colour, then its text in black; an empty row shows only the box.
+class TColourRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        painter->save();
+        painter->fillRect(option.rect, option.palette.base());
+        const TColor colour = PlayerColors.at(static_cast<std::size_t>(index.row()));
+        const QRect box(option.rect.left(), option.rect.top() + 1, ColourBoxWidth, option.rect.height() - 2);
+        painter->setPen(Qt::black);
+        painter->setBrush(QColor(colour.Red, colour.Green, colour.Blue));
+        painter->drawRect(box.adjusted(0, 0, -1, -1));
+        painter->setPen(option.state & QStyle::State_Enabled ? Qt::black : Qt::darkGray);
+        painter->drawText(option.rect.adjusted(ColourBoxWidth + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                          index.data().toString());
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight};
+    }
+};
+
+} // namespace
+
+TSearchAnimation::TSearchAnimation(QWidget* parent) : QWidget(parent) {
+    setFixedSize(36, 36);
+}
+
+void TSearchAnimation::SetRunning(bool running) {
+    setVisible(running);
+    if (running && TimerId == 0)
+        TimerId = startTimer(AnimationStepMs);
+    else if (!running && TimerId != 0) {
+        killTimer(TimerId);
+        TimerId = 0;
+    }
+}
+
+void TSearchAnimation::timerEvent(QTimerEvent*) {
+    Step = (Step + 1) % AnimationDots;
+    update();
+}
+
+// A ring of dots with one bright dot running round it.
+void TSearchAnimation::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(width() / 2.0, height() / 2.0);
+    painter.setPen(Qt::NoPen);
+    for (int dot = 0; dot < AnimationDots; ++dot) {
+        const int age = (Step - dot + AnimationDots) % AnimationDots;
+        painter.setBrush(QColor(30, 90, 200, 255 - age * 200 / AnimationDots));
+        painter.save();
+        painter.rotate(360.0 * dot / AnimationDots);
+        painter.drawEllipse(QPointF(0, -13), 3, 3);
+        painter.restore();
+    }
+}
+
+TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
+    : QDialog(parent), edtMapFile(Named(new QLineEdit, "edtMapFile")),
+      btLoadMap(Named(new QPushButton(QStringLiteral("Load map...")), "btLoadMap")),
+      lbPlayers(Named(new QLabel(QStringLiteral("?")), "lbPlayers")), lbPrompt(Named(new QLabel, "lbPrompt")),
+      lbName(Named(new QLabel(QStringLiteral("Your name")), "lbName")),
+      edtPlayerName(Named(new QLineEdit, "edtPlayerName")),
+      lbColor(Named(new QLabel(QStringLiteral("Pick a color")), "lbColor")),
+      lstPlayers(Named(new QListWidget, "lstPlayers")), Animate1(Named(new TSearchAnimation, "Animate1")),
+      lbStatus(Named(new QLabel, "lbStatus")),
+      btContinue(Named(new QPushButton(QStringLiteral("Continue")), "btContinue")),
+      btCancel(Named(new QPushButton(QStringLiteral("Cancel")), "btCancel")), Lobby(lobby),
+      MapsFolder(std::move(mapsFolder)) {
+    setObjectName(QStringLiteral("frmJoin"));
+    edtMapFile->setReadOnly(true);
+    edtMapFile->setText(QStringLiteral("Select Map"));
+    edtPlayerName->setMaxLength(static_cast<int>(LobbyNameCapacity));
+    lbStatus->setTextFormat(Qt::PlainText);
+    lbPrompt->setTextFormat(Qt::PlainText);
+    QFont bold = lbPrompt->font();
+    bold.setBold(true);
+    lbPrompt->setFont(bold);
+
+    lstPlayers->setItemDelegate(new TColourRowDelegate(lstPlayers));
+    lstPlayers->setSelectionMode(QAbstractItemView::NoSelection);
+    lstPlayers->setFocusPolicy(Qt::NoFocus);
+    lstPlayers->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (int row = 0; row < SeatCount; ++row)
+        lstPlayers->addItem(QString());
+    lstPlayers->setFixedHeight(SeatCount * RowHeight + 2 * lstPlayers->frameWidth());
+
+    auto* mapRow = new QHBoxLayout;
+    mapRow->addWidget(edtMapFile, 1);
+    mapRow->addWidget(btLoadMap);
+    mapRow->addWidget(new QLabel(QStringLiteral("Players:")));
+    mapRow->addWidget(lbPlayers);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(lbName);
+    nameRow->addWidget(edtPlayerName, 1);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(Animate1);
+    statusRow->addWidget(lbStatus, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btContinue);
+    buttons->addWidget(btCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(mapRow);
+    layout->addWidget(lbPrompt);
+    layout->addLayout(nameRow);
+    layout->addWidget(lbColor);
+    layout->addWidget(lstPlayers);
+    layout->addLayout(statusRow);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+    btContinue->setDefault(true);
+
+    connect(btLoadMap, &QPushButton::clicked, this, &TfrmJoin::ChooseMap);
+    connect(edtPlayerName, &QLineEdit::textEdited, this,
+            [this](const QString& name) { Lobby.SetPlayerName(name.toStdString()); });
+    connect(lstPlayers, &QListWidget::clicked, this,
+            [this](const QModelIndex& index) { Lobby.RowClicked(index.row()); });
+    connect(lstPlayers, &QWidget::customContextMenuRequested, this, &TfrmJoin::ShowRowMenu);
+    connect(btContinue, &QPushButton::clicked, this, [this] { Lobby.Continue(); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { Lobby.Cancel(); });
+    Render(Lobby.View());
+}
+
+void TfrmJoin::Render(const TLobbyView& view) {
+    setWindowTitle(Text(view.Caption));
+    edtMapFile->setText(Text(view.MapCaption));
+    edtMapFile->setStyleSheet(view.MapCaptionGreyed ? QStringLiteral("background: silver;") : QString());
+    lbPlayers->setText(Text(view.PlayersRange));
+    btLoadMap->setVisible(view.LoadMapVisible);
+    btLoadMap->setEnabled(view.LoadMapEnabled);
+    lbPrompt->setText(Text(view.Prompt));
+    lbPrompt->setEnabled(view.PromptEnabled);
+    lbName->setEnabled(view.SelectionEnabled);
+    lbColor->setEnabled(view.SelectionEnabled);
+    edtPlayerName->setEnabled(view.NameBoxEnabled);
+    if (edtPlayerName->text() != Text(view.NameText))
+        edtPlayerName->setText(Text(view.NameText));
+    lstPlayers->setEnabled(view.ListEnabled);
+    for (int row = 0; row < SeatCount; ++row)
+        lstPlayers->item(row)->setText(Text(view.Rows[static_cast<std::size_t>(row)]));
+    Animate1->SetRunning(view.Searching);
+    lbStatus->setText(Text(view.Status));
+    lbStatus->setVisible(view.StatusVisible);
+    btContinue->setVisible(view.ContinueVisible);
+    btContinue->setEnabled(view.ContinueEnabled);
+    DisconnectMenu = view.DisconnectMenu;
+    QGuiApplication::setApplicationDisplayName(Text(view.ApplicationTitle));
+    if (view.Result != TLobbyResult::None && isVisible())
+        done(view.Result == TLobbyResult::Ok ? Accepted : Rejected);
+}
+
+// Escape and the close button cancel the lobby like "Cancel".
+void TfrmJoin::reject() {
+    Lobby.Cancel();
+    if (isVisible())
+        QDialog::reject();
+}
+
+void TfrmJoin::ChooseMap() {
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Load map"), MapsFolder,
+                                                      QStringLiteral("Tolvaren mapfiles (*.map);;Any file (*)"));
+    if (!file.isEmpty())
+        Lobby.LoadMapFile(file.toStdString());
+}
+
+void TfrmJoin::ShowRowMenu(const QPoint& position) {
+    const QModelIndex index = lstPlayers->indexAt(position);
+    if (!DisconnectMenu || !index.isValid())
+        return;
+    QMenu menu(this);
+    const QAction* disconnect = menu.addAction(QStringLiteral("Disconnect"));
+    if (menu.exec(lstPlayers->viewport()->mapToGlobal(position)) == disconnect)
+        Lobby.Disconnect(index.row());
+}
+
+} // namespace kelvo::app

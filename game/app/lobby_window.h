@@ -1,0 +1,65 @@
+#pragma once
+// The lobby window of hosting and joining: it shows the lobby's view and turns the player's clicks
+// into lobby calls. The lobby itself, with its rules and messages, lives in the game's core.
+
+#include "engine/lobby.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace kelvo::app {
+
+// The moving picture while a joining player looks for the host.
+class TSearchAnimation : public QWidget {
+public:
+    explicit TSearchAnimation(QWidget* parent = nullptr);
+    void SetRunning(bool running);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    int TimerId = 0;
+    int Step = 0;
+};
+
+class TfrmJoin : public QDialog {
+    Q_OBJECT
+public:
+    // The open dialog starts in `mapsFolder`.
+    TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent = nullptr);
+
+    // Shows the lobby's view; the window closes once the lobby has ended.
+    void Render(const TLobbyView& view);
+
+    QLineEdit* edtMapFile;
+    QPushButton* btLoadMap;
+    QLabel* lbPlayers;
+    QLabel* lbPrompt;
+    QLabel* lbName;
+    QLineEdit* edtPlayerName;
+    QLabel* lbColor;
+    QListWidget* lstPlayers;
+    TSearchAnimation* Animate1;
+    QLabel* lbStatus;
+    QPushButton* btContinue;
+    QPushButton* btCancel;
+
+protected:
+    void reject() override;
+
+private:
+    void ChooseMap();
+    void ShowRowMenu(const QPoint& position);
+
+    TLobby& Lobby;
+    QString MapsFolder;
+    bool DisconnectMenu = false;
+};
+
+} // namespace kelvo::app

@@ -1,0 +1,55 @@
+#pragma once
+// The user-interface port on Qt: message boxes and questions over the window the player is looking
+// at, sounds, chat lines to parlor and the board, and the board window's log and prompt.
+
+#include "app/sounds.h"
+#include "ports/game_ui.h"
+
+#include <QPointer>
+
+class QWidget;
+
+namespace kelvo::app {
+
+class TChatLink;
+class TfrmBoard;
+
+// The colour as parlor takes it: red in the low byte.
+int ChatColour(TColor colour);
+
+class TQtGameUi : public TGameUi {
+public:
+    TQtGameUi(TSoundPlayer& sounds, TChatLink& chat) : Sounds(sounds), Chat(chat) {}
+
+    // The window that message boxes belong to while no board is open.
+    QPointer<QWidget> MainWindow;
+    QPointer<TfrmBoard> Board;
+
+    void AddLogLine(const std::string& text) override;
+    void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) override;
+    void PlaySound(TEventSound sound) override;
+    void SetCommand(const std::string& prompt) override;
+    void RedrawBoard() override;
+    void RedrawTile(TPoint tile) override;
+    void HighlightAction(TPoint pixel) override;
+    void RepaintPlayer(int seat, TPlayerView part) override;
+    void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& question) override;
+    TResourceCounts ChooseResources(const std::string& caption, int count, bool commoditiesToo,
+                                    const TResourceCounts* fromHand) override;
+    int ChooseVictim(const std::vector<int>& seats) override;
+    void ShowTurn(int turnNumber, const std::string& activePlayerName) override;
+    void ShowDice(int first, int second, int event) override;
+    void ShowGameOver() override;
+
+    // Victims are offered by name.
+    std::function<std::string(int seat)> PlayerName;
+
+private:
+    QWidget* Owner() const;
+
+    TSoundPlayer& Sounds;
+    TChatLink& Chat;
+};
+
+} // namespace kelvo::app
