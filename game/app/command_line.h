@@ -8,6 +8,7 @@
 namespace kelvo::app {
 
 inline constexpr char SettingsOption[] = "--settings";
+inline constexpr char AddressOption[] = "--address";
 
 struct TCommandLine {
     bool TestMode = false;   // "virgin"
