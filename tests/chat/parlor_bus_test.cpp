@@ -26,6 +26,7 @@ namespace {
 const QString Path = QString::fromLatin1(ObjectPath);
 const QString Memo = QString::fromLatin1(MemoInterface);
 const QString Events = QString::fromLatin1(EventsInterface);
+const QString Service = QStringLiteral("org.tolvaren.parlor.test");
 
 TEST(ParlorOptions, ReadServiceAndOwnerAndRefuseTheRest) {
     struct TCase {
@@ -60,7 +61,8 @@ public:
     std::vector<std::pair<QString, QString>> Lines;
 };
 
-// The object as published by parlor, here in the test's process; a client is a second connection.
+// The object as parlor publishes it, here in the test's process; the game is a second connection,
+// subscribed by parlor's bus name as the game does.
 TEST(MemoOnTheBus, AClientSubscribedToTheEventsReceivesTheLinesSent) {
     TPrivateBus bus;
     QDBusConnection server = bus.Connect("memo-server");
@@ -68,10 +70,11 @@ TEST(MemoOnTheBus, AClientSubscribedToTheEventsReceivesTheLinesSent) {
     TfrmChat window;
     Tchatmemo memo(window);
     ASSERT_TRUE(memo.Publish(server));
+    ASSERT_TRUE(server.registerService(Service));
     memo.SetSinkConnected(true);
     memo.addDefaultMessage(2, "good game");
     TLineCatcher catcher;
-    ASSERT_TRUE(client.connect(server.baseService(), Path, Events, QString::fromLatin1(SendSignal), &catcher,
+    ASSERT_TRUE(client.connect(Service, Path, Events, QString::fromLatin1(SendSignal), &catcher,
                                SLOT(Catch(QString, QString))));
     // A call answered by the bus itself: the subscription has reached it.
     ASSERT_TRUE(client.interface()->isServiceRegistered(server.baseService()).value());
@@ -85,8 +88,6 @@ TEST(MemoOnTheBus, AClientSubscribedToTheEventsReceivesTheLinesSent) {
 // The built program on a bus of the test's own, held by the test's connection.
 class ParlorProcessTest : public ::testing::Test {
 protected:
-    static inline const QString Service = QStringLiteral("org.tolvaren.parlor.test");
-
     std::unique_ptr<QProcess> Start(const QStringList& arguments) {
         auto parlor = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
