@@ -1,0 +1,258 @@
+// The game program as a player meets it: two programs on 127.0.0.1 and 127.0.0.2, each with its
+// settings file and its own parlor, meet in the lobby, chat, start a game and exit.
+
+#include "app/chat_window.h"
+#include "app/game_program.h"
+#include "app/main_menu.h"
+#include "app/qt_sound_back_end.h"
+#include "chat_window.h"
+#include "memo_object.h"
+#include "model/map_file.h"
+#include "support/qt_app.h"
+#include "support/recording_ui.h"
+#include "support/screenshot.h"
+
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+namespace kelvo::app {
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 5000);
+}
+
+// A parlor inside the test, on a bus connection of its own, so that the test can type into it.
+struct TParlorInProcess {
+    explicit TParlorInProcess(const QString& service)
+        : Service(service), Bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, service)) {
+        Memo.Publish(Bus);
+        Bus.registerService(service);
+        Memo.SetSinkConnected(true);
+    }
+    ~TParlorInProcess() {
+        Bus.unregisterService(Service);
+        QDBusConnection::disconnectFromBus(Service);
+    }
+    void Type(const QString& text) {
+        Window.findChild<QComboBox*>(QStringLiteral("cbxMessage"))->setEditText(text);
+        Window.findChild<QPushButton*>(QStringLiteral("btSend"))->click();
+    }
+    QString Shown() const { return Window.findChild<QTextEdit*>(QStringLiteral("reChat"))->toPlainText(); }
+    // The colour of the sender's name on the line that holds `text`.
+    QColor SenderColour(const QString& text) const {
+        const QTextDocument* document = Window.findChild<QTextEdit*>(QStringLiteral("reChat"))->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            if (block.text().contains(text))
+                return block.begin().fragment().charFormat().foreground().color();
+        return {};
+    }
+
+    QString Service;
+    parlor::TfrmChat Window;
+    parlor::Tchatmemo Memo{Window};
+    QDBusConnection Bus;
+};
+
+// Answers every message box that opens, as a player would, and keeps what it said.
+class TMessageBoxAnswerer {
+public:
+    TMessageBoxAnswerer() {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Shown.push_back(box->text());
+                box->accept();
+            }
+        });
+        Timer.start();
+    }
+    std::vector<QString> Shown;
+
+private:
+    QTimer Timer;
+};
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+    return probe.serverPort();
+}
+
+struct TPlayerProgram {
+    TPlayerProgram(const QTemporaryDir& folder, const QString& name, const QString& address)
+        : Folder(folder.filePath(name)),
+          Parlor(QStringLiteral("org.tolvaren.parlor.test%1.%2").arg(QCoreApplication::applicationPid()).arg(name)) {
+        QDir().mkpath(Folder);
+        Paths.ProgramPath = Folder + QStringLiteral("/Tolvaren");
+        Paths.ChatService = Parlor.Service;
+        Arguments = {QStringLiteral("--address"), address};
+    }
+    void WriteSettings(const std::string& text) { std::ofstream(SettingsPath()) << text; }
+    std::string SettingsPath() const { return (Folder + QStringLiteral("/Tolvaren.ini")).toStdString(); }
+    TGameProgram& Start(TCommandLine commandLine = {}) {
+        Program = std::make_unique<TGameProgram>(Paths, commandLine, Arguments);
+        EXPECT_TRUE(Program->Start());
+        return *Program;
+    }
+    void ClickRow(int row) {
+        QListWidget* list = Program->LobbyWindow()->lstPlayers;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    QString Folder;
+    TParlorInProcess Parlor;
+    TProgramPaths Paths;
+    QStringList Arguments;
+    std::unique_ptr<TGameProgram> Program;
+};
+
+class GameProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Folder.isValid());
+        TRandom unused{1};
+        test::TRecordingUi ui;
+        TGame map{unused, ui};
+        NewMap(map);
+        map.GameRules.Description = "Harbour town";
+        MapPath = Folder.filePath(QStringLiteral("harbour.map")).toStdString();
+        ASSERT_TRUE(SaveMap(map, MapPath).Ok);
+        Port = FreePort();
+    }
+
+    const bool AppReady = (test::QtApp(), true);
+    QTemporaryDir Folder;
+    std::string MapPath;
+    quint16 Port = 0;
+};
+
+TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGame) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    TPlayerProgram bert(Folder, QStringLiteral("bert"), QStringLiteral("127.0.0.2"));
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[LastUsed]\nMap=" + MapPath +
+                       "\nPlayerName=Anna\n");
+    bert.WriteSettings("[LastUsed]\nPlayerName=Bert\n");
+    TGameProgram& host = anna.Start();
+    TGameProgram& client = bert.Start();
+
+    host.Host();
+    ASSERT_NE(host.LobbyWindow(), nullptr);
+    EXPECT_EQ(host.LobbyWindow()->edtMapFile->text(), "Harbour town");
+    anna.ClickRow(1);
+    const QString typed = QStringLiteral("127.0.0.1:%1").arg(Port);
+    client.JoinAt(typed);
+    EXPECT_EQ(TSettingsFile(bert.SettingsPath()).ReadString("LastUsed", "IPadres", ""), typed.toStdString())
+        << "stored exactly as typed";
+    ASSERT_TRUE(WaitFor([&] { return client.LobbyWindow()->lbStatus->text() == "pick a color"; }));
+
+    bert.Parlor.Type(QStringLiteral("anyone there?"));
+    ASSERT_TRUE(WaitFor([&] { return anna.Parlor.Shown().contains("127.0.0.2: anyone there?"); }))
+        << "before a seat is taken the address names the sender";
+    EXPECT_EQ(anna.Parlor.SenderColour("anyone there?"), QColor(Qt::black));
+    ASSERT_TRUE(WaitFor([&] { return bert.Parlor.Shown().contains("127.0.0.2: anyone there?"); }));
+
+    bert.ClickRow(3);
+    ASSERT_TRUE(WaitFor([&] { return host.LobbyWindow()->lstPlayers->item(3)->text() == "[127.0.0.2] Bert"; }));
+    QTest::mouseClick(host.LobbyWindow()->btContinue, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return host.BoardWindow() != nullptr && client.BoardWindow() != nullptr; }));
+    EXPECT_FALSE(host.MainMenu()->isVisible());
+    EXPECT_EQ(TSettingsFile(anna.SettingsPath()).ReadString("LastUsed", "Map", ""), MapPath);
+
+    bert.Parlor.Type(QStringLiteral("good luck"));
+    ASSERT_TRUE(WaitFor([&] { return anna.Parlor.Shown().contains("Bert: good luck"); }));
+    const TColor yellow = PlayerColors[3];
+    EXPECT_EQ(anna.Parlor.SenderColour("good luck"), QColor(yellow.Red, yellow.Green, yellow.Blue));
+    ASSERT_TRUE(WaitFor([&] { return host.BoardWindow()->memChat->toPlainText().contains("Bert:  good luck"); }));
+    test::SaveScreenshot(*host.BoardWindow(), QStringLiteral("game_window"));
+
+    TMessageBoxAnswerer answerer;
+    host.BoardWindow()->close();
+    ASSERT_TRUE(WaitFor([&] { return client.BoardWindow() == nullptr; })) << "the host's leaving ends the game";
+    EXPECT_EQ(answerer.Shown, std::vector<QString>{"Server connection lost."});
+    EXPECT_TRUE(host.MainMenu()->isVisible());
+    EXPECT_TRUE(client.MainMenu()->isVisible());
+}
+
+TEST_F(GameProgram, LogFilesAndTheOptionsAreWrittenAtExit) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    anna.WriteSettings("[Options]\nSound=2\nAutoDice=1\nFlashOnYourTurn=yes\n");
+    TCommandLine commandLine;
+    commandLine.LogEnabled = true;
+    TGameProgram& program = anna.Start(commandLine);
+    EXPECT_TRUE(QFile::exists(anna.Folder + "/Tolvaren.rec"));
+    EXPECT_FALSE(QFile::exists(anna.Folder + "/Tolvaren.txt"));
+    test::SaveScreenshot(*program.MainMenu(), QStringLiteral("main_menu"));
+
+    program.MainMenu()->close();
+    QFile log(anna.Folder + "/Tolvaren.txt");
+    ASSERT_TRUE(log.exists());
+    EXPECT_EQ(log.size(), 0);
+    const TSettingsFile settings(anna.SettingsPath());
+    EXPECT_EQ(settings.ReadString("Options", "AutoDice", ""), "1");
+    EXPECT_EQ(settings.ReadString("Options", "FlashOnYourTurn", ""), "0");
+    EXPECT_EQ(settings.ReadString("Options", "Sound", ""), WaveOutputCount() == 0 ? "0" : "2")
+        << "without a sound device there is no sound";
+    EXPECT_TRUE(settings.HasKey("Sounds", "soMoveKnight")) << "every event is listed";
+}
+
+TEST_F(GameProgram, TheMainMenuOffersItsFourButtonsUnderTheVersion) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    TfrmMain& menu = *anna.Start().MainMenu();
+    EXPECT_EQ(menu.lbVersion->text(), "version 3.4.0 Beta ");
+    std::vector<QString> captions;
+    for (QPushButton* button : {menu.btHost, menu.btJoin, menu.btEditor, menu.btExit})
+        captions.push_back(button->text());
+    EXPECT_EQ(captions, (std::vector<QString>{"Host a network game", "Join a network game", "Map editor", "Exit"}));
+    EXPECT_EQ(menu.size(), menu.Image1->pixmap().deviceIndependentSize().toSize() - QSize(2, 2));
+    EXPECT_TRUE(menu.windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(GameProgram, WithoutParlorTheProgramSaysSoAndEnds) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    anna.Paths.ChatService = QStringLiteral("org.tolvaren.parlor.nobody%1").arg(QCoreApplication::applicationPid());
+    anna.Paths.ParlorPath = Folder.filePath(QStringLiteral("no-such-parlor"));
+    TMessageBoxAnswerer answerer;
+    TGameProgram program(anna.Paths, {}, anna.Arguments);
+    EXPECT_FALSE(program.Start());
+    EXPECT_EQ(answerer.Shown,
+              std::vector<QString>{"parlor is not installed properly. Please see the README.md file for instructions."});
+}
+
+TEST_F(GameProgram, TheInProcessChatWindowSendsWhenChosen) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[ChatMessages]\nOldMethod=1\n[LastUsed]\nMap=" +
+                       MapPath + "\n");
+    TGameProgram& host = anna.Start();
+    ASSERT_NE(host.InProcessChatWindow(), nullptr);
+    host.Host();
+    TfrmChat& chat = *host.InProcessChatWindow();
+    QTest::keyClicks(chat.edtMessage, QStringLiteral("hello"));
+    QTest::keyClick(chat.edtMessage, Qt::Key_Return);
+    EXPECT_TRUE(chat.edtMessage->text().isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return anna.Parlor.Shown().contains("127.0.0.1: hello"); }))
+        << "parlor still shows every line";
+    EXPECT_TRUE(chat.reChat->toPlainText().isEmpty());
+}
+
+} // namespace
+} // namespace kelvo::app
