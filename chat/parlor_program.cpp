@@ -98,6 +98,9 @@ int RunParlor(const QStringList& arguments) {
             << Qt::endl;
         return 1;
     }
+    // The chat is there from the start: a game's lobby chats too, and a parlor started by hand
+    // must show something that can be closed.
+    window.show();
     return QApplication::exec();
 }
 

@@ -94,6 +94,9 @@ bool TGameProgram::Start() {
     connect(MainWindow.get(), &TfrmMain::JoinRequested, this, &TGameProgram::Join);
     connect(MainWindow.get(), &TfrmMain::OptionsRequested, this, &TGameProgram::ShowOptions);
     connect(MainWindow.get(), &TfrmMain::Closing, this, &TGameProgram::Exit);
+    // Until the map editor exists its button promises nothing it cannot keep.
+    MainWindow->btEditor->setEnabled(false);
+    MainWindow->btEditor->setToolTip(QStringLiteral("The map editor is not part of this version yet."));
     ReadChatSettings();
     BoardOptions = ReadBoardOptions(Settings);
     if (WaveOutputCount() == 0)
