@@ -22,7 +22,9 @@ QDBusConnection Bus() {
 } // namespace
 
 QString TChatLink::OwnServiceName() {
-    return QStringLiteral("%1.game%2").arg(QLatin1String(parlor::DefaultServiceName)).arg(QCoreApplication::applicationPid());
+    return QStringLiteral("%1.game%2")
+        .arg(QLatin1String(parlor::DefaultServiceName))
+        .arg(QCoreApplication::applicationPid());
 }
 
 TChatLink::TChatLink(QString serviceName, QString parlorPath, QObject* parent)
@@ -44,8 +46,8 @@ bool TChatLink::Connect() {
         return false;
     if (!bus.interface()->isServiceRegistered(Service)) {
         Parlor.setProgram(ParlorPath);
-        Parlor.setArguments({QLatin1String(parlor::ServiceOption), Service, QLatin1String(parlor::OwnerOption),
-                             bus.baseService()});
+        Parlor.setArguments({QLatin1String(parlor::ServiceOption), Service,
+                             QLatin1String(parlor::OwnerOption), bus.baseService()});
         Parlor.setProcessChannelMode(QProcess::ForwardedChannels);
         if (!WaitUntilRegistered())
             return false;
@@ -74,8 +76,9 @@ bool TChatLink::WaitUntilRegistered() {
 }
 
 void TChatLink::Call(const char* method, const QList<QVariant>& arguments) {
-    QDBusMessage call = QDBusMessage::createMethodCall(Service, QLatin1String(parlor::ObjectPath),
-                                                       QLatin1String(parlor::MemoInterface), QLatin1String(method));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(Service, QLatin1String(parlor::ObjectPath),
+                                       QLatin1String(parlor::MemoInterface), QLatin1String(method));
     call.setArguments(arguments);
     Bus().asyncCall(call);
 }

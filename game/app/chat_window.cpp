@@ -9,8 +9,9 @@
 namespace kelvo::app {
 
 TfrmChat::TfrmChat(QWidget* parent)
-    : QWidget(parent, Qt::Window), edtMessage(new QLineEdit), Button1(new QPushButton(QStringLiteral("Send"))),
-      btClear(new QPushButton(QStringLiteral("Clear"))), reChat(new QTextEdit) {
+    : QWidget(parent, Qt::Window), edtMessage(new QLineEdit),
+      Button1(new QPushButton(QStringLiteral("Send"))), btClear(new QPushButton(QStringLiteral("Clear"))),
+      reChat(new QTextEdit) {
     setWindowTitle(QStringLiteral("Chat"));
     edtMessage->setObjectName(QStringLiteral("edtMessage"));
     Button1->setObjectName(QStringLiteral("Button1"));

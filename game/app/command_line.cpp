@@ -9,8 +9,8 @@ namespace kelvo::app {
 namespace {
 
 // Our options that take the next argument as their value.
-constexpr std::array<std::string_view, 8> OptionsWithValue{
-    SettingsOption, AddressOption, "--join", "--host", "--players", "--bots", "--seed", "--name"};
+constexpr std::array<std::string_view, 8> OptionsWithValue{SettingsOption, AddressOption, "--join", "--host",
+                                                           "--players",    "--bots",      "--seed", "--name"};
 
 std::string LowerCase(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) {
@@ -26,7 +26,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.starts_with("--")) {
-            if (std::ranges::find(OptionsWithValue, argument) == OptionsWithValue.end() || i + 1 == arguments.size())
+            if (std::ranges::find(OptionsWithValue, argument) == OptionsWithValue.end() ||
+                i + 1 == arguments.size())
                 continue;
             const std::string& value = arguments[++i];
             if (argument == SettingsOption)

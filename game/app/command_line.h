@@ -11,8 +11,8 @@ inline constexpr char SettingsOption[] = "--settings";
 inline constexpr char AddressOption[] = "--address";
 
 struct TCommandLine {
-    bool TestMode = false;   // "virgin"
-    bool LogEnabled = false; // "log"
+    bool TestMode = false;    // "virgin"
+    bool LogEnabled = false;  // "log"
     std::string SettingsPath; // empty: the program's path with ".ini"
     std::string Address;      // "--address A.B.C.D", empty when not given
 };

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,7 +25,8 @@ namespace kelvo::app {
 
 namespace {
 
-constexpr char ParlorMissing[] = "parlor is not installed properly. Please see the README.md file for instructions.";
+constexpr char ParlorMissing[] =
+    "parlor is not installed properly. Please see the README.md file for instructions.";
 
 QString WithExtension(const QString& programPath, const char* extension) {
     return QString::fromStdString(ProgramFileWithExtension(programPath.toStdString(), extension));
@@ -76,10 +76,12 @@ bool TGameProgram::Start() {
         ShowError(nullptr, QLatin1String(ParlorMissing));
         return false;
     }
-    connect(Chat.get(), &TChatLink::onSend, this, [this](const QString&, const QString& text) { SendTypedLine(text); });
+    connect(Chat.get(), &TChatLink::onSend, this,
+            [this](const QString&, const QString& text) { SendTypedLine(text); });
 
-    const net::TPinnedAddress pinned = net::PinnedAddress(
-        Arguments, QString::fromStdString(Settings.ReadString(net::AddressSettingsSection, net::AddressSettingsKey, "")));
+    const net::TPinnedAddress pinned =
+        net::PinnedAddress(Arguments, QString::fromStdString(Settings.ReadString(
+                                          net::AddressSettingsSection, net::AddressSettingsKey, "")));
     if (!pinned.Error.isEmpty()) {
         ShowError(nullptr, pinned.Error);
         return false;
@@ -132,7 +134,8 @@ void TGameProgram::ReadChatSettings() {
     Chat->setAutoPopUp(chat.AutoPopup);
     for (std::size_t key = 0; key < chat.FunctionKeys.size(); ++key)
         if (!chat.FunctionKeys[key].empty())
-            Chat->addDefaultMessage(static_cast<int>(key) + 1, QString::fromStdString(chat.FunctionKeys[key]));
+            Chat->addDefaultMessage(static_cast<int>(key) + 1,
+                                    QString::fromStdString(chat.FunctionKeys[key]));
 }
 
 void TGameProgram::ReadSoundSettings() {
@@ -146,8 +149,9 @@ void TGameProgram::ReadSoundSettings() {
 void TGameProgram::Host() {
     if (Lobby || Board)
         return;
-    Network->Lobby.OpenHost(Settings.ReadString(LastUsedSection, LastMapKey, ""),
-                            ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
+    Network->Lobby.OpenHost(
+        Settings.ReadString(LastUsedSection, LastMapKey, ""),
+        ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
     OpenLobbyWindow();
 }
 
@@ -156,15 +160,17 @@ void TGameProgram::Join() {
         return;
     bool ok = false;
     const QString typed = QInputDialog::getText(
-        MainWindow.get(), QStringLiteral("Connect to server"), QStringLiteral("Enter the IP-address of the server"),
-        QLineEdit::Normal, QString::fromStdString(Settings.ReadString(LastUsedSection, LastAddressKey, "")), &ok);
+        MainWindow.get(), QStringLiteral("Connect to server"),
+        QStringLiteral("Enter the IP-address of the server"), QLineEdit::Normal,
+        QString::fromStdString(Settings.ReadString(LastUsedSection, LastAddressKey, "")), &ok);
     if (ok)
         JoinAt(typed);
 }
 
 void TGameProgram::JoinAt(const QString& typedAddress) {
-    Network->Lobby.OpenJoin(typedAddress.toStdString(),
-                            ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
+    Network->Lobby.OpenJoin(
+        typedAddress.toStdString(),
+        ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
     Settings.WriteString(LastUsedSection, LastAddressKey, typedAddress.toStdString());
     OpenLobbyWindow();
 }
@@ -188,7 +194,8 @@ void TGameProgram::LobbyEnded(TLobbyResult result) {
     const TLobbyView& view = Network->Lobby.View();
     Settings.WriteString(LastUsedSection, LastPlayerNameKey, FromWire(view.NameText).toStdString());
     std::error_code error;
-    if (const std::string& map = Network->Lobby.ChosenMap(); !map.empty() && std::filesystem::exists(map, error))
+    if (const std::string& map = Network->Lobby.ChosenMap();
+        !map.empty() && std::filesystem::exists(map, error))
         Settings.WriteString(LastUsedSection, LastMapKey, map);
     Lobby = nullptr;
     if (result == TLobbyResult::Cancel)
@@ -237,7 +244,8 @@ void TGameProgram::SendTypedLine(const QString& text) {
 }
 
 void TGameProgram::ShowOptions() {
-    TfrmOptions options(Settings, BoardOptions, Paths.Folder(), Board ? static_cast<QWidget*>(Board) : MainWindow.get());
+    TfrmOptions options(Settings, BoardOptions, Paths.Folder(),
+                        Board ? static_cast<QWidget*>(Board) : MainWindow.get());
     if (options.exec() != QDialog::Accepted)
         return;
     ReadSoundSettings();

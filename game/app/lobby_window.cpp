@@ -39,7 +39,8 @@ class TColourRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         painter->save();
         painter->fillRect(option.rect, option.palette.base());
         const TColor colour = PlayerColors.at(static_cast<std::size_t>(index.row()));
@@ -197,8 +198,9 @@ void TfrmJoin::reject() {
 }
 
 void TfrmJoin::ChooseMap() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Load map"), MapsFolder,
-                                                      QStringLiteral("Tolvaren mapfiles (*.map);;Any file (*)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Load map"), MapsFolder,
+                                     QStringLiteral("Tolvaren mapfiles (*.map);;Any file (*)"));
     if (!file.isEmpty())
         Lobby.LoadMapFile(file.toStdString());
 }

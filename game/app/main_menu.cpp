@@ -49,11 +49,12 @@ QPushButton* MenuButton(const QString& caption, const char* name, int row, QWidg
     font.setPointSize(13);
     button->setFont(font);
     // Flat, yellow on the picture; a faint panel under the pointer shows which one is meant.
-    button->setStyleSheet(QStringLiteral("QPushButton { color: #ffe000; background: transparent; border: none; "
-                                         "text-align: left; padding-left: 6px; }"
-                                         "QPushButton:hover { background: rgba(255, 255, 255, 40); }"
-                                         "QPushButton:focus { background: rgba(255, 255, 255, 25); }"
-                                         "QPushButton:disabled { color: #b0a060; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: #ffe000; background: transparent; border: none; "
+                       "text-align: left; padding-left: 6px; }"
+                       "QPushButton:hover { background: rgba(255, 255, 255, 40); }"
+                       "QPushButton:focus { background: rgba(255, 255, 255, 25); }"
+                       "QPushButton:disabled { color: #b0a060; }"));
     button->setGeometry(ButtonLeft, ButtonTop + row * (ButtonHeight + ButtonGap), ButtonWidth, ButtonHeight);
     return button;
 }

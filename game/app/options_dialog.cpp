@@ -53,7 +53,8 @@ bool WriteSection(TSettingsFile& settings, const char* section, const QListWidge
     bool written = true;
     for (int row = 0; row < list->count(); ++row) {
         const QString line = list->item(row)->text();
-        written = settings.WriteString(section, KeyOf(line).toStdString(), ValueOf(line).toStdString()) && written;
+        written =
+            settings.WriteString(section, KeyOf(line).toStdString(), ValueOf(line).toStdString()) && written;
     }
     return written;
 }
@@ -78,10 +79,14 @@ QWidget* Row(std::initializer_list<QWidget*> widgets) {
 
 } // namespace
 
-TfrmOptions::TfrmOptions(TSettingsFile& settings, TBoardOptions& options, QString programFolder, QWidget* parent)
-    : QDialog(parent), chkHilightActions(Named(new QCheckBox(QStringLiteral("Hilight opponents actions")), "chkHilightActions")),
-      chkHilightYielding(Named(new QCheckBox(QStringLiteral("Hilight yielding tiles")), "chkHilightYielding")),
-      chkDisableInvalid(Named(new QCheckBox(QStringLiteral("Disable invalid build-options")), "chkDisableInvalid")),
+TfrmOptions::TfrmOptions(TSettingsFile& settings, TBoardOptions& options, QString programFolder,
+                         QWidget* parent)
+    : QDialog(parent), chkHilightActions(Named(new QCheckBox(QStringLiteral("Hilight opponents actions")),
+                                               "chkHilightActions")),
+      chkHilightYielding(
+          Named(new QCheckBox(QStringLiteral("Hilight yielding tiles")), "chkHilightYielding")),
+      chkDisableInvalid(
+          Named(new QCheckBox(QStringLiteral("Disable invalid build-options")), "chkDisableInvalid")),
       chkFlashOnTurn(Named(new QCheckBox(QStringLiteral("Flash on your turn")), "chkFlashOnTurn")),
       rbNoSound(Named(new QRadioButton(QStringLiteral("No sound")), "rbNoSound")),
       rbBeep(Named(new QRadioButton(QStringLiteral("Beep")), "rbBeep")),
@@ -92,8 +97,10 @@ TfrmOptions::TfrmOptions(TSettingsFile& settings, TBoardOptions& options, QStrin
       chkSaveScore(Named(new QCheckBox(QStringLiteral("Save score on exit")), "chkSaveScore")),
       edtScoreFile(Named(new QLineEdit, "edtScoreFile")),
       chkAutoDice(Named(new QCheckBox(QStringLiteral("Auto-dice")), "chkAutoDice")),
-      chkDefaultTradeOffer(Named(new QCheckBox(QStringLiteral("Default trade offer")), "chkDefaultTradeOffer")),
-      chkSendPortrait(Named(new QCheckBox(QStringLiteral("Send portrait (96 x 96 x 256 colors)")), "chkSendPortrait")),
+      chkDefaultTradeOffer(
+          Named(new QCheckBox(QStringLiteral("Default trade offer")), "chkDefaultTradeOffer")),
+      chkSendPortrait(
+          Named(new QCheckBox(QStringLiteral("Send portrait (96 x 96 x 256 colors)")), "chkSendPortrait")),
       edtPortrait(Named(new QLineEdit, "edtPortrait")), imgPortrait(Named(new QLabel, "imgPortrait")),
       edtRankingId(Named(new QLineEdit, "edtRankingId")), Settings(settings), Options(options),
       ProgramFolder(std::move(programFolder)) {
@@ -161,10 +168,11 @@ QWidget* TfrmOptions::PersonalPage() {
     imgPortrait->setScaledContents(true);
     auto* browse = Named(new QPushButton(QStringLiteral("...")), "btBrowsePortrait");
     connect(browse, &QPushButton::clicked, this, &TfrmOptions::BrowsePortrait);
-    auto* note = new QLabel(QStringLiteral("A ranking ID is obtained by registering with an outside ranking service."));
+    auto* note = new QLabel(
+        QStringLiteral("A ranking ID is obtained by registering with an outside ranking service."));
     note->setWordWrap(true);
-    return Page({chkSendPortrait, Row({edtPortrait, browse}), imgPortrait, new QLabel(QStringLiteral("Ranking ID")),
-                 edtRankingId, note});
+    return Page({chkSendPortrait, Row({edtPortrait, browse}), imgPortrait,
+                 new QLabel(QStringLiteral("Ranking ID")), edtRankingId, note});
 }
 
 void TfrmOptions::BrowseSound() {
@@ -202,8 +210,9 @@ void TfrmOptions::BrowseScoreFile() {
 }
 
 void TfrmOptions::BrowsePortrait() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Portrait"), ProgramFolder,
-                                                      QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;Any file (*)"));
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Portrait"), ProgramFolder,
+        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;Any file (*)"));
     if (file.isEmpty())
         return;
     imgPortrait->setPixmap(QPixmap(file));
@@ -212,7 +221,9 @@ void TfrmOptions::BrowsePortrait() {
 
 void TfrmOptions::accept() {
     Options.HilightEnemyBuildings =
-        chkHilightActions->isChecked() ? (Options.HilightEnemyBuildings != 0 ? Options.HilightEnemyBuildings : 1) : 0;
+        chkHilightActions->isChecked()
+            ? (Options.HilightEnemyBuildings != 0 ? Options.HilightEnemyBuildings : 1)
+            : 0;
     Options.HilightYieldingTiles = chkHilightYielding->isChecked();
     Options.DisableInvalidBuildOptions = chkDisableInvalid->isChecked();
     Options.FlashOnYourTurn = chkFlashOnTurn->isChecked();
@@ -223,10 +234,12 @@ void TfrmOptions::accept() {
         WriteSection(Settings, SoundsSection, lstSounds) & WriteSection(Settings, ChatSection, lstChat) &
         Settings.WriteBool(ChatSection, AutoPopupKey, chkAutoPopup->isChecked()) &
         Settings.WriteString(OptionsSection, ScoreFileKey,
-                             chkSaveScore->isChecked() ? edtScoreFile->text().trimmed().toStdString() : std::string());
+                             chkSaveScore->isChecked() ? edtScoreFile->text().trimmed().toStdString()
+                                                       : std::string());
     if (!written) {
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("The settings file %1 could not be written.").arg(Text(Settings.Path())));
+        QMessageBox::warning(
+            this, windowTitle(),
+            QStringLiteral("The settings file %1 could not be written.").arg(Text(Settings.Path())));
         return;
     }
     QDialog::accept();

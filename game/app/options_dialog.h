@@ -19,7 +19,8 @@ namespace kelvo::app {
 class TfrmOptions : public QDialog {
     Q_OBJECT
 public:
-    TfrmOptions(TSettingsFile& settings, TBoardOptions& options, QString programFolder, QWidget* parent = nullptr);
+    TfrmOptions(TSettingsFile& settings, TBoardOptions& options, QString programFolder,
+                QWidget* parent = nullptr);
 
     // Graphics
     QCheckBox* chkHilightActions;

@@ -26,7 +26,8 @@ TBoardOptions ReadBoardOptions(const TSettingsFile& settings) {
     options.HilightEnemyBuildings = ReadChoice(settings, "HilightEnemyBuildings", 2);
     options.DefaultTradeOffer = settings.ReadBool(OptionsSection, "DefaultTradeOffer", false);
     options.FlashOnYourTurn = settings.ReadBool(OptionsSection, "FlashOnYourTurn", false);
-    options.DisableInvalidBuildOptions = settings.ReadBool(OptionsSection, "DisableInvalidBuildOptions", false);
+    options.DisableInvalidBuildOptions =
+        settings.ReadBool(OptionsSection, "DisableInvalidBuildOptions", false);
     options.HilightYieldingTiles = settings.ReadBool(OptionsSection, "HilightYieldingTiles", false);
     return options;
 }

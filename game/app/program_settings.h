@@ -15,7 +15,7 @@ inline constexpr int DefaultMaxVoices = 4; // before the settings are read, and 
 // The board window's options of the section "Options".
 struct TBoardOptions {
     bool AutoDice = false;
-    int SoundMode = 0; // 0 no sound, 1 beep, 2 sound files
+    int SoundMode = 0;             // 0 no sound, 1 beep, 2 sound files
     int HilightEnemyBuildings = 0; // 0 off, 1 short, 2 long
     bool DefaultTradeOffer = false;
     bool FlashOnYourTurn = false;

@@ -3,10 +3,10 @@
 #include "app/board_window.h"
 #include "app/chat_link.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -121,9 +121,10 @@ TResourceCounts TQtGameUi::ChooseResources(const std::string& caption, int count
         box->setRange(0, fromHand ? (*fromHand)[static_cast<std::size_t>(kind)] : count);
         QObject::connect(box, &QSpinBox::valueChanged, &dialog, update);
         boxes[static_cast<std::size_t>(kind)] = box;
-        form->addRow(QString::fromLatin1(ResourceNames[static_cast<std::size_t>(kind)].data(),
-                                         static_cast<qsizetype>(ResourceNames[static_cast<std::size_t>(kind)].size())),
-                     box);
+        form->addRow(
+            QString::fromLatin1(ResourceNames[static_cast<std::size_t>(kind)].data(),
+                                static_cast<qsizetype>(ResourceNames[static_cast<std::size_t>(kind)].size())),
+            box);
     }
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -131,7 +132,8 @@ TResourceCounts TQtGameUi::ChooseResources(const std::string& caption, int count
     dialog.exec();
     TResourceCounts chosen{};
     for (int kind = 1; kind < kinds; ++kind)
-        chosen[static_cast<std::size_t>(kind)] = static_cast<std::uint8_t>(boxes[static_cast<std::size_t>(kind)]->value());
+        chosen[static_cast<std::size_t>(kind)] =
+            static_cast<std::uint8_t>(boxes[static_cast<std::size_t>(kind)]->value());
     return chosen;
 }
 
@@ -163,8 +165,8 @@ void TQtGameUi::ShowDice(int first, int second, int event) {
 }
 
 void TQtGameUi::ShowGameOver() {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Game Over"), QStringLiteral("Game Over"),
-                                QMessageBox::Close, Owner());
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Game Over"),
+                                QStringLiteral("Game Over"), QMessageBox::Close, Owner());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }

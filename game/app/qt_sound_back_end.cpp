@@ -16,7 +16,9 @@ constexpr qint64 WaveHeaderSize = 44;
 
 TQtSoundBackEnd::TQtSoundBackEnd(QObject* parent) : QObject(parent) {}
 
-void TQtSoundBackEnd::Beep() { QApplication::beep(); }
+void TQtSoundBackEnd::Beep() {
+    QApplication::beep();
+}
 
 int TQtSoundBackEnd::Open(const std::string& path) {
     const QString file = QString::fromStdString(path);
@@ -69,6 +71,8 @@ void TQtSoundBackEnd::ReportFinished(int device) {
         Qt::QueuedConnection);
 }
 
-int WaveOutputCount() { return static_cast<int>(QMediaDevices::audioOutputs().size()); }
+int WaveOutputCount() {
+    return static_cast<int>(QMediaDevices::audioOutputs().size());
+}
 
 } // namespace kelvo::app

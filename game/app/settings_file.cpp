@@ -27,7 +27,9 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
 }
 
-char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) { return LowerCase(x) == LowerCase(y); });
@@ -38,8 +40,8 @@ struct TLine {
     enum TKind { Other, Section, Entry };
     TKind Kind = Other;
     std::size_t Begin = 0;
-    std::size_t End = 0;  // before the line break
-    std::size_t Next = 0; // after the line break
+    std::size_t End = 0;   // before the line break
+    std::size_t Next = 0;  // after the line break
     std::string_view Name; // section or key, trimmed
     std::size_t ValueBegin = 0;
     std::size_t ValueEnd = 0;
@@ -75,8 +77,9 @@ std::vector<TLine> SplitLines(std::string_view text) {
                 const std::string_view afterEquals = body.substr(equals + 1);
                 const std::string_view value = Trimmed(afterEquals);
                 line.ValueBegin = value.empty()
-                    ? line.Begin + equals + 1 + std::min(afterEquals.find_first_not_of(" \t"), afterEquals.size())
-                    : static_cast<std::size_t>(value.data() - text.data());
+                                      ? line.Begin + equals + 1 +
+                                            std::min(afterEquals.find_first_not_of(" \t"), afterEquals.size())
+                                      : static_cast<std::size_t>(value.data() - text.data());
                 line.ValueEnd = line.ValueBegin + value.size();
             }
         }
@@ -111,7 +114,8 @@ void ForEachEntry(const std::vector<TLine>& lines, std::string_view section, TVi
     }
 }
 
-std::optional<std::string> FindValue(const std::string& path, std::string_view section, std::string_view key) {
+std::optional<std::string> FindValue(const std::string& path, std::string_view section,
+                                     std::string_view key) {
     const auto text = ReadText(path);
     if (!text)
         return std::nullopt;
@@ -127,11 +131,13 @@ std::optional<std::string> FindValue(const std::string& path, std::string_view s
 
 // Names and values that would read back as something else cannot be written.
 bool Writable(std::string_view section, std::string_view key, std::string_view value) {
-    const auto hasLineBreak = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
-    return !Trimmed(section).empty() && section.find(']') == std::string_view::npos && !hasLineBreak(section) &&
-           !Trimmed(key).empty() && key.find('=') == std::string_view::npos && !hasLineBreak(key) &&
-           !Trimmed(key).starts_with('[') && !Trimmed(key).starts_with(';') && !Trimmed(key).starts_with('#') &&
-           !hasLineBreak(value);
+    const auto hasLineBreak = [](std::string_view s) {
+        return s.find_first_of("\r\n") != std::string_view::npos;
+    };
+    return !Trimmed(section).empty() && section.find(']') == std::string_view::npos &&
+           !hasLineBreak(section) && !Trimmed(key).empty() && key.find('=') == std::string_view::npos &&
+           !hasLineBreak(key) && !Trimmed(key).starts_with('[') && !Trimmed(key).starts_with(';') &&
+           !Trimmed(key).starts_with('#') && !hasLineBreak(value);
 }
 
 std::string WithValue(const std::string& text, const std::string& section, const std::string& key,
@@ -255,7 +261,8 @@ bool TSettingsFile::HasKey(const std::string& section, const std::string& key) c
     return FindValue(FilePath, section, key).has_value();
 }
 
-std::vector<std::pair<std::string, std::string>> TSettingsFile::ReadSection(const std::string& section) const {
+std::vector<std::pair<std::string, std::string>>
+TSettingsFile::ReadSection(const std::string& section) const {
     std::vector<std::pair<std::string, std::string>> entries;
     const auto text = ReadText(FilePath);
     if (!text)
@@ -267,7 +274,8 @@ std::vector<std::pair<std::string, std::string>> TSettingsFile::ReadSection(cons
     return entries;
 }
 
-bool TSettingsFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+bool TSettingsFile::WriteString(const std::string& section, const std::string& key,
+                                const std::string& value) {
     const std::string trimmedValue(Trimmed(value));
     if (!Writable(section, key, trimmedValue))
         return false;
@@ -283,7 +291,8 @@ bool TSettingsFile::WriteString(const std::string& section, const std::string& k
             return false;
         old = std::move(*text);
     }
-    const std::string changed = WithValue(old, std::string(Trimmed(section)), std::string(Trimmed(key)), trimmedValue);
+    const std::string changed =
+        WithValue(old, std::string(Trimmed(section)), std::string(Trimmed(key)), trimmedValue);
     if (exists && changed == old)
         return true;
     return ReplaceFile(FilePath, changed);

@@ -16,7 +16,8 @@ public:
 
     const std::string& Path() const { return FilePath; }
 
-    std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& fallback) const;
     // Text that is not a whole decimal number gives the fallback.
     int ReadInteger(const std::string& section, const std::string& key, int fallback) const;
     // True only when the text is exactly "1"; an absent key gives the fallback.

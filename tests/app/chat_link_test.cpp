@@ -15,7 +15,9 @@ namespace kelvo::app {
 namespace {
 
 QString TestService(const char* what) {
-    return QStringLiteral("org.tolvaren.parlor.link%1.%2").arg(QCoreApplication::applicationPid()).arg(QLatin1String(what));
+    return QStringLiteral("org.tolvaren.parlor.link%1.%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QLatin1String(what));
 }
 
 bool Registered(const QString& service) {

@@ -100,8 +100,9 @@ quint16 FreePort() {
 
 struct TPlayerProgram {
     TPlayerProgram(const QTemporaryDir& folder, const QString& name, const QString& address)
-        : Folder(folder.filePath(name)),
-          Parlor(QStringLiteral("org.tolvaren.parlor.test%1.%2").arg(QCoreApplication::applicationPid()).arg(name)) {
+        : Folder(folder.filePath(name)), Parlor(QStringLiteral("org.tolvaren.parlor.test%1.%2")
+                                                    .arg(QCoreApplication::applicationPid())
+                                                    .arg(name)) {
         QDir().mkpath(Folder);
         Paths.ProgramPath = Folder + QStringLiteral("/Tolvaren");
         Paths.ChatService = Parlor.Service;
@@ -116,7 +117,8 @@ struct TPlayerProgram {
     }
     void ClickRow(int row) {
         QListWidget* list = Program->LobbyWindow()->lstPlayers;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
     }
 
     QString Folder;
@@ -172,7 +174,8 @@ TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGam
     ASSERT_TRUE(WaitFor([&] { return bert.Parlor.Shown().contains("127.0.0.2: anyone there?"); }));
 
     bert.ClickRow(3);
-    ASSERT_TRUE(WaitFor([&] { return host.LobbyWindow()->lstPlayers->item(3)->text() == "[127.0.0.2] Bert"; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return host.LobbyWindow()->lstPlayers->item(3)->text() == "[127.0.0.2] Bert"; }));
     QTest::mouseClick(host.LobbyWindow()->btContinue, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return host.BoardWindow() != nullptr && client.BoardWindow() != nullptr; }));
     EXPECT_FALSE(host.MainMenu()->isVisible());
@@ -182,12 +185,14 @@ TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGam
     ASSERT_TRUE(WaitFor([&] { return anna.Parlor.Shown().contains("Bert: good luck"); }));
     const TColor yellow = PlayerColors[3];
     EXPECT_EQ(anna.Parlor.SenderColour("good luck"), QColor(yellow.Red, yellow.Green, yellow.Blue));
-    ASSERT_TRUE(WaitFor([&] { return host.BoardWindow()->memChat->toPlainText().contains("Bert:  good luck"); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return host.BoardWindow()->memChat->toPlainText().contains("Bert:  good luck"); }));
     test::SaveScreenshot(*host.BoardWindow(), QStringLiteral("game_window"));
 
     TMessageBoxAnswerer answerer;
     host.BoardWindow()->close();
-    ASSERT_TRUE(WaitFor([&] { return client.BoardWindow() == nullptr; })) << "the host's leaving ends the game";
+    ASSERT_TRUE(WaitFor([&] { return client.BoardWindow() == nullptr; }))
+        << "the host's leaving ends the game";
     EXPECT_EQ(answerer.Shown, std::vector<QString>{"Server connection lost."});
     EXPECT_TRUE(host.MainMenu()->isVisible());
     EXPECT_TRUE(client.MainMenu()->isVisible());
@@ -222,26 +227,29 @@ TEST_F(GameProgram, TheMainMenuOffersItsFourButtonsUnderTheVersion) {
     std::vector<QString> captions;
     for (QPushButton* button : {menu.btHost, menu.btJoin, menu.btEditor, menu.btExit})
         captions.push_back(button->text());
-    EXPECT_EQ(captions, (std::vector<QString>{"Host a network game", "Join a network game", "Map editor", "Exit"}));
+    EXPECT_EQ(captions,
+              (std::vector<QString>{"Host a network game", "Join a network game", "Map editor", "Exit"}));
     EXPECT_EQ(menu.size(), menu.Image1->pixmap().deviceIndependentSize().toSize() - QSize(2, 2));
     EXPECT_TRUE(menu.windowFlags() & Qt::FramelessWindowHint);
 }
 
 TEST_F(GameProgram, WithoutParlorTheProgramSaysSoAndEnds) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
-    anna.Paths.ChatService = QStringLiteral("org.tolvaren.parlor.nobody%1").arg(QCoreApplication::applicationPid());
+    anna.Paths.ChatService =
+        QStringLiteral("org.tolvaren.parlor.nobody%1").arg(QCoreApplication::applicationPid());
     anna.Paths.ParlorPath = Folder.filePath(QStringLiteral("no-such-parlor"));
     TMessageBoxAnswerer answerer;
     TGameProgram program(anna.Paths, {}, anna.Arguments);
     EXPECT_FALSE(program.Start());
     EXPECT_EQ(answerer.Shown,
-              std::vector<QString>{"parlor is not installed properly. Please see the README.md file for instructions."});
+              std::vector<QString>{
+                  "parlor is not installed properly. Please see the README.md file for instructions."});
 }
 
 TEST_F(GameProgram, TheInProcessChatWindowSendsWhenChosen) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
-    anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[ChatMessages]\nOldMethod=1\n[LastUsed]\nMap=" +
-                       MapPath + "\n");
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
+                       "\n[ChatMessages]\nOldMethod=1\n[LastUsed]\nMap=" + MapPath + "\n");
     TGameProgram& host = anna.Start();
     ASSERT_NE(host.InProcessChatWindow(), nullptr);
     host.Host();

@@ -25,7 +25,9 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Folder.isValid()); }
 
-    std::string Path(const std::string& name = "Tolvaren.ini") const { return Folder.path().toStdString() + "/" + name; }
+    std::string Path(const std::string& name = "Tolvaren.ini") const {
+        return Folder.path().toStdString() + "/" + name;
+    }
 
     static void Put(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
@@ -66,9 +68,11 @@ TEST_F(SettingsTest, ReadsOneValueByNameWithoutRegardToCase) {
     const TReadCase cases[] = {
         {"same case", "[Options]\nSound=2\n", "Options", "Sound", "2"},
         {"section and key in other case", "[Options]\nSound=2\n", "oPTIONS", "SOUND", "2"},
-        {"commas kept whole", "[ChatMessages]\nF1=well, that was, a game\n", "ChatMessages", "F1", "well, that was, a game"},
+        {"commas kept whole", "[ChatMessages]\nF1=well, that was, a game\n", "ChatMessages", "F1",
+         "well, that was, a game"},
         {"quotes kept", "[ChatMessages]\nF2=\"hi\"\n", "ChatMessages", "F2", "\"hi\""},
-        {"blanks around name and value trimmed", "[ Options ]\n\t AutoDice \t=  1 0  \n", "Options", "AutoDice", "1 0"},
+        {"blanks around name and value trimmed", "[ Options ]\n\t AutoDice \t=  1 0  \n", "Options",
+         "AutoDice", "1 0"},
         {"equals sign in the value", "[A]\nk=a=b\n", "A", "k", "a=b"},
         {"empty value is present", "[Sounds]\nsoChat=\n", "Sounds", "soChat", ""},
         {"carriage returns are not part of the value", "[A]\r\nk=v\r\n", "A", "k", "v"},
@@ -100,8 +104,8 @@ TEST_F(SettingsTest, MissingFileGivesTheFallbacks) {
 
 TEST_F(SettingsTest, IntegersAreWholeDecimalNumbers) {
     const std::pair<std::string, int> cases[] = {
-        {"12", 12}, {"-3", -3}, {" 7 ", 7}, {"0", 0}, {"2147483647", 2147483647},
-        {"abc", -1}, {"12abc", -1}, {"1.5", -1}, {"", -1}, {"0x10", -1}, {"99999999999", -1},
+        {"12", 12},    {"-3", -3},  {" 7 ", 7}, {"0", 0},     {"2147483647", 2147483647}, {"abc", -1},
+        {"12abc", -1}, {"1.5", -1}, {"", -1},   {"0x10", -1}, {"99999999999", -1},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
@@ -121,7 +125,8 @@ TEST_F(SettingsTest, BooleansAreTrueOnlyForExactlyOne) {
 }
 
 TEST_F(SettingsTest, ReadsASectionInFileOrder) {
-    const TSettingsFile settings = With("[Sounds]\nsoChat=a.wav\n; comment\nsoError = b, c\n[Other]\nx=1\n[sounds]\nsoWinner=\n");
+    const TSettingsFile settings =
+        With("[Sounds]\nsoChat=a.wav\n; comment\nsoError = b, c\n[Other]\nx=1\n[sounds]\nsoWinner=\n");
     const std::vector<std::pair<std::string, std::string>> expected{
         {"soChat", "a.wav"}, {"soError", "b, c"}, {"soWinner", ""}};
     EXPECT_EQ(settings.ReadSection("SOUNDS"), expected);
@@ -137,14 +142,15 @@ struct TWriteCase {
 };
 
 TEST_F(SettingsTest, WriteChangesOnlyItsLine) {
-    const std::string game = "; Tolvaren\n[Options]\nAutoDice = 0 \nSound=1\n\n[LastUsed]\nPlayerName=Ann, Bo\n";
+    const std::string game =
+        "; Tolvaren\n[Options]\nAutoDice = 0 \nSound=1\n\n[LastUsed]\nPlayerName=Ann, Bo\n";
     const TWriteCase cases[] = {
         {"value replaced, name's case and spacing kept", game, "options", "autodice", "1",
          "; Tolvaren\n[Options]\nAutoDice = 1 \nSound=1\n\n[LastUsed]\nPlayerName=Ann, Bo\n"},
         {"new key at the end of its section", game, "Options", "HilightYieldingTiles", "1",
-         "; Tolvaren\n[Options]\nAutoDice = 0 \nSound=1\nHilightYieldingTiles=1\n\n[LastUsed]\nPlayerName=Ann, Bo\n"},
-        {"new section at the end", game, "Sounds", "soChat", "",
-         game + "\n[Sounds]\nsoChat=\n"},
+         "; Tolvaren\n[Options]\nAutoDice = 0 "
+         "\nSound=1\nHilightYieldingTiles=1\n\n[LastUsed]\nPlayerName=Ann, Bo\n"},
+        {"new section at the end", game, "Sounds", "soChat", "", game + "\n[Sounds]\nsoChat=\n"},
         {"value with commas", game, "LastUsed", "PlayerName", "Cy, Di, Ed",
          "; Tolvaren\n[Options]\nAutoDice = 0 \nSound=1\n\n[LastUsed]\nPlayerName=Cy, Di, Ed\n"},
         {"no file yet", std::nullopt, "Options", "Sound", "2", "[Options]\nSound=2\n"},
@@ -153,7 +159,8 @@ TEST_F(SettingsTest, WriteChangesOnlyItsLine) {
         {"value on the last line without line break", "[A]\nk=1", "A", "k", "22", "[A]\nk=22"},
         {"after a blank last line", "[A]\nk=1\n\n", "B", "m", "2", "[A]\nk=1\n\n[B]\nm=2\n"},
         {"carriage returns kept", "[A]\r\nk=1\r\n", "A", "m", "2", "[A]\r\nk=1\r\nm=2\r\n"},
-        {"first of two sections of one name", "[A]\nk=1\n[B]\n[a]\n", "A", "m", "2", "[A]\nk=1\nm=2\n[B]\n[a]\n"},
+        {"first of two sections of one name", "[A]\nk=1\n[B]\n[a]\n", "A", "m", "2",
+         "[A]\nk=1\nm=2\n[B]\n[a]\n"},
         {"empty section gains its first key", "[A]\n[B]\nk=1\n", "A", "m", "2", "[A]\nm=2\n[B]\nk=1\n"},
         {"same value leaves the file as it was", "[A]\nk = 1 \n", "a", "K", "1", "[A]\nk = 1 \n"},
     };
@@ -196,7 +203,8 @@ TEST_F(SettingsTest, FileIsNotHeldOpenAndKeepsItsPermissions) {
     // Another program changing the file in between is seen by the next read.
     Put(Path(), "[A]\nk=3\n");
     EXPECT_EQ(settings.ReadString("A", "k", ""), "3");
-    EXPECT_EQ(fs::status(Path()).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(Path()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Tolvaren.ini"});
 }
 
@@ -236,19 +244,22 @@ TEST_F(SettingsTest, FailedWriteReturnsFalseAndLeavesTheOldFile) {
 
 TEST_F(SettingsTest, BoardOptionsFallBackOneKeyAtATime) {
     const TBoardOptions allSet{true, 2, 1, true, true, true, true};
-    const std::string allSetKeys = "AutoDice=1\nDefaultTradeOffer=1\nFlashOnYourTurn=1\nDisableInvalidBuildOptions=1\nHilightYieldingTiles=1\n";
+    const std::string allSetKeys = "AutoDice=1\nDefaultTradeOffer=1\nFlashOnYourTurn="
+                                   "1\nDisableInvalidBuildOptions=1\nHilightYieldingTiles=1\n";
     const struct {
         const char* Name;
         std::string Text;
         TBoardOptions Expected;
     } cases[] = {
         {"missing file", "", TBoardOptions{}},
-        {"all set, section in other case", "[options]\nsound=2\nhilightenemybuildings=1\n" + allSetKeys, allSet},
+        {"all set, section in other case", "[options]\nsound=2\nhilightenemybuildings=1\n" + allSetKeys,
+         allSet},
         {"sound holding text keeps the rest", "[Options]\nSound=loud\nHilightEnemyBuildings=1\n" + allSetKeys,
          TBoardOptions{true, 0, 1, true, true, true, true}},
         {"sound out of range keeps the rest", "[Options]\nSound=3\nHilightEnemyBuildings=1\n" + allSetKeys,
          TBoardOptions{true, 0, 1, true, true, true, true}},
-        {"highlight out of range keeps the rest", "[Options]\nSound=2\nHilightEnemyBuildings=-1\n" + allSetKeys,
+        {"highlight out of range keeps the rest",
+         "[Options]\nSound=2\nHilightEnemyBuildings=-1\n" + allSetKeys,
          TBoardOptions{true, 2, 0, true, true, true, true}},
         {"booleans other than 1 are off", "[Options]\nAutoDice=yes\nFlashOnYourTurn=1\n",
          TBoardOptions{false, 0, 0, false, true, false, false}},
@@ -265,7 +276,8 @@ TEST_F(SettingsTest, BoardOptionsWrittenAtExitReadBackAndKeepTheRest) {
     WriteBoardOptions(settings, options);
     EXPECT_EQ(Get(Path()),
               "[Options]\nport=2000\nSound=2\nAutoDice=1\nHilightEnemyBuildings=2\nDefaultTradeOffer=0\n"
-              "FlashOnYourTurn=1\nDisableInvalidBuildOptions=0\nHilightYieldingTiles=1\n[LastUsed]\nMap=isle.map\n");
+              "FlashOnYourTurn=1\nDisableInvalidBuildOptions=0\nHilightYieldingTiles=1\n[LastUsed]\nMap=isle."
+              "map\n");
     EXPECT_EQ(ReadBoardOptions(settings), options);
 }
 
@@ -275,7 +287,8 @@ TEST_F(SettingsTest, ChatSettings) {
     expected.AutoPopup = true;
     expected.FunctionKeys[0] = "Good luck, all!";
     expected.FunctionKeys[11] = "bye";
-    EXPECT_EQ(ReadChatSettings(With("[chatmessages]\nOldMethod=1\nAutoPopup=1\nF1=Good luck, all!\nf12=bye\nF13=no\n")),
+    EXPECT_EQ(ReadChatSettings(
+                  With("[chatmessages]\nOldMethod=1\nAutoPopup=1\nF1=Good luck, all!\nf12=bye\nF13=no\n")),
               expected);
     EXPECT_EQ(ReadChatSettings(With("[ChatMessages]\nOldMethod=2\n")), TChatSettings{});
 }
@@ -286,13 +299,21 @@ TEST_F(SettingsTest, ListenPortAndMaxVoices) {
         int Port;
         int Voices;
     } cases[] = {
-        {nullptr, 20931, 1}, {"abc", 20931, 1}, {"", 20931, 1}, {"0", 20931, DefaultMaxVoices},
-        {"-2", 20931, DefaultMaxVoices}, {"1", 1, 1}, {"3", 3, 3}, {"65535", 65535, 65535}, {"65536", 20931, 65536},
+        {nullptr, 20931, 1},
+        {"abc", 20931, 1},
+        {"", 20931, 1},
+        {"0", 20931, DefaultMaxVoices},
+        {"-2", 20931, DefaultMaxVoices},
+        {"1", 1, 1},
+        {"3", 3, 3},
+        {"65535", 65535, 65535},
+        {"65536", 20931, 65536},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text ? c.Text : "no key");
         const std::string value = c.Text ? c.Text : "";
-        const TSettingsFile settings = With(c.Text ? "[OPTIONS]\nPort=" + value + "\nMaxVoices=" + value + "\n" : "");
+        const TSettingsFile settings =
+            With(c.Text ? "[OPTIONS]\nPort=" + value + "\nMaxVoices=" + value + "\n" : "");
         EXPECT_EQ(ReadListenPort(settings), c.Port);
         EXPECT_EQ(ReadMaxVoices(settings), c.Voices);
     }

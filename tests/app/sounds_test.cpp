@@ -81,19 +81,60 @@ TEST(SoundPlayerTest, PlaySound) {
     } cases[] = {
         {"mode 0 is silent", 0, 1, 0, true, true, false, false, {}, {}},
         {"mode 1 beeps", 1, 1, 0, true, true, false, false, {"beep"}, {}},
-        {"mode 2 plays the event's file", 2, 1, 0, true, true, false, false, {"open /s/chat.wav", "start 1"}, {1}},
-        {"without the event's file the default's", 2, 1, 0, false, true, false, false,
-         {"open /s/default.wav", "start 1"}, {1}},
+        {"mode 2 plays the event's file",
+         2,
+         1,
+         0,
+         true,
+         true,
+         false,
+         false,
+         {"open /s/chat.wav", "start 1"},
+         {1}},
+        {"without the event's file the default's",
+         2,
+         1,
+         0,
+         false,
+         true,
+         false,
+         false,
+         {"open /s/default.wav", "start 1"},
+         {1}},
         {"without any file a beep", 2, 1, 0, false, false, false, false, {"beep"}, {}},
         {"open failure beeps", 2, 1, 0, true, true, true, false, {"open /s/chat.wav", "beep"}, {}},
-        {"start failure closes and beeps", 2, 1, 0, true, true, false, true,
-         {"open /s/chat.wav", "start 1", "close 1", "beep"}, {}},
-        {"one voice: starts with two listed", 2, 1, 2, true, true, false, false,
-         {"open /s/chat.wav", "start 3"}, {1, 2, 3}},
+        {"start failure closes and beeps",
+         2,
+         1,
+         0,
+         true,
+         true,
+         false,
+         true,
+         {"open /s/chat.wav", "start 1", "close 1", "beep"},
+         {}},
+        {"one voice: starts with two listed",
+         2,
+         1,
+         2,
+         true,
+         true,
+         false,
+         false,
+         {"open /s/chat.wav", "start 3"},
+         {1, 2, 3}},
         {"one voice: skipped with three listed", 2, 1, 3, true, true, false, false, {}, {1, 2, 3}},
         {"one voice: no beep either with three listed", 1, 1, 3, true, true, false, false, {}, {1, 2, 3}},
-        {"four voices: starts with five listed", 2, 4, 5, true, true, false, false,
-         {"open /s/chat.wav", "start 6"}, {1, 2, 3, 4, 5, 6}},
+        {"four voices: starts with five listed",
+         2,
+         4,
+         5,
+         true,
+         true,
+         false,
+         false,
+         {"open /s/chat.wav", "start 6"},
+         {1, 2, 3, 4, 5, 6}},
         {"four voices: skipped with six listed", 2, 4, 6, true, true, false, false, {}, {1, 2, 3, 4, 5, 6}},
     };
     for (const auto& c : cases) {
@@ -151,7 +192,9 @@ TEST(SoundPlayerTest, CloseAllAtExit) {
 }
 
 // The sound set is generated into the program's folder before the program is built.
-fs::path SoundFolder() { return fs::path(TV_GAME_PATH).parent_path() / "sounds"; }
+fs::path SoundFolder() {
+    return fs::path(TV_GAME_PATH).parent_path() / "sounds";
+}
 
 std::vector<unsigned char> Bytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -225,7 +268,8 @@ TEST_F(QtSoundBackEndTest, SoundThatCannotPlayIsReportedFinishedLater) {
     TSoundPlayer player(BackEnd);
     player.SoundMode = 2;
     player.Files[soError] = broken;
-    QObject::connect(&BackEnd, &TQtSoundBackEnd::Finished, [&player](int device) { player.SoundFinished(device); });
+    QObject::connect(&BackEnd, &TQtSoundBackEnd::Finished,
+                     [&player](int device) { player.SoundFinished(device); });
     QSignalSpy finished(&BackEnd, &TQtSoundBackEnd::Finished);
 
     player.PlaySound(soError);
