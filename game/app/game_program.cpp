@@ -149,8 +149,10 @@ void TGameProgram::ReadSoundSettings() {
 void TGameProgram::Host() {
     if (Lobby || Board)
         return;
+    // A first game is offered the plain map that comes with the program.
+    const std::string lastMap = Settings.ReadString(LastUsedSection, LastMapKey, "");
     Network->Lobby.OpenHost(
-        Settings.ReadString(LastUsedSection, LastMapKey, ""),
+        lastMap.empty() ? (Paths.Folder() + QStringLiteral("/maps/plain.map")).toStdString() : lastMap,
         ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
     OpenLobbyWindow();
 }

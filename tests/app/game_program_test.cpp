@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +197,16 @@ TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGam
     EXPECT_EQ(answerer.Shown, std::vector<QString>{"Server connection lost."});
     EXPECT_TRUE(host.MainMenu()->isVisible());
     EXPECT_TRUE(client.MainMenu()->isVisible());
+}
+
+TEST_F(GameProgram, AFirstHostIsOfferedThePlainMap) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    QDir().mkpath(anna.Folder + "/maps");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TV_MAPS_DIR "/plain.map"), anna.Folder + "/maps/plain.map"));
+    TGameProgram& host = anna.Start();
+    host.Host();
+    EXPECT_EQ(host.LobbyWindow()->edtMapFile->text(), "Kelvo");
+    host.LobbyWindow()->btCancel->click();
 }
 
 TEST_F(GameProgram, LogFilesAndTheOptionsAreWrittenAtExit) {
