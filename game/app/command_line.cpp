@@ -26,10 +26,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.starts_with("--")) {
-            if (std::ranges::find(OptionsWithValue, argument) == OptionsWithValue.end() ||
-                i + 1 == arguments.size())
+            if (std::ranges::find(OptionsWithValue, argument) == OptionsWithValue.end())
                 continue;
-            const std::string& value = arguments[++i];
+            // An address option without its value pins nothing and is reported as a bad address.
+            const std::string value = i + 1 < arguments.size() ? arguments[++i] : std::string();
             if (argument == SettingsOption)
                 line.SettingsPath = value;
             else if (argument == AddressOption)

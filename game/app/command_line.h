@@ -2,6 +2,7 @@
 // The game program's command line: the switches "virgin" and "log", matched as the program always
 // has, and our own options that keep several programs on one machine apart.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,10 @@ inline constexpr char SettingsOption[] = "--settings";
 inline constexpr char AddressOption[] = "--address";
 
 struct TCommandLine {
-    bool TestMode = false;    // "virgin"
-    bool LogEnabled = false;  // "log"
-    std::string SettingsPath; // empty: the program's path with ".ini"
-    std::string Address;      // "--address A.B.C.D", empty when not given
+    bool TestMode = false;              // "virgin"
+    bool LogEnabled = false;            // "log"
+    std::string SettingsPath;           // empty: the program's path with ".ini"
+    std::optional<std::string> Address; // "--address A.B.C.D", empty when given without a value
 };
 
 // `arguments` without the program's own path. A switch matches an argument that, lower-cased,

@@ -48,10 +48,10 @@ QString TProgramPaths::Folder() const {
     return QFileInfo(ProgramPath).absolutePath();
 }
 
-TGameProgram::TGameProgram(TProgramPaths paths, TCommandLine commandLine, QStringList arguments)
+TGameProgram::TGameProgram(TProgramPaths paths, TCommandLine commandLine)
     : Settings((paths.SettingsPath.isEmpty() ? WithExtension(paths.ProgramPath, ".ini") : paths.SettingsPath)
                    .toStdString()),
-      CommandLine(std::move(commandLine)), Paths(std::move(paths)), Arguments(std::move(arguments)) {
+      CommandLine(std::move(commandLine)), Paths(std::move(paths)) {
     if (Paths.ParlorPath.isEmpty())
         Paths.ParlorPath = Paths.Folder() + QStringLiteral("/parlor");
     if (Paths.ChatService.isEmpty())
@@ -79,9 +79,10 @@ bool TGameProgram::Start() {
     connect(Chat.get(), &TChatLink::onSend, this,
             [this](const QString&, const QString& text) { SendTypedLine(text); });
 
-    const net::TPinnedAddress pinned =
-        net::PinnedAddress(Arguments, QString::fromStdString(Settings.ReadString(
-                                          net::AddressSettingsSection, net::AddressSettingsKey, "")));
+    const net::TPinnedAddress pinned = net::PinnedAddress(
+        CommandLine.Address ? std::optional(QString::fromStdString(*CommandLine.Address)) : std::nullopt,
+        QString::fromStdString(
+            Settings.ReadString(net::AddressSettingsSection, net::AddressSettingsKey, "")));
     if (!pinned.Error.isEmpty()) {
         ShowError(nullptr, pinned.Error);
         return false;

@@ -36,8 +36,7 @@ struct TProgramPaths {
 class TGameProgram : public QObject {
     Q_OBJECT
 public:
-    // `arguments` are the program's own, for the pinned address.
-    TGameProgram(TProgramPaths paths, TCommandLine commandLine, QStringList arguments);
+    TGameProgram(TProgramPaths paths, TCommandLine commandLine);
     ~TGameProgram() override;
 
     // Start-up up to the event loop. False when the program must end at once; the reason has been
@@ -83,7 +82,6 @@ private:
     void Exit();
 
     TProgramPaths Paths;
-    QStringList Arguments;
     std::unique_ptr<TQtSoundBackEnd> SoundBackEnd;
     std::unique_ptr<TSoundPlayer> SoundPlayer;
     std::unique_ptr<TChatLink> Chat;

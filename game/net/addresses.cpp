@@ -31,12 +31,9 @@ QHostAddress ParseIpv4(const QString& text) {
     return QHostAddress(text);
 }
 
-TPinnedAddress PinnedAddress(const QStringList& arguments, const QString& settingsValue) {
-    QString value = settingsValue.trimmed();
-    const qsizetype option = arguments.indexOf(QString::fromLatin1(AddressOption));
-    if (option >= 0)
-        value = option + 1 < arguments.size() ? arguments[option + 1] : QString();
-    else if (value.isEmpty())
+TPinnedAddress PinnedAddress(const std::optional<QString>& commandLineValue, const QString& settingsValue) {
+    const QString value = commandLineValue.value_or(settingsValue.trimmed());
+    if (!commandLineValue && value.isEmpty())
         return {};
     const QHostAddress address = ParseIpv4(value);
     if (address.isNull())

@@ -7,10 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kelvo::net {
 
 inline constexpr char FallbackAddress[] = "127.0.0.1";
-inline constexpr char AddressOption[] = "--address";
 // Where the settings keep a pinned address.
 inline constexpr char AddressSettingsSection[] = "options";
 inline constexpr char AddressSettingsKey[] = "Address";
@@ -28,8 +29,8 @@ struct TPinnedAddress {
     QString Error;        // set when the given value is not an IPv4 address
 };
 
-// "--address A.B.C.D" among the program's arguments wins over the settings value; an empty
-// settings value pins nothing. A value that is not an IPv4 address pins nothing and says why.
-TPinnedAddress PinnedAddress(const QStringList& arguments, const QString& settingsValue);
+// An address given on the command line wins over the settings value; an empty settings value pins
+// nothing. A value that is not an IPv4 address pins nothing and says why.
+TPinnedAddress PinnedAddress(const std::optional<QString>& commandLineValue, const QString& settingsValue);
 
 } // namespace kelvo::net

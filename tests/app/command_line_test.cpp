@@ -14,23 +14,24 @@ TEST(CommandLineTest, SwitchesAndOptions) {
         bool TestMode;
         bool LogEnabled;
         std::string SettingsPath;
-        std::string Address;
+        std::optional<std::string> Address;
     } cases[] = {
-        {{}, false, false, "", ""},
-        {{"virgin"}, true, false, "", ""},
-        {{"VIRGINx"}, true, false, "", ""},
-        {{"LOG"}, false, true, "", ""},
-        {{"logfile", "Virgin"}, true, true, "", ""},
-        {{"xlog", "vir", "-log", "/log"}, false, false, "", ""},
-        {{"--settings", "logs.ini"}, false, false, "logs.ini", ""},
+        {{}, false, false, "", {}},
+        {{"virgin"}, true, false, "", {}},
+        {{"VIRGINx"}, true, false, "", {}},
+        {{"LOG"}, false, true, "", {}},
+        {{"logfile", "Virgin"}, true, true, "", {}},
+        {{"xlog", "vir", "-log", "/log"}, false, false, "", {}},
+        {{"--settings", "logs.ini"}, false, false, "logs.ini", {}},
         {{"--address", "127.0.0.2", "log"}, false, true, "", "127.0.0.2"},
-        {{"--name", "virginia", "--seed", "logan"}, false, false, "", ""},
-        {{"--join", "log", "--host", "log", "--players", "log", "--bots", "log"}, false, false, "", ""},
-        {{"--bot", "log"}, false, true, "", ""},
-        {{"--log", "--virgin"}, false, false, "", ""},
-        {{"--settings"}, false, false, "", ""},
-        {{"--SETTINGS", "log"}, false, true, "", ""},
-        {{"--settings", "a.ini", "--settings", "b.ini"}, false, false, "b.ini", ""},
+        {{"--name", "virginia", "--seed", "logan"}, false, false, "", {}},
+        {{"--join", "log", "--host", "log", "--players", "log", "--bots", "log"}, false, false, "", {}},
+        {{"--bot", "log"}, false, true, "", {}},
+        {{"--log", "--virgin"}, false, false, "", {}},
+        {{"--settings"}, false, false, "", {}},
+        {{"log", "--address"}, false, true, "", ""},
+        {{"--SETTINGS", "log"}, false, true, "", {}},
+        {{"--settings", "a.ini", "--settings", "b.ini"}, false, false, "b.ini", {}},
     };
     for (const auto& c : cases) {
         std::string shown;

@@ -107,12 +107,12 @@ struct TPlayerProgram {
         QDir().mkpath(Folder);
         Paths.ProgramPath = Folder + QStringLiteral("/Tolvaren");
         Paths.ChatService = Parlor.Service;
-        Arguments = {QStringLiteral("--address"), address};
+        CommandLine.Address = address.toStdString();
     }
     void WriteSettings(const std::string& text) { std::ofstream(SettingsPath()) << text; }
     std::string SettingsPath() const { return (Folder + QStringLiteral("/Tolvaren.ini")).toStdString(); }
-    TGameProgram& Start(TCommandLine commandLine = {}) {
-        Program = std::make_unique<TGameProgram>(Paths, commandLine, Arguments);
+    TGameProgram& Start() {
+        Program = std::make_unique<TGameProgram>(Paths, CommandLine);
         EXPECT_TRUE(Program->Start());
         return *Program;
     }
@@ -125,7 +125,7 @@ struct TPlayerProgram {
     QString Folder;
     TParlorInProcess Parlor;
     TProgramPaths Paths;
-    QStringList Arguments;
+    TCommandLine CommandLine;
     std::unique_ptr<TGameProgram> Program;
 };
 
@@ -212,9 +212,8 @@ TEST_F(GameProgram, AFirstHostIsOfferedThePlainMap) {
 TEST_F(GameProgram, LogFilesAndTheOptionsAreWrittenAtExit) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
     anna.WriteSettings("[Options]\nSound=2\nAutoDice=1\nFlashOnYourTurn=yes\n");
-    TCommandLine commandLine;
-    commandLine.LogEnabled = true;
-    TGameProgram& program = anna.Start(commandLine);
+    anna.CommandLine.LogEnabled = true;
+    TGameProgram& program = anna.Start();
     EXPECT_TRUE(QFile::exists(anna.Folder + "/Tolvaren.rec"));
     EXPECT_FALSE(QFile::exists(anna.Folder + "/Tolvaren.txt"));
     test::SaveScreenshot(*program.MainMenu(), QStringLiteral("main_menu"));
@@ -250,7 +249,7 @@ TEST_F(GameProgram, WithoutParlorTheProgramSaysSoAndEnds) {
         QStringLiteral("org.tolvaren.parlor.nobody%1").arg(QCoreApplication::applicationPid());
     anna.Paths.ParlorPath = Folder.filePath(QStringLiteral("no-such-parlor"));
     TMessageBoxAnswerer answerer;
-    TGameProgram program(anna.Paths, {}, anna.Arguments);
+    TGameProgram program(anna.Paths, anna.CommandLine);
     EXPECT_FALSE(program.Start());
     EXPECT_EQ(answerer.Shown,
               std::vector<QString>{

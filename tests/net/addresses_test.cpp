@@ -27,28 +27,27 @@ TEST(Addresses, OnlyDottedIpv4TextIsAnAddress) {
 
 TEST(Addresses, TheCommandLineWinsOverTheSettings) {
     struct TCase {
-        QStringList Arguments;
+        std::optional<QString> CommandLine;
         QString Setting;
         QString Pinned; // empty: nothing pinned
         bool Error;
     };
     const TCase cases[] = {
-        {{"tolvaren"}, "", "", false},
-        {{"tolvaren"}, "127.0.0.3", "127.0.0.3", false},
-        {{"tolvaren"}, " 127.0.0.3 ", "127.0.0.3", false},
-        {{"tolvaren", "--address", "127.0.0.2"}, "127.0.0.3", "127.0.0.2", false},
-        {{"tolvaren", "log", "--address", "127.0.0.2", "virgin"}, "", "127.0.0.2", false},
-        {{"tolvaren", "--address", "localhost"}, "127.0.0.3", "", true},
-        {{"tolvaren", "--address"}, "127.0.0.3", "", true},
-        {{"tolvaren"}, "127.0.0.300", "", true},
+        {{}, "", "", false},
+        {{}, "127.0.0.3", "127.0.0.3", false},
+        {{}, " 127.0.0.3 ", "127.0.0.3", false},
+        {"127.0.0.2", "127.0.0.3", "127.0.0.2", false},
+        {"localhost", "127.0.0.3", "", true},
+        {"", "127.0.0.3", "", true},
+        {{}, "127.0.0.300", "", true},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Arguments.join(' ').toStdString() + " / " + c.Setting.toStdString());
-        const TPinnedAddress pinned = PinnedAddress(c.Arguments, c.Setting);
+        SCOPED_TRACE(c.CommandLine.value_or("(none)").toStdString() + " / " + c.Setting.toStdString());
+        const TPinnedAddress pinned = PinnedAddress(c.CommandLine, c.Setting);
         EXPECT_EQ(pinned.Address.isNull() ? QString() : pinned.Address.toString(), c.Pinned);
         EXPECT_EQ(!pinned.Error.isEmpty(), c.Error);
     }
-    EXPECT_EQ(PinnedAddress({"--address", "1.2.3"}, "").Error, "Not an IPv4 address: \"1.2.3\"");
+    EXPECT_EQ(PinnedAddress(QString("1.2.3"), "").Error, "Not an IPv4 address: \"1.2.3\"");
 }
 
 } // namespace
