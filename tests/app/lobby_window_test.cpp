@@ -131,6 +131,12 @@ TEST_F(LobbyWindow, PlayersSeeEachOthersRowsAndTheStartClosesEveryWindow) {
     Cleo.TypeName(QStringLiteral("Cleo"));
     Cleo.ClickRow(3);
     EXPECT_EQ(Cleo.Window.lbStatus->text(), "pick a color") << "a taken row cannot be clicked";
+    // A request that crossed the news of the row being taken is answered for the asker alone.
+    Cleo.Net.Session.Send(TLobbyMessage{"Cleo", 3, laRequestSeat, ProtocolVersion}, Transmit);
+    ASSERT_TRUE(WaitFor([&] { return !Cleo.Ui.Messages.empty(); }));
+    EXPECT_EQ(Cleo.Ui.Messages, std::vector<std::string>{"Color is taken. please pick another color."});
+    EXPECT_TRUE(Cleo.Window.lstPlayers->isEnabled()) << "the asker may pick again";
+    Cleo.Ui.Messages.clear();
     Cleo.ClickRow(5);
     ASSERT_TRUE(WaitFor([&] { return Anna.Row(5) == "[127.0.0.3] Cleo"; }));
 
