@@ -89,7 +89,7 @@ void TQtGameUi::HighlightAction(TPoint) {
     RedrawBoard();
 }
 
-void TQtGameUi::RepaintPlayer(int, TPlayerView) {
+void TQtGameUi::RepaintPlayers() {
     RedrawBoard();
 }
 

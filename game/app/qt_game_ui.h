@@ -32,7 +32,7 @@ public:
     void RedrawBoard() override;
     void RedrawTile(TPoint tile) override;
     void HighlightAction(TPoint pixel) override;
-    void RepaintPlayer(int seat, TPlayerView part) override;
+    void RepaintPlayers() override;
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
     TResourceCounts ChooseResources(const std::string& caption, int count, bool commoditiesToo,
