@@ -1,6 +1,6 @@
 #pragma once
 // The user-interface port on Qt: message boxes and questions over the window the player is looking
-// at, sounds, chat lines to parlor and the board, and the board window's log and prompt.
+// at, sounds, chat lines to parlor and the board, and everything the game table shows.
 
 #include "app/sounds.h"
 #include "ports/game_ui.h"
@@ -46,7 +46,7 @@ public:
     std::function<std::string(int seat)> PlayerName;
 
 private:
-    QWidget* Owner() const;
+    QWidget* Asking() const;
 
     TSoundPlayer& Sounds;
     TChatLink& Chat;

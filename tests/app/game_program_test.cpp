@@ -182,7 +182,8 @@ TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGam
     ASSERT_TRUE(WaitFor([&] { return anna.Parlor.Shown().contains("Bert: good luck"); }));
     const TColor yellow = PlayerColors[3];
     EXPECT_EQ(anna.Parlor.SenderColour("good luck"), QColor(yellow.Red, yellow.Green, yellow.Blue));
-    ASSERT_TRUE(WaitFor([&] { return host.BoardWindow()->memChat->toPlainText().contains("Bert:  good luck"); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return host.BoardWindow()->Memo1->toPlainText().contains("Bert: good luck"); }));
     test::SaveScreenshot(*host.BoardWindow(), QStringLiteral("game_window"));
 
     TMessageBoxAnswerer answerer;
