@@ -1,76 +1,421 @@
 #include "app/board_window.h"
 
+#include "app/board_canvas.h"
+#include "app/board_renderer.h"
+#include "app/game_over_window.h"
+#include "app/player_panel.h"
+#include "app/qt_sound_back_end.h"
+#include "app/sounds.h"
+#include "app/statistics_window.h"
+#include "app/wire_text.h"
+
+#include <QActionGroup>
 #include <QCloseEvent>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
 
 namespace kelvo::app {
 
 namespace {
+
+constexpr QColor Red(255, 0, 0);
+constexpr QColor Lime(0, 255, 0);
+constexpr QColor Aqua(0, 255, 255);
+constexpr int ColumnWidth = 257;
+constexpr int CommandBarHeight = 41;
+constexpr int LogHeight = 58;
+constexpr int SplitterHandle = 4;
+constexpr int FlashInterval = 100;
+constexpr int TurnFlashes = 7;
+constexpr int PromptFlashes = 5;
+
 template <typename W> W* Named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
+
+void Paint(QWidget* widget, QPalette::ColorRole role, QColor colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QPlainTextEdit* LogView(const char* name, QColor background) {
+    auto* view = Named(new QPlainTextEdit, name);
+    view->setReadOnly(true);
+    view->setMinimumHeight(LogHeight / 2);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Paint(view, QPalette::Base, background);
+    return view;
+}
+
+QPushButton* BarButton(QWidget* bar, const char* caption, const char* name, QRect place) {
+    auto* button = Named(new QPushButton(QLatin1String(caption), bar), name);
+    button->setGeometry(place);
+    button->setEnabled(false);
+    return button;
+}
+
+QAction* Check(QMenu* menu, const char* caption) {
+    QAction* action = menu->addAction(QLatin1String(caption));
+    action->setCheckable(true);
+    return action;
+}
+
+// "[*]" in a window title marks unsaved changes; a name that holds it is shown as typed.
+QString PlainTitle(const QString& text) {
+    QString title = text;
+    return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
 } // namespace
 
-TfrmBoard::TfrmBoard(QWidget* parent)
-    : QMainWindow(parent), lbCommand(Named(new QLabel, "lbCommand")), lbTurn(Named(new QLabel, "lbTurn")),
-      lbDice(Named(new QLabel, "lbDice")), lstLog(Named(new QListWidget, "lstLog")),
-      memChat(Named(new QPlainTextEdit, "memChat")), btChat(Named(new QPushButton(tr("Chat")), "btChat")) {
-    setWindowTitle(QStringLiteral("Tolvaren"));
+TfrmBoard::TfrmBoard(const TGame& game, TBoardOptions& options, TSoundPlayer& sounds, bool testMode,
+                     QWidget* parent)
+    : QMainWindow(parent), Game(game), Options(options), Sounds(sounds), Artwork(devicePixelRatioF()) {
+    setObjectName(QStringLiteral("frmBoard"));
+    setWindowTitle(QStringLiteral("Kelvo"));
     setAttribute(Qt::WA_DeleteOnClose);
-    QFont bold = lbCommand->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    lbCommand->setFont(bold);
-    lbCommand->setTextFormat(Qt::PlainText);
-    memChat->setReadOnly(true);
-    memChat->setMaximumBlockCount(1000);
+    Paint(this, QPalette::Window, QColor::fromRgb(WindowColour));
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(lbTurn);
-    top->addStretch();
-    top->addWidget(lbDice);
-    top->addWidget(btChat);
-    auto* layout = new QVBoxLayout;
-    layout->addLayout(top);
-    layout->addWidget(lbCommand);
-    layout->addWidget(lstLog, 3);
-    layout->addWidget(memChat, 2);
+    PaintBox1 = new TBoardCanvas(game, [this] { return TBoardLook{false, Options.HilightYieldingTiles}; });
+    Column = new TPlayerColumn;
+    scbPlayers = Named(new QScrollArea, "scbPlayers");
+    scbPlayers->setWidget(Column);
+    scbPlayers->setFixedWidth(ColumnWidth);
+    scbPlayers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scbPlayers->verticalScrollBar()->setFixedWidth(12);
+    Paint(scbPlayers->viewport(), QPalette::Window, QColor(128, 128, 128));
+    Memo2 = LogView("Memo2", QColor(255, 255, 204));
+    Memo1 = LogView("Memo1", QColor(204, 255, 204));
+    Memo1->setMaximumBlockCount(1000);
+    ppmChat = new QMenu(this);
+    connect(ppmChat->addAction(QStringLiteral("Clear")), &QAction::triggered, Memo1, &QPlainTextEdit::clear);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { ppmChat->popup(Memo1->viewport()->mapToGlobal(at)); });
+
+    auto* logs = new QWidget;
+    auto* logRow = new QHBoxLayout(logs);
+    logRow->setContentsMargins(1, 0, 0, 0);
+    logRow->setSpacing(1);
+    logRow->addWidget(Memo2, 279);
+    logRow->addWidget(Memo1, 256);
+    // The player may give the logs more room than the board leaves them.
+    auto* left = new QSplitter(Qt::Vertical);
+    left->setHandleWidth(SplitterHandle);
+    left->addWidget(PaintBox1);
+    left->addWidget(logs);
+    left->setCollapsible(0, false);
+    left->setCollapsible(1, false);
+    left->setStretchFactor(0, 1);
+    left->setSizes({BoardArea.height(), LogHeight});
+
+    BuildCommandBar();
     auto* central = new QWidget;
-    central->setLayout(layout);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(left, 0, 0);
+    grid->addWidget(scbPlayers, 0, 1);
+    grid->addWidget(Panel1, 1, 0, 1, 2);
     setCentralWidget(central);
-    resize(640, 480);
+    // Opens with the board at its own scale; any larger or smaller size scales it.
+    setMinimumSize(800, 600);
+    resize(BoardArea.width() + ColumnWidth,
+           BoardArea.height() + SplitterHandle + LogHeight + CommandBarHeight);
 
+    BuildOptionsMenu(testMode);
+    edtDice->setVisible(testMode);
     connect(btChat, &QPushButton::clicked, this, &TfrmBoard::ChatRequested);
+    timFlashCommand = new QTimer(this);
+    timFlashCommand->setInterval(FlashInterval);
+    connect(timFlashCommand, &QTimer::timeout, this, &TfrmBoard::timFlashCommandTimer);
+}
+
+void TfrmBoard::BuildCommandBar() {
+    Panel1 = Named(new QWidget, "Panel1");
+    Panel1->setFixedHeight(CommandBarHeight);
+    QFont font = Panel1->font();
+    font.setPixelSize(11);
+    Panel1->setFont(font);
+    auto* strip = new QWidget(Panel1);
+    strip->setGeometry(0, 0, 535, 17);
+    Paint(strip, QPalette::Window, Qt::black);
+    lbActivePlayer = Named(new QLabel(Panel1), "lbActivePlayer");
+    lbActivePlayer->setGeometry(2, 1, 180, 15);
+    lbActivePlayer->setTextFormat(Qt::PlainText);
+    Paint(lbActivePlayer, QPalette::Window, Qt::yellow);
+    lbCommand = Named(new QLabel(Panel1), "lbCommand");
+    lbCommand->setGeometry(184, 1, 351, 15);
+    lbCommand->setTextFormat(Qt::PlainText);
+    QFont bold = font;
+    bold.setBold(true);
+    lbCommand->setFont(bold);
+    Image1 = Named(new QLabel(Panel1), "Image1");
+    Image1->setGeometry(537, 2, 116, 39);
+    Image1->setToolTip(QStringLiteral("Right-click for more options"));
+    imgBarbarians = Named(new QLabel(Panel1), "imgBarbarians");
+    imgBarbarians->setGeometry(656, 6, 130, 32);
+    btThrowDice = BarButton(Panel1, "&Dice", "btThrowDice", {2, 18, 66, 22});
+    btPlayCard = BarButton(Panel1, "&Play Card", "btPlayCard", {68, 18, 66, 22});
+    btBuyCard = BarButton(Panel1, "B&uy Card", "btBuyCard", {134, 18, 66, 22});
+    btBank = BarButton(Panel1, "&Bank", "btBank", {200, 18, 66, 22});
+    btTrade = BarButton(Panel1, "&Trade", "btTrade", {266, 18, 66, 22});
+    btChat = BarButton(Panel1, "&Chat", "btChat", {332, 18, 66, 22});
+    btChat->setEnabled(true);
+    edtDice = Named(new QLineEdit(Panel1), "edtDice");
+    edtDice->setGeometry(404, 20, 57, 19);
+    btEndTurn = BarButton(Panel1, "&End of Turn", "btEndTurn", {467, 18, 69, 22});
+}
+
+void TfrmBoard::BuildOptionsMenu(bool testMode) {
+    ppmOptions = Named(new QMenu(this), "ppmOptions");
+    mnuAbout = ppmOptions->addAction(QStringLiteral("About"));
+    connect(mnuAbout, &QAction::triggered, this, &TfrmBoard::ShowAbout);
+
+    QMenu* options = ppmOptions->addMenu(QStringLiteral("Options"));
+    QMenu* sounds = options->addMenu(QStringLiteral("Sounds"));
+    auto* soundGroup = new QActionGroup(this);
+    mnuNoSound = soundGroup->addAction(Check(sounds, "No sound"));
+    mnuBeep = soundGroup->addAction(Check(sounds, "Beep"));
+    mnuCustomSound = soundGroup->addAction(Check(sounds, "Custom"));
+    connect(mnuNoSound, &QAction::triggered, this, [this] { ChooseSoundMode(0); });
+    connect(mnuBeep, &QAction::triggered, this, [this] { ChooseSoundMode(1); });
+    connect(mnuCustomSound, &QAction::triggered, this, [this] { ChooseSoundMode(2); });
+    QMenu* hilight = options->addMenu(QStringLiteral("Hilight opponent actions"));
+    auto* hilightGroup = new QActionGroup(this);
+    mnuHilightOff = hilightGroup->addAction(Check(hilight, "Off"));
+    mnuHilightShort = hilightGroup->addAction(Check(hilight, "Short"));
+    mnuHilightLong = hilightGroup->addAction(Check(hilight, "Long"));
+    for (auto [action, mode] : {std::pair{mnuHilightOff, 0}, {mnuHilightShort, 1}, {mnuHilightLong, 2}})
+        connect(action, &QAction::triggered, this, [this, mode] { Options.HilightEnemyBuildings = mode; });
+    mnuAutoDice = Check(options, "Auto dice");
+    mnuDefaultTradeOffer = Check(options, "Default trade offer");
+    mnuFlashOnYourTurn = Check(options, "Flash on your turn");
+    mnuDisableInvalidBuildOptions = Check(options, "Disable invalid build-options");
+    mnuHilightYieldingTiles = Check(options, "Hilight yielding tiles");
+    for (auto [action, flag] : {std::pair{mnuAutoDice, &TBoardOptions::AutoDice},
+                                {mnuDefaultTradeOffer, &TBoardOptions::DefaultTradeOffer},
+                                {mnuFlashOnYourTurn, &TBoardOptions::FlashOnYourTurn},
+                                {mnuDisableInvalidBuildOptions, &TBoardOptions::DisableInvalidBuildOptions},
+                                {mnuHilightYieldingTiles, &TBoardOptions::HilightYieldingTiles}})
+        connect(action, &QAction::toggled, this, [this, flag](bool on) { Options.*flag = on; });
+    connect(mnuHilightYieldingTiles, &QAction::toggled, this, &TfrmBoard::RenderBoard);
+
+    // The rules dialog comes with the map editor, which shares it.
+    mnuGameRules = ppmOptions->addAction(QStringLiteral("Game rules"));
+    mnuGameRules->setEnabled(false);
+    mnuDiceStatistics = ppmOptions->addAction(QStringLiteral("Dice statistics"));
+    connect(mnuDiceStatistics, &QAction::triggered, this, &TfrmBoard::ShowStatistics);
+
+    mnuReceiveGold = ppmOptions->addAction(QStringLiteral("Receive gold"));
+    mnuReceiveCard = ppmOptions->addMenu(QStringLiteral("Receive Card"));
+    for (int deck = dkDevelopment; deck <= dkScience; ++deck) {
+        QMenu* cards =
+            mnuReceiveCard->addMenu(FromWire(std::string(DeckNames[static_cast<std::size_t>(deck)])));
+        for (int card = 1; card <= CardDescriptions().CardKindCount(deck); ++card)
+            cards->addAction(FromWire(CardDescriptions().At(deck, card).Name));
+    }
+    mnuReceiveAllCards = mnuReceiveCard->addAction(QStringLiteral("All"));
+    mnuScherm = ppmOptions->addAction(QStringLiteral("scherm"));
+    for (QAction* aid : {mnuReceiveGold, mnuReceiveCard->menuAction(), mnuScherm})
+        aid->setVisible(testMode);
+}
+
+void TfrmBoard::SetMarks() {
+    mnuNoSound->setChecked(Options.SoundMode == 0);
+    mnuBeep->setChecked(Options.SoundMode == 1);
+    mnuCustomSound->setChecked(Options.SoundMode == 2);
+    mnuHilightOff->setChecked(Options.HilightEnemyBuildings == 0);
+    mnuHilightShort->setChecked(Options.HilightEnemyBuildings == 1);
+    mnuHilightLong->setChecked(Options.HilightEnemyBuildings == 2);
+    mnuAutoDice->setChecked(Options.AutoDice);
+    mnuDefaultTradeOffer->setChecked(Options.DefaultTradeOffer);
+    mnuFlashOnYourTurn->setChecked(Options.FlashOnYourTurn);
+    mnuDisableInvalidBuildOptions->setChecked(Options.DisableInvalidBuildOptions);
+    mnuHilightYieldingTiles->setChecked(Options.HilightYieldingTiles);
+}
+
+void TfrmBoard::ChooseSoundMode(int mode) {
+    if (mode == 2 && WaveOutputCount() == 0) {
+        QMessageBox::warning(this, QStringLiteral("Tolvaren"), QStringLiteral("No soundcard present"));
+        SetMarks();
+        return;
+    }
+    Options.SoundMode = mode;
+    Sounds.SoundMode = mode;
+}
+
+void TfrmBoard::ShowAbout() {
+    QMessageBox about(QMessageBox::NoIcon, QStringLiteral("About"),
+                      QStringLiteral("Tolvaren\nversion 3.4.0 Beta\n\n"
+                                     "Trading and building on the islands, for a local network.\n"
+                                     "Game, artwork and sounds by the Tolvaren developers."),
+                      QMessageBox::NoButton, this);
+    about.setIconPixmap(QPixmap::fromImage(Artwork.Single(TPicture::ProgramIcon)));
+    about.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
+    about.exec();
+}
+
+void TfrmBoard::OpenGame() {
+    SetMarks();
+    if (Game.IsSeat(Game.LocalPlayer))
+        setWindowTitle(
+            PlainTitle(QStringLiteral("Tolvaren - ") + FromWire(Game.Player(Game.LocalPlayer).PlayerName)));
+    imgBarbarians->setVisible(Game.GameRules.VeldraneRules);
+    if (Game.GameRules.VeldraneRules)
+        ShowBarbarians();
+    Image1->setPixmap(QPixmap());
+    RepaintPlayers();
+    RenderBoard();
+}
+
+QColor TfrmBoard::PromptColour() const {
+    if (Command == QLatin1String(NotYourTurn))
+        return Red;
+    if (Command == QLatin1String(WaitForCleanUp))
+        return Aqua;
+    return Lime;
+}
+
+void TfrmBoard::PaintPrompt(QColor colour) {
+    Paint(lbCommand, QPalette::Window, colour);
 }
 
 void TfrmBoard::SetCommand(const QString& prompt) {
+    const bool flash = Options.FlashOnYourTurn && prompt != Command &&
+                       prompt != QLatin1String(WaitForCleanUp) && prompt != QLatin1String(NotYourTurn);
+    Command = prompt;
     lbCommand->setText(prompt);
+    // A hint reads markup; "<end of turn>" must show as written.
+    lbCommand->setToolTip(QStringLiteral("<span>%1</span>").arg(prompt.toHtmlEscaped()));
+    PaintPrompt(PromptColour());
+    if (prompt == QLatin1String(NotYourTurn))
+        SetButtons(cbPlayCard);
+    else if (prompt == QLatin1String(WaitForCleanUp))
+        SetButtons(0);
+    else if (prompt == QLatin1String(ClickEndOfTurn))
+        SetButtons(cbPlayCard | cbBuyCard | cbTrade | cbEndTurn);
+    if (flash) {
+        if (FlashCount <= 0)
+            FlashCount = PromptFlashes;
+        timFlashCommand->start();
+    }
 }
 
+void TfrmBoard::SetButtons(int mask) {
+    btThrowDice->setEnabled(mask & cbDice);
+    btBuyCard->setEnabled((mask & cbBuyCard) && !Game.GameRules.VeldraneRules);
+    btPlayCard->setEnabled(mask & cbPlayCard);
+    btBank->setEnabled(mask & cbTrade);
+    btTrade->setEnabled(mask & cbTrade);
+    btEndTurn->setEnabled(mask & cbEndTurn);
+}
+
+void TfrmBoard::timFlashCommandTimer() {
+    if (FlashCount > 0) {
+        --FlashCount;
+        PaintPrompt(lbCommand->palette().color(QPalette::Window) == Red ? Lime : Red);
+        return;
+    }
+    PaintPrompt(PromptColour());
+    timFlashCommand->stop();
+}
+
+void TfrmBoard::ShowTurn(int turnNumber, const QString& activePlayerName) {
+    lbActivePlayer->setText(QStringLiteral("Turn %1, %2").arg(turnNumber).arg(activePlayerName));
+    if (Game.IsLocal(Game.ActivePlayer) && Options.FlashOnYourTurn) {
+        FlashCount = TurnFlashes;
+        timFlashCommand->start();
+    }
+}
+
+// The newest line is the one to see: the log follows it down.
 void TfrmBoard::AddLogLine(const QString& text) {
-    lstLog->addItem(text);
-    lstLog->scrollToBottom();
+    Memo2->appendPlainText(text);
+    Memo2->verticalScrollBar()->setValue(Memo2->verticalScrollBar()->maximum());
 }
 
 void TfrmBoard::AddChatLine(const QString& senderName, const QString& text) {
-    memChat->appendPlainText(senderName + QLatin1Char(' ') + text);
-}
-
-void TfrmBoard::ShowTurn(const QString& text) {
-    lbTurn->setText(text);
+    Memo1->appendPlainText(senderName + text);
+    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
 }
 
 void TfrmBoard::ShowDice(int first, int second, int event) {
-    lbDice->setText(QStringLiteral("%1 + %2 (%3)").arg(first).arg(second).arg(event));
+    Image1->setPixmap(
+        QPixmap::fromImage(DicePicture(Artwork, first, second, event, Game.GameRules.VeldraneRules)));
+    if (Game.GameRules.VeldraneRules)
+        ShowBarbarians();
 }
 
+void TfrmBoard::ShowBarbarians() {
+    imgBarbarians->setPixmap(QPixmap::fromImage(BarbarianTrackPicture(Artwork, Game.BarbarianDistance)));
+    imgBarbarians->setToolTip(BarbarianHint(Game.BarbarianDistance));
+}
+
+void TfrmBoard::RenderBoard() {
+    PaintBox1->RenderBoard();
+}
+
+void TfrmBoard::DrawTile(TPoint tile) {
+    PaintBox1->DrawTile(tile);
+}
+
+void TfrmBoard::HighlightAction(TPoint boardPixel) {
+    if (Options.HilightEnemyBuildings != 0)
+        PaintBox1->Highlight(boardPixel, [this] { return Options.HilightEnemyBuildings; });
+}
+
+std::vector<TfraPlayer*> TfrmBoard::PlayerPanels() const {
+    std::vector<TfraPlayer*> panels = Column->Panels();
+    std::sort(panels.begin(), panels.end(),
+              [](const TfraPlayer* a, const TfraPlayer* b) { return a->Seat < b->Seat; });
+    return panels;
+}
+
+void TfrmBoard::RepaintPlayers() {
+    for (int seat = static_cast<int>(PlayerPanels().size()); seat < static_cast<int>(Game.Players.size());
+         ++seat)
+        Column->Add(new TfraPlayer(Game, seat, Artwork));
+    for (TfraPlayer* panel : PlayerPanels())
+        panel->Repaint();
+}
+
+void TfrmBoard::ShowGameOver() {
+    if (Game.Players.empty())
+        return;
+    Sounds.PlaySound(GameOverOrder(Game).front() == Game.LocalPlayer ? soWinner : soLoser);
+    auto* window = new TfrmGameOver(Game, QPixmap::fromImage(Artwork.Single(TPicture::GameOver)), this);
+    window->show();
+}
+
+void TfrmBoard::ShowStatistics() {
+    TfrmStatistics statistics(Game, this);
+    statistics.exec();
+}
+
+void TfrmBoard::contextMenuEvent(QContextMenuEvent* event) {
+    ppmOptions->popup(event->globalPos());
+}
+
+// Dialogs still open belong to a game that is over: they end first, so that nothing they return
+// to outlives the window.
 void TfrmBoard::closeEvent(QCloseEvent* event) {
+    for (QDialog* dialog : findChildren<QDialog*>())
+        if (dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    timFlashCommand->stop();
     emit Closed();
     event->accept();
 }

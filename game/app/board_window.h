@@ -1,42 +1,139 @@
 #pragma once
-// The window of a running game: the prompt line, the game log, the chat log and the chat button.
-// The board drawing and its commands join it as they are built.
+// The game table of one program: the board on the left, the players' panels on the right, the
+// game log and the chat log below the board, and the command bar with the prompt line, the last
+// dice, the barbarian track and the buttons. The window shows the game; it never changes it.
+
+#include "app/artwork.h"
+#include "app/program_settings.h"
+#include "model/game.h"
 
 #include <QMainWindow>
 
 class QLabel;
-class QListWidget;
+class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
+class QTimer;
 
 namespace kelvo::app {
+
+class TBoardCanvas;
+class TPlayerColumn;
+class TSoundPlayer;
+class TfraPlayer;
+
+// The prompts whose look the window knows.
+inline constexpr char NotYourTurn[] = "Not your turn";
+inline constexpr char WaitForCleanUp[] = "Wait for other players to finish cleaning up.";
+inline constexpr char ClickEndOfTurn[] = "Click <end of turn> when finished";
+
+// SetButtons' bits.
+enum TCommandButton { cbDice = 1, cbBuyCard = 2, cbPlayCard = 4, cbTrade = 8, cbEndTurn = 32 };
 
 class TfrmBoard : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmBoard(QWidget* parent = nullptr);
+    // `testMode`: the test aids of the options menu and the typed dice are shown.
+    TfrmBoard(const TGame& game, TBoardOptions& options, TSoundPlayer& sounds, bool testMode,
+              QWidget* parent = nullptr);
 
+    // Once the players are seated: the caption, the options menu's marks, the barbarian track in a
+    // Veldrane game and the board.
+    void OpenGame();
+
+    // The prompt, its colour and the buttons it enables; it flashes when it newly asks something
+    // of the player and the player wants that.
     void SetCommand(const QString& prompt);
+    void SetButtons(int mask);
+    // "Turn %d, %s"; the prompt flashes at the start of the local player's turn.
+    void ShowTurn(int turnNumber, const QString& activePlayerName);
     void AddLogLine(const QString& text);
-    // "%s %s": the sender's name (ending in ": ") and the text.
+    // `senderName` ends in ": ".
     void AddChatLine(const QString& senderName, const QString& text);
-    void ShowTurn(const QString& text);
     void ShowDice(int first, int second, int event);
+    void ShowBarbarians();
+    void RenderBoard();
+    void DrawTile(TPoint tile);
+    // A ring at an opponent's action, unless the player switched them off.
+    void HighlightAction(TPoint boardPixel);
+    // Every panel from its player's state; panels for newly seated players first.
+    void RepaintPlayers();
+    // The game-over window, shown without waiting; its sound.
+    void ShowGameOver();
+    void ShowStatistics();
 
+    // One tick of the prompt's flash timer.
+    void timFlashCommandTimer();
+    const QString& CommandText() const { return Command; }
+    std::vector<TfraPlayer*> PlayerPanels() const;
+
+    TBoardCanvas* PaintBox1;
+    QScrollArea* scbPlayers;
+    QPlainTextEdit* Memo2; // the game log
+    QPlainTextEdit* Memo1; // the chat log
+    QWidget* Panel1;
+    QLabel* lbActivePlayer;
     QLabel* lbCommand;
-    QLabel* lbTurn;
-    QLabel* lbDice;
-    QListWidget* lstLog;
-    QPlainTextEdit* memChat;
+    QLabel* Image1;
+    QLabel* imgBarbarians;
+    QPushButton* btThrowDice;
+    QPushButton* btPlayCard;
+    QPushButton* btBuyCard;
+    QPushButton* btBank;
+    QPushButton* btTrade;
     QPushButton* btChat;
+    QLineEdit* edtDice;
+    QPushButton* btEndTurn;
+    QTimer* timFlashCommand;
+
+    QMenu* ppmOptions;
+    QAction* mnuAbout;
+    QAction* mnuNoSound;
+    QAction* mnuBeep;
+    QAction* mnuCustomSound;
+    QAction* mnuHilightOff;
+    QAction* mnuHilightShort;
+    QAction* mnuHilightLong;
+    QAction* mnuAutoDice;
+    QAction* mnuDefaultTradeOffer;
+    QAction* mnuFlashOnYourTurn;
+    QAction* mnuDisableInvalidBuildOptions;
+    QAction* mnuHilightYieldingTiles;
+    QAction* mnuGameRules;
+    QAction* mnuDiceStatistics;
+    QAction* mnuReceiveGold;
+    QMenu* mnuReceiveCard;
+    QAction* mnuReceiveAllCards;
+    QAction* mnuScherm;
+    QMenu* ppmChat;
 
 signals:
     void ChatRequested();
-    // The player closed the window: the game is over for this program.
+    // The window closed: the game is over for this program.
     void Closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildCommandBar();
+    void BuildOptionsMenu(bool testMode);
+    void SetMarks();
+    void ChooseSoundMode(int mode);
+    void ShowAbout();
+    QColor PromptColour() const;
+    void PaintPrompt(QColor colour);
+
+    const TGame& Game;
+    TBoardOptions& Options;
+    TSoundPlayer& Sounds;
+    TArtwork Artwork;
+    TPlayerColumn* Column;
+    QString Command;
+    int FlashCount = 0;
 };
 
 } // namespace kelvo::app

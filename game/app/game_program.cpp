@@ -7,6 +7,7 @@
 #include "app/main_menu.h"
 #include "app/options_dialog.h"
 #include "app/qt_sound_back_end.h"
+#include "app/score_file.h"
 #include "app/wire_text.h"
 #include "net/addresses.h"
 
@@ -209,18 +210,25 @@ void TGameProgram::LobbyEnded(TLobbyResult result) {
 
 void TGameProgram::OpenGame() {
     MainWindow->hide();
-    Board = new TfrmBoard;
+    Board = new TfrmBoard(*GameState, BoardOptions, *SoundPlayer, CommandLine.TestMode);
     Ui->Board = Board;
     connect(Board, &TfrmBoard::ChatRequested, this, &TGameProgram::ShowChat);
     connect(Board, &TfrmBoard::Closed, this, &TGameProgram::CloseGame);
     Board->show();
     Network->Turns.StartGame();
+    Board->OpenGame();
 }
 
+// The players stay in the game until the next one seats its own: a handler that opened a dialog
+// of the closed game may still read them when that dialog returns.
 void TGameProgram::CloseGame() {
     Ui->Board = nullptr;
     Board = nullptr;
     BackToMenu();
+    if (const QString error =
+            WriteScoreFile(Settings, Paths.Folder(), *GameState, QDateTime::currentDateTime());
+        !error.isEmpty())
+        ShowError(MainWindow.get(), error);
 }
 
 void TGameProgram::BackToMenu() {

@@ -1,5 +1,7 @@
 #include "app/main_menu.h"
 
+#include "app/artwork.h"
+
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -12,11 +14,6 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QUrl>
-
-// The artwork lives in a static library, whose resources are not registered by themselves.
-static void RegisterArtwork() {
-    Q_INIT_RESOURCE(assets);
-}
 
 namespace kelvo::app {
 

@@ -23,7 +23,6 @@ namespace {
 constexpr char SoundsSection[] = "Sounds";
 constexpr char ChatSection[] = "ChatMessages";
 constexpr char OptionsSection[] = "Options";
-constexpr char ScoreFileKey[] = "ScoreLogFileName";
 constexpr char AutoPopupKey[] = "AutoPopup";
 constexpr int PortraitSize = 96;
 

@@ -42,6 +42,14 @@ void WriteBoardOptions(TSettingsFile& settings, const TBoardOptions& options) {
     settings.WriteBool(OptionsSection, "HilightYieldingTiles", options.HilightYieldingTiles);
 }
 
+std::string ReadScoreFileName(const TSettingsFile& settings) {
+    const std::string name = settings.ReadString(OptionsSection, ScoreFileKey, "");
+    const auto first = name.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return name.substr(first, name.find_last_not_of(" \t") - first + 1);
+}
+
 TChatSettings ReadChatSettings(const TSettingsFile& settings) {
     TChatSettings chat;
     chat.OldMethod = settings.ReadBool(ChatSection, "OldMethod", false);

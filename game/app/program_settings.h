@@ -48,6 +48,10 @@ using TSoundTable = std::array<std::string, EventSoundCount>;
 // the paths of files that exist; writes every absent key with an empty value.
 TSoundTable BuildSoundTable(TSettingsFile& settings, const std::string& programFolder);
 
+// "Options"/"ScoreLogFileName": the score file of finished games, trimmed; empty for none.
+inline constexpr char ScoreFileKey[] = "ScoreLogFileName";
+std::string ReadScoreFileName(const TSettingsFile& settings);
+
 // The section "LastUsed".
 inline constexpr char LastUsedSection[] = "LastUsed";
 inline constexpr char LastPlayerNameKey[] = "PlayerName";

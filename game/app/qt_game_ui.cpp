@@ -2,6 +2,7 @@
 
 #include "app/board_window.h"
 #include "app/chat_link.h"
+#include "app/wire_text.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -20,8 +21,9 @@
 namespace kelvo::app {
 
 namespace {
+// The game's texts are single-byte strings, as the network carries them.
 QString Text(const std::string& text) {
-    return QString::fromStdString(text);
+    return FromWire(text);
 }
 
 // Texts from other players' programs are never read as markup.
@@ -49,8 +51,14 @@ int ChatColour(TColor colour) {
     return colour.Red | colour.Green << 8 | colour.Blue << 16;
 }
 
-QWidget* TQtGameUi::Owner() const {
-    return Board ? static_cast<QWidget*>(Board.data()) : MainWindow.data();
+// The panels show the game as it stands while the player is asked anything: a handler may still
+// be applying the message that asks.
+QWidget* TQtGameUi::Asking() const {
+    if (Board) {
+        Board->RepaintPlayers();
+        return Board.data();
+    }
+    return MainWindow.data();
 }
 
 // Before a game window exists (in the lobby) the lines are diagnostics for whoever started us.
@@ -78,27 +86,30 @@ void TQtGameUi::SetCommand(const std::string& prompt) {
 
 void TQtGameUi::RedrawBoard() {
     if (Board)
-        Board->update();
+        Board->RenderBoard();
 }
 
-void TQtGameUi::RedrawTile(TPoint) {
-    RedrawBoard();
+void TQtGameUi::RedrawTile(TPoint tile) {
+    if (Board)
+        Board->DrawTile(tile);
 }
 
-void TQtGameUi::HighlightAction(TPoint) {
-    RedrawBoard();
+void TQtGameUi::HighlightAction(TPoint pixel) {
+    if (Board)
+        Board->HighlightAction(pixel);
 }
 
-void TQtGameUi::RepaintPlayer(int, TPlayerView) {
-    RedrawBoard();
+void TQtGameUi::RepaintPlayers() {
+    if (Board)
+        Board->RepaintPlayers();
 }
 
 void TQtGameUi::ShowMessage(const std::string& text) {
-    PlainBox(Owner(), QMessageBox::Warning, Text(text), QMessageBox::Ok);
+    PlainBox(Asking(), QMessageBox::Warning, Text(text), QMessageBox::Ok);
 }
 
 bool TQtGameUi::AskYesNo(const std::string& question) {
-    return PlainBox(Owner(), QMessageBox::Question, Text(question), QMessageBox::Yes | QMessageBox::No) ==
+    return PlainBox(Asking(), QMessageBox::Question, Text(question), QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
@@ -106,7 +117,7 @@ bool TQtGameUi::AskYesNo(const std::string& question) {
 // only once exactly `count` are picked, so the dialog demands its choice.
 TResourceCounts TQtGameUi::ChooseResources(const std::string& caption, int count, bool commoditiesToo,
                                            const TResourceCounts* fromHand) {
-    TDemandingDialog dialog(Owner(), Text(caption));
+    TDemandingDialog dialog(Asking(), Text(caption));
     auto* form = new QFormLayout(&dialog);
     const int kinds = commoditiesToo ? ResourceKindCount : BasicResourceCount + 1;
     std::array<QSpinBox*, ResourceKindCount> boxes{};
@@ -140,7 +151,7 @@ TResourceCounts TQtGameUi::ChooseResources(const std::string& caption, int count
 int TQtGameUi::ChooseVictim(const std::vector<int>& seats) {
     if (seats.empty())
         return -1;
-    TDemandingDialog dialog(Owner(), QStringLiteral("Pick a victim"));
+    TDemandingDialog dialog(Asking(), QStringLiteral("Pick a victim"));
     auto* names = new QComboBox;
     for (int seat : seats)
         names->addItem(PlayerName ? Text(PlayerName(seat)) : QString::number(seat));
@@ -155,7 +166,7 @@ int TQtGameUi::ChooseVictim(const std::vector<int>& seats) {
 
 void TQtGameUi::ShowTurn(int turnNumber, const std::string& activePlayerName) {
     if (Board)
-        Board->ShowTurn(QStringLiteral("Turn %1, %2").arg(turnNumber).arg(Text(activePlayerName)));
+        Board->ShowTurn(turnNumber, Text(activePlayerName));
 }
 
 void TQtGameUi::ShowDice(int first, int second, int event) {
@@ -165,10 +176,8 @@ void TQtGameUi::ShowDice(int first, int second, int event) {
 }
 
 void TQtGameUi::ShowGameOver() {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Game Over"),
-                                QStringLiteral("Game Over"), QMessageBox::Close, Owner());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->show();
+    if (Board)
+        Board->ShowGameOver();
 }
 
 } // namespace kelvo::app

@@ -1,6 +1,6 @@
 #pragma once
 // The user-interface port on Qt: message boxes and questions over the window the player is looking
-// at, sounds, chat lines to parlor and the board, and the board window's log and prompt.
+// at, sounds, chat lines to parlor and the board, and everything the game table shows.
 
 #include "app/sounds.h"
 #include "ports/game_ui.h"
@@ -32,7 +32,7 @@ public:
     void RedrawBoard() override;
     void RedrawTile(TPoint tile) override;
     void HighlightAction(TPoint pixel) override;
-    void RepaintPlayer(int seat, TPlayerView part) override;
+    void RepaintPlayers() override;
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
     TResourceCounts ChooseResources(const std::string& caption, int count, bool commoditiesToo,
@@ -46,7 +46,7 @@ public:
     std::function<std::string(int seat)> PlayerName;
 
 private:
-    QWidget* Owner() const;
+    QWidget* Asking() const;
 
     TSoundPlayer& Sounds;
     TChatLink& Chat;

@@ -187,7 +187,7 @@ TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGam
     const TColor yellow = PlayerColors[3];
     EXPECT_EQ(anna.Parlor.SenderColour("good luck"), QColor(yellow.Red, yellow.Green, yellow.Blue));
     ASSERT_TRUE(
-        WaitFor([&] { return host.BoardWindow()->memChat->toPlainText().contains("Bert:  good luck"); }));
+        WaitFor([&] { return host.BoardWindow()->Memo1->toPlainText().contains("Bert: good luck"); }));
     test::SaveScreenshot(*host.BoardWindow(), QStringLiteral("game_window"));
 
     TMessageBoxAnswerer answerer;

@@ -25,7 +25,7 @@ public:
     std::vector<std::string> Messages;
     std::vector<std::string> Questions;
     std::vector<TPoint> Highlights;
-    std::vector<std::pair<int, TPlayerView>> Repaints;
+    int PlayerRepaints = 0;
     int BoardRedraws = 0;
     std::vector<TPoint> TileRedraws;
 
@@ -43,7 +43,7 @@ public:
     void RedrawBoard() override { ++BoardRedraws; }
     void RedrawTile(TPoint tile) override { TileRedraws.push_back(tile); }
     void HighlightAction(TPoint pixel) override { Highlights.push_back(pixel); }
-    void RepaintPlayer(int seat, TPlayerView part) override { Repaints.emplace_back(seat, part); }
+    void RepaintPlayers() override { ++PlayerRepaints; }
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
 
     bool AskYesNo(const std::string& question) override {

@@ -3,17 +3,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
 namespace kelvo::test {
 
 // Returns the file written, empty when it could not be.
-inline QString SaveScreenshot(QWidget& window, const QString& name) {
+inline QString SavePicture(const QImage& picture, const QString& name) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    return window.grab().save(file) ? file : QString();
+    return picture.save(file) ? file : QString();
+}
+
+inline QString SaveScreenshot(QWidget& window, const QString& name) {
+    return SavePicture(window.grab().toImage(), name);
 }
 
 } // namespace kelvo::test

@@ -65,6 +65,8 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     const std::string error = Dispatcher.Dispatch(message, originatesLocally);
     const THandling handled = std::move(Handling.back());
     Handling.pop_back();
+    // The players' setters report nothing, so one repaint here shows whatever the message changed.
+    Game.Ui.RepaintPlayers();
     if (!error.empty()) {
         Game.Ui.AddLogLine(error);
         return;

@@ -112,6 +112,7 @@ void TTurns::StartGame() {
         Game.SeatPlayer(seat.Name, seat.Color);
     }
     SetHandLimitBase(Game);
+    Game.Ui.RepaintPlayers();
     if (Session.IsHost())
         Session.Send(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer), AtOnce);
 }

@@ -3,7 +3,7 @@
 namespace kelvo {
 
 TPlayer& TGame::SeatPlayer(const std::string& name, int colorIndex) {
-    TPlayer& player = Players.emplace_back(&Ui, GameRules);
+    TPlayer& player = Players.emplace_back(GameRules);
     player.SetPlayerName(name);
     player.SetColor(colorIndex);
     player.SetSeat(static_cast<int>(Players.size()) - 1);

@@ -51,7 +51,7 @@ struct TGame : TMap {
     const TPlayer& Player(int seat) const { return Players.at(static_cast<std::size_t>(seat)); }
     bool IsLocal(int seat) const { return seat == LocalPlayer; }
 
-    // Seats a new player at the end of the table, attached to this game's user interface.
+    // Seats a new player at the end of the table.
     TPlayer& SeatPlayer(const std::string& name, int colorIndex);
 
     // The local player's own turn starts: its per-turn state is reset, and so is the chase corner,

@@ -1,7 +1,6 @@
 #include "model/player.h"
 
 #include "model/decks.h"
-#include "ports/game_ui.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -27,19 +26,13 @@ void AddClamped(TResourceCounts& hand, std::size_t slot, long long delta) {
 
 } // namespace
 
-TPlayer::TPlayer(TGameUi* ui, const TGameRules& rules) : Ui(ui) { ResetForGame(rules); }
-
-void TPlayer::Notify(TPlayerView part) const {
-    if (Ui)
-        Ui->RepaintPlayer(Seat, part);
+TPlayer::TPlayer(const TGameRules& rules) {
+    ResetForGame(rules);
 }
 
 void TPlayer::ResetForGame(const TGameRules& rules) {
     Resources = NoResources;
     CityLevel.Fill(0);
-    Notify(TPlayerView::Resources);
-    if (rules.VeldraneRules)
-        Notify(TPlayerView::Cards);
     SetScore(0);
     VictoryCards = 0;
     HasLongestRoute = false;
@@ -85,70 +78,57 @@ void TPlayer::BeginTurn() {
 
 void TPlayer::SetPlayerName(const std::string& name) {
     PlayerName = name;
-    Notify(TPlayerView::Name);
 }
 
 void TPlayer::SetSeat(int seat) {
     Seat = seat;
-    Notify(TPlayerView::Name);
 }
 
 void TPlayer::SetColor(int colorIndex) {
     if (colorIndex < 0 || colorIndex >= PlayerColorCount)
         throw std::out_of_range("colour " + std::to_string(colorIndex) + " is outside 0..7");
     ColorIndex = colorIndex;
-    Notify(TPlayerView::Color);
 }
 
 void TPlayer::SetConnected(bool connected) {
     Connected = connected;
-    Notify(TPlayerView::All);
 }
 
 void TPlayer::SetScore(int score) {
-    if (score == Score)
-        return;
     Score = score;
-    Notify(TPlayerView::Score);
 }
 
 namespace {
 
-// Flips a bonus flag once, moving the score with it. False when the flag already had the value.
-bool SetBonus(TPlayer& player, bool& flag, bool value, int points) {
+// Flips a bonus flag once, moving the score with it; nothing when the flag already has the value.
+void SetBonus(TPlayer& player, bool& flag, bool value, int points) {
     if (flag == value)
-        return false;
+        return;
     flag = value;
     player.SetScore(player.Score + (value ? points : -points));
-    return true;
 }
 
 } // namespace
 
 void TPlayer::SetHasLongestRoute(bool value) {
-    if (SetBonus(*this, HasLongestRoute, value, 2))
-        Notify(TPlayerView::Cards);
+    SetBonus(*this, HasLongestRoute, value, 2);
 }
 
 void TPlayer::SetHasLargestArmy(bool value) {
-    if (SetBonus(*this, HasLargestArmy, value, 2))
-        Notify(TPlayerView::Cards);
+    SetBonus(*this, HasLargestArmy, value, 2);
 }
 
 void TPlayer::SetOwnsTrader(bool value) {
-    if (SetBonus(*this, OwnsTrader, value, 1))
-        Notify(TPlayerView::Cards);
+    SetBonus(*this, OwnsTrader, value, 1);
 }
 
 void TPlayer::SetTraderResource(TResourceKind kind) {
     TraderResource = kind;
-    Notify(TPlayerView::Cards);
 }
 
 void TPlayer::AddVictoryCard() {
     ++VictoryCards;
     SetScore(Score + 1);
-    Notify(TPlayerView::Cards);
 }
 
 void TPlayer::SetLongestRoute(int length) { LongestRoute = length; }
@@ -160,7 +140,6 @@ bool TPlayer::AddCard(THandCard card, bool playable) {
     if (playable)
         card.Playable = 1;
     Cards[static_cast<std::size_t>(CardCount++)] = card;
-    Notify(TPlayerView::Cards);
     return true;
 }
 
@@ -179,26 +158,21 @@ bool TPlayer::HasPlayableCard(int deck, int number) const {
 
 void TPlayer::SetCityLevel(int track, int level) {
     CityLevel[track] = static_cast<std::int8_t>(level);
-    Notify(TPlayerView::Cards);
 }
 
 int TPlayer::GetResource(int kind) const { return Resources[ResourceSlot(kind)]; }
 
 void TPlayer::SetResource(int kind, int value) {
     Resources[ResourceSlot(kind)] = ClampCount(value);
-    Notify(TPlayerView::Resources);
 }
 
-// The panel shows every change of the hand, so a single addition repaints too.
 void TPlayer::AddResource(int kind, int delta) {
     AddClamped(Resources, ResourceSlot(kind), delta);
-    Notify(TPlayerView::Resources);
 }
 
 void TPlayer::AddResources(const TResourceCounts& counts, int factor) {
     for (std::size_t kind = FirstRawMaterial; kind <= LastCommodity; ++kind)
         AddClamped(Resources, kind, static_cast<long long>(factor) * counts[kind]);
-    Notify(TPlayerView::Resources);
 }
 
 bool TPlayer::CanAfford(const TResourceCounts& price) const {

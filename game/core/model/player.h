@@ -1,6 +1,6 @@
 #pragma once
-// The complete state of one seated player. Changes that the panel shows are reported to the
-// user-interface port so the front end can repaint.
+// The complete state of one seated player. Its panel is a view that the front end repaints from
+// this state once each applied message is done; the record itself reports nothing.
 
 #include "model/board.h"
 #include "model/game_rules.h"
@@ -13,11 +13,6 @@
 #include <vector>
 
 namespace kelvo {
-
-class TGameUi;
-
-// Which part of a player's panel must be repainted.
-enum class TPlayerView { Name, Color, Score, Resources, Cards, All };
 
 // An array indexed by the commodity of an improvement track: 6 paper (Science), 7 cloth (Trade),
 // 8 coins (Politics). Any other index throws std::out_of_range.
@@ -106,10 +101,7 @@ public:
     std::array<int, 13> DiceCounts{}; // indexed by dice sum 1..12; entry 0 unused
 
     TPlayer() = default;
-    TPlayer(TGameUi* ui, const TGameRules& rules);
-
-    // The port that repaints this player's panel; none in a bare state record.
-    void AttachUi(TGameUi* ui) { Ui = ui; }
+    explicit TPlayer(const TGameRules& rules);
 
     void ResetForGame(const TGameRules& rules);
     // Only for this program's own player, when its turn starts. The chase corner is the game's.
@@ -149,12 +141,6 @@ public:
     TResourceKind RandomResource(TRandom& random) const;
     // The resource cards the player may hold when a 7 is thrown.
     int HandLimit(const TCornerGrid& corners, int handLimitBase) const;
-
-    void Repaint() const { Notify(TPlayerView::All); }
-
-private:
-    void Notify(TPlayerView part) const;
-    TGameUi* Ui = nullptr;
 };
 
 } // namespace kelvo

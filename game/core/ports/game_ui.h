@@ -25,7 +25,9 @@ public:
     virtual void RedrawTile(TPoint tile) = 0;
     // Draws attention to an opponent's action at a board pixel.
     virtual void HighlightAction(TPoint pixel) = 0;
-    virtual void RepaintPlayer(int seat, TPlayerView part) = 0;
+    // The players' panels show the players' state again: once each applied message is done, and
+    // when the players are seated.
+    virtual void RepaintPlayers() = 0;
 
     // An error box.
     virtual void ShowMessage(const std::string& text) = 0;

@@ -120,7 +120,6 @@ std::optional<TResourceCounts> TakeStartingResources(TGame& game, int p, TPoint 
         else if (IsProducingLand(kind))
             player.AddResource(TileResource[kind], 1);
     }
-    game.Ui.RepaintPlayer(p, TPlayerView::Resources);
     if (game.IsLocal(p) && gold > 0)
         return ChooseGold(game, gold);
     return std::nullopt;

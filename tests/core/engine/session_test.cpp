@@ -56,6 +56,23 @@ TEST(SessionTest, TheHostAppliesAClientsBuildThenPassesItOn) {
         << "a relayed message keeps its builder";
 }
 
+TEST(SessionTest, ThePlayersAreRepaintedOnceEachAppliedMessageIsDone) {
+    TSessionFixture host(pmHost);
+    int repaintsWhileHandling = -1;
+    host.Session.Register(TMessageType::mtBuild,
+                          [&](const TGameMessage&, bool) { repaintsWhileHandling = host.Ui.PlayerRepaints; });
+    const auto build =
+        TSessionFixture::Frame("127.0.0.2", TBuildMessage{1, cpSettlement, boBuild, {5, 2}, {}});
+    host.Session.HandleGameMessage(build, false, "127.0.0.2");
+    EXPECT_EQ(repaintsWhileHandling, 0);
+    EXPECT_EQ(host.Ui.PlayerRepaints, 1);
+
+    const auto forged =
+        TSessionFixture::Frame("127.0.0.3", TBuildMessage{2, cpSettlement, boBuild, {5, 2}, {}});
+    host.Session.HandleGameMessage(forged, false, "127.0.0.2");
+    EXPECT_EQ(host.Ui.PlayerRepaints, 1) << "a dropped message changed nothing";
+}
+
 TEST(SessionTest, AHandlerThatPassesOnEarlyIsNotPassedOnAgain) {
     TSessionFixture host(pmHost);
     host.Session.HandleGameMessage(TSessionFixture::Frame("127.0.0.2", TDiceMessage{1, 2, 3, 1}), false,

@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 
 namespace kelvo {
 namespace {
 
 using test::TBoardFixture;
-using TRepaints = std::vector<std::pair<int, TPlayerView>>;
 
 TResourceCounts Counts(std::initializer_list<std::pair<TResourceKind, int>> entries) {
     TResourceCounts counts = NoResources;
@@ -21,17 +19,13 @@ TResourceCounts Counts(std::initializer_list<std::pair<TResourceKind, int>> entr
     return counts;
 }
 
-// A player in seat 2 whose panel repaints are recorded from a clean start.
+// A player in seat 2.
 class PlayerTest : public testing::Test {
 protected:
-    PlayerTest() {
-        Player.SetSeat(Seat);
-        Ui.Repaints.clear();
-    }
+    PlayerTest() { Player.SetSeat(Seat); }
     static constexpr int Seat = 2;
-    test::TRecordingUi Ui;
     TGameRules Rules;
-    TPlayer Player{&Ui, Rules};
+    TPlayer Player{Rules};
 };
 
 TEST_F(PlayerTest, PayingWhatTheHandLacksLeavesZeroAndKindZeroIsIgnored) {
@@ -44,7 +38,6 @@ TEST_F(PlayerTest, PayingWhatTheHandLacksLeavesZeroAndKindZeroIsIgnored) {
     EXPECT_EQ(Player.Resources, Counts({{rkGrain, 1}, {rkWool, 4}}));
     Player.AddResources(price, 1);
     EXPECT_EQ(Player.Resources, Counts({{rkGrain, 3}, {rkOre, 3}, {rkWool, 4}}));
-    EXPECT_EQ(Ui.Repaints, (TRepaints{{Seat, TPlayerView::Resources}, {Seat, TPlayerView::Resources}}));
 }
 
 struct TClampCase {
@@ -94,7 +87,6 @@ TEST_F(PlayerTest, AKindOutsideTheTableThrowsAndChangesNothing) {
     EXPECT_THROW(Player.SetResource(-1, 3), std::out_of_range);
     EXPECT_THROW(Player.AddResource(9, 1), std::out_of_range);
     EXPECT_EQ(Player.Resources, Counts({{rkGrain, 2}}));
-    EXPECT_TRUE(Ui.Repaints.empty());
 }
 
 TEST_F(PlayerTest, HandTotalsAndAffordability) {
@@ -157,17 +149,14 @@ struct TPointsCase {
     const char* Name;
     std::vector<TPointsStep> Steps;
     int ScoreChange;
-    int CardsRepaints;
 };
 
 class PointsTest : public testing::TestWithParam<TPointsCase> {};
 
 TEST_P(PointsTest, TheSettersKeepTheScoreInStep) {
     const TPointsCase& c = GetParam();
-    test::TRecordingUi ui;
-    TPlayer player(&ui, TGameRules{});
+    TPlayer player(TGameRules{});
     player.SetScore(5);
-    ui.Repaints.clear();
 
     for (TPointsStep step : c.Steps) {
         switch (step) {
@@ -192,30 +181,21 @@ TEST_P(PointsTest, TheSettersKeepTheScoreInStep) {
     EXPECT_EQ(player.Score, 5 + c.ScoreChange);
     EXPECT_EQ(player.Score, 5 + 2 * player.HasLargestArmy + 2 * player.HasLongestRoute + player.OwnsTrader +
                                 player.VictoryCards);
-    EXPECT_EQ(std::count(ui.Repaints.begin(), ui.Repaints.end(), std::pair{0, TPlayerView::Cards}),
-              c.CardsRepaints);
 }
 
 using enum TPointsStep;
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointsTest,
-    testing::Values(TPointsCase{"LargestArmyTwiceAddsTwoOnce", {ArmyOn, ArmyOn}, 2, 1},
-                    TPointsCase{"LargestArmyLost", {ArmyOn, ArmyOff}, 0, 2},
-                    TPointsCase{"LongestRouteTwice", {RouteOn, RouteOn}, 2, 1},
-                    TPointsCase{"LongestRouteLost", {RouteOn, RouteOff, RouteOff}, 0, 2},
-                    TPointsCase{"TraderTwice", {TraderOn, TraderOn}, 1, 1},
-                    TPointsCase{"TraderLost", {TraderOn, TraderOff}, 0, 2},
-                    TPointsCase{"LosingWhatIsNotHeldChangesNothing", {ArmyOff, RouteOff, TraderOff}, 0, 0},
-                    TPointsCase{"VictoryCardsAddOneEach", {VictoryCard, VictoryCard}, 2, 2},
-                    TPointsCase{"Everything", {ArmyOn, RouteOn, TraderOn, VictoryCard, RouteOff}, 4, 5}),
+    testing::Values(TPointsCase{"LargestArmyTwiceAddsTwoOnce", {ArmyOn, ArmyOn}, 2},
+                    TPointsCase{"LargestArmyLost", {ArmyOn, ArmyOff}, 0},
+                    TPointsCase{"LongestRouteTwice", {RouteOn, RouteOn}, 2},
+                    TPointsCase{"LongestRouteLost", {RouteOn, RouteOff, RouteOff}, 0},
+                    TPointsCase{"TraderTwice", {TraderOn, TraderOn}, 1},
+                    TPointsCase{"TraderLost", {TraderOn, TraderOff}, 0},
+                    TPointsCase{"LosingWhatIsNotHeldChangesNothing", {ArmyOff, RouteOff, TraderOff}, 0},
+                    TPointsCase{"VictoryCardsAddOneEach", {VictoryCard, VictoryCard}, 2},
+                    TPointsCase{"Everything", {ArmyOn, RouteOn, TraderOn, VictoryCard, RouteOff}, 4}),
     [](const testing::TestParamInfo<TPointsCase>& info) { return info.param.Name; });
-
-TEST_F(PlayerTest, TheScoreRepaintsOnlyWhenItChanges) {
-    Player.SetScore(0);
-    EXPECT_TRUE(Ui.Repaints.empty());
-    Player.SetScore(4);
-    EXPECT_EQ(Ui.Repaints, (TRepaints{{Seat, TPlayerView::Score}}));
-}
 
 TEST_F(PlayerTest, CardsAreAppendedAndStayInTheirSlotsAfterLeavingTheHand) {
     EXPECT_TRUE(Player.AddCard({dkDevelopment, 5, 0, 0}, true));
@@ -230,7 +210,6 @@ TEST_F(PlayerTest, CardsAreAppendedAndStayInTheirSlotsAfterLeavingTheHand) {
     EXPECT_TRUE(Player.HasPlayableCard(dkScience, 1));
     EXPECT_FALSE(Player.HasPlayableCard(dkTrade, 2));       // not playable yet
     EXPECT_FALSE(Player.HasPlayableCard(dkDevelopment, 4)); // another number
-    EXPECT_EQ(Ui.Repaints, TRepaints(3, {Seat, TPlayerView::Cards}));
 
     Player.Cards[0].Played = 1; // stolen, discarded or played: the slot stays
     EXPECT_FALSE(Player.HasPlayableCard(dkDevelopment, 5));
@@ -242,14 +221,12 @@ TEST_F(PlayerTest, The129thCardIsRefusedAndChangesNothing) {
     for (int i = 0; i < MaxHandCards; ++i)
         ASSERT_TRUE(Player.AddCard({dkDevelopment, static_cast<std::uint8_t>(1 + i % 25), 0, 0}, false));
     const auto cards = Player.Cards;
-    Ui.Repaints.clear();
 
     EXPECT_FALSE(Player.AddCard({dkPolitics, 3, 1, 0}, true));
 
     EXPECT_EQ(Player.CardCount, MaxHandCards);
     EXPECT_EQ(Player.Cards, cards);
     EXPECT_FALSE(Player.HasPlayableCard(dkPolitics, 3));
-    EXPECT_TRUE(Ui.Repaints.empty());
 }
 
 TEST(HandLimitTest, TwoWalledCitiesInAFivePlayerGame) {
@@ -266,12 +243,8 @@ TEST(HandLimitTest, TwoWalledCitiesInAFivePlayerGame) {
     EXPECT_EQ(f.Game.Player(2).HandLimit(f.Game.Corners, 9), 9);
 }
 
-class ResetForGameTest : public testing::TestWithParam<bool> {};
-
-TEST_P(ResetForGameTest, StartsTheGameAfresh) {
-    const bool veldrane = GetParam();
-    test::TRecordingUi ui;
-    TPlayer player(&ui, TGameRules{});
+TEST(ResetForGameTest, StartsTheGameAfresh) {
+    TPlayer player(TGameRules{});
     player.SetSeat(1);
     player.Resources = Counts({{rkGrain, 4}, {rkCoins, 2}});
     player.CityLevel.Fill(3);
@@ -289,12 +262,10 @@ TEST_P(ResetForGameTest, StartsTheGameAfresh) {
     player.DiceCounts.fill(6);
     player.IsWinner = true;
     TGameRules rules;
-    rules.VeldraneRules = veldrane;
     rules.Settlements = 6;
     rules.Cities = 3;
     rules.Roads = 20;
     rules.Ships = 9;
-    ui.Repaints.clear();
 
     player.ResetForGame(rules);
 
@@ -317,17 +288,7 @@ TEST_P(ResetForGameTest, StartsTheGameAfresh) {
         EXPECT_EQ(knight, (TKnightSlot{false, false, false, true})); // the promotion mark is a turn's
     EXPECT_EQ(player.DiceCounts, decltype(player.DiceCounts){});
     EXPECT_FALSE(player.IsWinner);
-    TRepaints expected{{1, TPlayerView::Resources}};
-    if (veldrane)
-        expected.emplace_back(1, TPlayerView::Cards);
-    expected.emplace_back(1, TPlayerView::Score);
-    EXPECT_EQ(ui.Repaints, expected);
 }
-
-INSTANTIATE_TEST_SUITE_P(Rules, ResetForGameTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Veldrane" : "Plain";
-                         });
 
 TEST(BeginTurnTest, TheLocalPlayersTurnClearsItsTurnStateAndTheChaseCorner) {
     TBoardFixture f(2);
@@ -366,47 +327,11 @@ TEST(BeginTurnTest, TheLocalPlayersTurnClearsItsTurnStateAndTheChaseCorner) {
     EXPECT_EQ(other.Knights, otherBefore.Knights);
 }
 
-struct TRepaintCase {
-    const char* Name;
-    std::function<void(TPlayer&)> Change;
-    TRepaints Expected;
-};
-
-class RepaintTest : public testing::TestWithParam<TRepaintCase> {};
-
-TEST_P(RepaintTest, AVisibleChangeReachesThePort) {
-    test::TRecordingUi ui;
-    TPlayer player(&ui, TGameRules{});
-    player.SetSeat(3);
-    ui.Repaints.clear();
-
-    GetParam().Change(player);
-
-    EXPECT_EQ(ui.Repaints, GetParam().Expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, RepaintTest,
-    testing::Values(
-        TRepaintCase{"Name", [](TPlayer& p) { p.SetPlayerName("Anna"); }, {{3, TPlayerView::Name}}},
-        TRepaintCase{"Seat", [](TPlayer& p) { p.SetSeat(4); }, {{4, TPlayerView::Name}}},
-        TRepaintCase{"Color", [](TPlayer& p) { p.SetColor(7); }, {{3, TPlayerView::Color}}},
-        TRepaintCase{"Disconnected", [](TPlayer& p) { p.SetConnected(false); }, {{3, TPlayerView::All}}},
-        TRepaintCase{"CityLevel", [](TPlayer& p) { p.SetCityLevel(rkCloth, 2); }, {{3, TPlayerView::Cards}}},
-        TRepaintCase{
-            "TraderResource", [](TPlayer& p) { p.SetTraderResource(rkWool); }, {{3, TPlayerView::Cards}}},
-        TRepaintCase{
-            "OneResource", [](TPlayer& p) { p.AddResource(rkOre, 2); }, {{3, TPlayerView::Resources}}},
-        TRepaintCase{"LongestRouteLengthIsNotShown", [](TPlayer& p) { p.SetLongestRoute(6); }, {}}),
-    [](const testing::TestParamInfo<TRepaintCase>& info) { return info.param.Name; });
-
 TEST_F(PlayerTest, AColourOutsideTheTableThrowsAndChangesNothing) {
     Player.SetColor(5);
-    Ui.Repaints.clear();
     EXPECT_THROW(Player.SetColor(8), std::out_of_range);
     EXPECT_THROW(Player.SetColor(-1), std::out_of_range);
     EXPECT_EQ(Player.ColorIndex, 5);
-    EXPECT_TRUE(Ui.Repaints.empty());
 }
 
 } // namespace

@@ -116,16 +116,6 @@ TEST_F(ProduceTest, ARobbedGoldFieldOffersNoChoice) {
     EXPECT_EQ(Produce(Game, 5), 0);
 }
 
-TEST_F(ProduceTest, AHandsRepaintReachesThePortOnlyForPlayersWhoGotSomething) {
-    F.Land({2, 2}, tkForest, 6);
-    F.Settlement({4, 2}, 1).Knight({5, 3}, 2, 1, true);
-    F.Ui.Repaints.clear();
-
-    Produce(Game, 6);
-
-    EXPECT_EQ(F.Ui.Repaints, (std::vector<std::pair<int, TPlayerView>>{{1, TPlayerView::Resources}}));
-}
-
 struct TAqueductCase {
     const char* Name;
     int ScienceLevel;
