@@ -412,6 +412,10 @@ void TfrmBoard::contextMenuEvent(QContextMenuEvent* event) {
 // Dialogs still open belong to a game that is over: they end first, so that nothing they return
 // to outlives the window.
 void TfrmBoard::closeEvent(QCloseEvent* event) {
+    if (MayClose && !MayClose()) {
+        event->ignore();
+        return;
+    }
     for (QDialog* dialog : findChildren<QDialog*>())
         if (dialog->isVisible())
             dialog->done(QDialog::Rejected);

@@ -9,6 +9,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -67,6 +69,8 @@ public:
     // One tick of the prompt's flash timer.
     void timFlashCommandTimer();
     const QString& CommandText() const { return Command; }
+    // Asked before the window closes; false keeps it open (the map editor's unsaved map).
+    std::function<bool()> MayClose;
     std::vector<TfraPlayer*> PlayerPanels() const;
 
     TBoardCanvas* PaintBox1;

@@ -1,5 +1,6 @@
 #include "app/game_program.h"
 
+#include "app/board_canvas.h"
 #include "app/board_window.h"
 #include "app/chat_link.h"
 #include "app/chat_window.h"
@@ -12,11 +13,14 @@
 #include "net/addresses.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -99,9 +103,7 @@ bool TGameProgram::Start() {
     connect(MainWindow.get(), &TfrmMain::JoinRequested, this, &TGameProgram::Join);
     connect(MainWindow.get(), &TfrmMain::OptionsRequested, this, &TGameProgram::ShowOptions);
     connect(MainWindow.get(), &TfrmMain::Closing, this, &TGameProgram::Exit);
-    // Until the map editor exists its button promises nothing it cannot keep.
-    MainWindow->btEditor->setEnabled(false);
-    MainWindow->btEditor->setToolTip(QStringLiteral("The map editor is not part of this version yet."));
+    connect(MainWindow.get(), &TfrmMain::EditorRequested, this, &TGameProgram::OpenEditor);
     ReadChatSettings();
     BoardOptions = ReadBoardOptions(Settings);
     if (WaveOutputCount() == 0)
@@ -234,6 +236,94 @@ void TGameProgram::CloseGame() {
 void TGameProgram::BackToMenu() {
     Network->Close();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tolvaren"));
+    MainWindow->show();
+}
+
+// ---- The map editor
+
+void TGameProgram::OpenEditor() {
+    if (Lobby || Board)
+        return;
+    Network->Session.PlayMode = pmEditor;
+    GameState->Players.clear();
+    ClearRoutes(GameState->Routes);
+    EditorModel = std::make_unique<TMapEditor>(*GameState);
+    Board = new TfrmBoard(*GameState, BoardOptions, *SoundPlayer, CommandLine.TestMode);
+    Board->setWindowTitle(QStringLiteral("Tolvaren - map editor"));
+    // The command bar keeps its two lines for the editor's status; a game's buttons have no use here.
+    for (QWidget* unused : std::initializer_list<QWidget*>{
+             Board->btThrowDice, Board->btPlayCard, Board->btBuyCard, Board->btBank, Board->btTrade,
+             Board->btChat, Board->btEndTurn, Board->edtDice, Board->Image1, Board->imgBarbarians})
+        unused->hide();
+    Editor = new TfrmEditor(*EditorModel, Paths.Folder() + QStringLiteral("/maps"), Board);
+    Board->MayClose = [this] { return !Editor || Editor->close(); };
+    connect(Board->PaintBox1, &TBoardCanvas::MouseMoved, this, &TGameProgram::EditorMouseMoved);
+    connect(Board->PaintBox1, &TBoardCanvas::Clicked, this, &TGameProgram::EditorClicked);
+    connect(Editor, &TfrmEditor::MapChanged, Board, &TfrmBoard::RenderBoard);
+    connect(Editor, &TfrmEditor::Closed, this, &TGameProgram::CloseEditor);
+    connect(Board, &TfrmBoard::Closed, this, &TGameProgram::CloseEditor);
+    Board->show();
+    Board->SetCommand(QString()); // the status line's colour
+    Board->RenderBoard();
+    Editor->move(Board->geometry().topRight() + QPoint(8, 0));
+    Editor->show();
+}
+
+void TGameProgram::EditorMouseMoved(TPoint boardPixel) {
+    const TPoint tile = PixelToTile(boardPixel);
+    Board->lbActivePlayer->setText(
+        QString::fromStdString(TMapEditor::CellStatus(tile, PixelToCorners(boardPixel)[0])));
+    Board->lbCommand->setText(QString::fromStdString(EditorModel->TileStatus(tile)));
+}
+
+void TGameProgram::EditorClicked(TPoint boardPixel, Qt::MouseButton button) {
+    const TPoint tile = PixelToTile(boardPixel);
+    if (button == Qt::RightButton) {
+        ShowDiceValueMenu(tile);
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    const TEditResult result = EditorModel->Click(tile, PixelToCorners(boardPixel));
+    if (!result.Refusal.empty())
+        ShowError(Editor, QString::fromStdString(result.Refusal));
+    if (result.BoardChanged)
+        Board->RenderBoard();
+    else if (result.TileChanged)
+        Board->DrawTile(tile);
+}
+
+void TGameProgram::ShowDiceValueMenu(TPoint tile) {
+    if (!IsPlayableTile(tile))
+        return;
+    QMenu menu(Board);
+    for (const int value : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12})
+        menu.addAction(QString::number(value))->setData(value);
+    menu.addAction(QStringLiteral("Random"))->setData(NumberToBeDealt);
+    menu.addSeparator();
+    const QAction* toggle = menu.addAction(QStringLiteral("Toggle visible"));
+    const QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen == nullptr)
+        return;
+    if (chosen == toggle)
+        EditorModel->ToggleVisible(tile);
+    else
+        EditorModel->SetDiceValue(tile, chosen->data().toInt());
+    Board->DrawTile(tile);
+}
+
+// Either window's closing ends the editor; the other follows.
+void TGameProgram::CloseEditor() {
+    if (!EditorModel)
+        return;
+    if (Board) {
+        Board->MayClose = nullptr;
+        Board->close();
+    }
+    Board = nullptr;
+    Editor = nullptr;
+    EditorModel.reset();
+    Network->Session.PlayMode = pmNone;
     MainWindow->show();
 }
 

@@ -5,6 +5,7 @@
 #include "app/board_window.h"
 #include "app/command_line.h"
 #include "app/lobby_window.h"
+#include "app/map_editor_window.h"
 #include "app/program_settings.h"
 #include "app/qt_game_ui.h"
 #include "app/sounds.h"
@@ -61,6 +62,9 @@ public:
     // Joining with the typed address; Join() asks for it first.
     void Join();
     void JoinAt(const QString& typedAddress);
+    // The map editor on the board window, with its tool window floating above it.
+    void OpenEditor();
+    TfrmEditor* EditorWindow() const { return Editor.data(); }
     // The options dialog, over the window the player is on.
     void ShowOptions();
 
@@ -75,6 +79,10 @@ private:
     void OnLobbyChanged(const TLobbyView& view);
     void LobbyEnded(TLobbyResult result);
     void OpenGame();
+    void EditorMouseMoved(TPoint boardPixel);
+    void EditorClicked(TPoint boardPixel, Qt::MouseButton button);
+    void ShowDiceValueMenu(TPoint tile);
+    void CloseEditor();
     void CloseGame();
     void BackToMenu();
     void ShowChat();
@@ -92,6 +100,8 @@ private:
     std::unique_ptr<TfrmMain> MainWindow;
     QPointer<TfrmJoin> Lobby;
     QPointer<TfrmBoard> Board;
+    std::unique_ptr<TMapEditor> EditorModel;
+    QPointer<TfrmEditor> Editor;
     std::unique_ptr<TfrmChat> InProcessChat; // with "OldMethod"
     bool Exited = false;
 };

@@ -1,6 +1,7 @@
 // The game program as a player meets it: two programs on 127.0.0.1 and 127.0.0.2, each with its
 // settings file and its own parlor, meet in the lobby, chat, start a game and exit.
 
+#include "app/board_canvas.h"
 #include "app/chat_window.h"
 #include "app/game_program.h"
 #include "app/main_menu.h"
@@ -207,6 +208,44 @@ TEST_F(GameProgram, AFirstHostIsOfferedThePlainMap) {
     host.Host();
     EXPECT_EQ(host.LobbyWindow()->edtMapFile->text(), "Kelvo");
     host.LobbyWindow()->btCancel->click();
+}
+
+TEST_F(GameProgram, AMapMakerBuildsAMapSavesItAndHostsAGameOnIt) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n");
+    TGameProgram& program = anna.Start();
+    QTest::mouseClick(program.MainMenu()->btEditor, Qt::LeftButton);
+    ASSERT_NE(program.EditorWindow(), nullptr);
+    ASSERT_NE(program.BoardWindow(), nullptr);
+    EXPECT_TRUE(program.MainMenu()->isVisible());
+    TfrmEditor& tools = *program.EditorWindow();
+
+    tools.lstTiles->setCurrentRow(tkHills);
+    for (const TPoint tile : {TPoint{3, 3}, TPoint{4, 3}, TPoint{3, 4}, TPoint{4, 4}})
+        emit program.BoardWindow()->PaintBox1->Clicked(TileCentre(tile), Qt::LeftButton);
+    EXPECT_EQ((program.Game().Tiles[TPoint{4, 4}].Kind), tkHills);
+    emit program.BoardWindow()->PaintBox1->MouseMoved(TileCentre({4, 4}));
+    EXPECT_EQ(program.BoardWindow()->lbCommand->text(), "island:0, visible:1");
+    program.BoardWindow()->resize(900, 700);
+    test::SaveScreenshot(*program.BoardWindow(), QStringLiteral("map_editor_board"));
+
+    {
+        TMessageBoxAnswerer answerer;
+        EXPECT_FALSE(program.BoardWindow()->close()) << "unsaved work is not dropped without asking";
+        EXPECT_EQ(answerer.Shown, std::vector<QString>{UnsavedCloseQuestion});
+    }
+    QDir().mkpath(anna.Folder + "/maps");
+    const QString file = anna.Folder + "/maps/hills.map";
+    ASSERT_TRUE(tools.SaveFile(file));
+    tools.close();
+    EXPECT_EQ(program.BoardWindow(), nullptr);
+    EXPECT_EQ(program.EditorWindow(), nullptr);
+
+    TSettingsFile(anna.SettingsPath()).WriteString("LastUsed", "Map", file.toStdString());
+    program.Host();
+    EXPECT_EQ(program.LobbyWindow()->edtMapFile->text(), "new map");
+    EXPECT_TRUE(program.LobbyWindow()->lstPlayers->isEnabled()) << "a saved map can be played";
+    program.LobbyWindow()->btCancel->click();
 }
 
 TEST_F(GameProgram, LogFilesAndTheOptionsAreWrittenAtExit) {
