@@ -61,21 +61,36 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     if (IsOwnCopy(message, originatesLocally, LocalAddress))
         return;
 
-    Handling.push_back({std::vector<std::uint8_t>(frame.begin(), frame.end())});
-    const std::string error = Dispatcher.Dispatch(message, originatesLocally);
+    Handling.push_back({std::vector<std::uint8_t>(frame.begin(), frame.end()),
+                        IsHost() && HostPassesOn(message, originatesLocally)});
+    const bool applied = Apply(message, originatesLocally);
     const THandling handled = std::move(Handling.back());
     Handling.pop_back();
-    if (!error.empty()) {
-        Game.Ui.AddLogLine(error);
+    if (!applied)
         return;
-    }
     // Applied first, then passed on, so what the handler sent reaches the clients before it.
-    if (IsHost() && !handled.PassedOn && HostPassesOn(message, originatesLocally))
+    if (handled.PassOn && !handled.PassedOn)
         Network.SendGameMessage(handled.Frame, Transmit);
 }
 
+bool TGameSession::Apply(const TGameMessage& message, bool originatesLocally) {
+    try {
+        const std::string missing = Dispatcher.Dispatch(message, originatesLocally);
+        if (!missing.empty())
+            Game.Ui.AddLogLine(missing);
+        return missing.empty();
+    } catch (const TSyncError& error) {
+        Game.Ui.ShowMessage(error.what());
+    } catch (const std::exception& error) {
+        // A fault of ours rather than of the message: the game goes on, and the box says what broke.
+        Game.Ui.ShowMessage("Sync Error; message " + std::to_string(static_cast<int>(message.MsgType())) +
+                            " could not be applied (" + error.what() + ").");
+    }
+    return false;
+}
+
 void TGameSession::PassOnNow() {
-    if (Handling.empty() || Handling.back().PassedOn || !IsHost())
+    if (Handling.empty() || !Handling.back().PassOn || Handling.back().PassedOn)
         return;
     Handling.back().PassedOn = true;
     Network.SendGameMessage(Handling.back().Frame, Transmit);

@@ -8,10 +8,18 @@
 #include "protocol/messages.h"
 
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace kelvo {
+
+// Thrown by a handler whose message is out of step with this program's copy of the game, before
+// it changes anything. The session shows the text and neither applies nor passes the message on.
+class TSyncError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 enum TPlayMode { pmNone = 0, pmHost = 1, pmClient = 2, pmEditor = 4 };
 enum TNetState { nsNone = 0, nsGathering = 1, nsRunning = 2 };
@@ -36,12 +44,14 @@ public:
     void Send(TMessagePayload payload, unsigned route, std::uint8_t kind = 0, const std::string& onlyTo = {});
 
     // Every frame to apply comes here: received over a connection (`fromAddress` is its remote
-    // address on the host, empty on a client) or sent by this program with ApplyLocally.
+    // address on the host, empty on a client) or sent by this program with ApplyLocally. Nothing a
+    // handler throws leaves it: the frame counts as out of step, is shown as such and not passed on.
     void HandleGameMessage(std::span<const std::uint8_t> frame, bool originatesLocally,
                            const std::string& fromAddress);
 
     // For a handler that must pass its message on before it finishes (the host's dice throw
-    // reaches the clients before the clean-up it causes); it is then not passed on again.
+    // reaches the clients before the clean-up it causes), and for one that opens a dialog, during
+    // which further frames are handled and must not overtake it; it is then not passed on again.
     void PassOnNow();
 
     // The seat whose program has this address, or -1.
@@ -50,9 +60,13 @@ public:
 private:
     struct THandling {
         std::vector<std::uint8_t> Frame;
+        bool PassOn = false; // the host transmits it to all clients once it is applied
         bool PassedOn = false;
     };
     bool AcceptedFromClient(const TGameMessage& message, const std::string& fromAddress);
+    // Runs the handler of the frame on top of the handling stack; false, with the reason shown or
+    // logged, when nothing was applied.
+    bool Apply(const TGameMessage& message, bool originatesLocally);
     void Drop(const TGameMessage& message, const std::string& fromAddress, const std::string& why);
 
     TMessageDispatcher Dispatcher;

@@ -120,13 +120,6 @@ void TTurns::SendTurn(std::uint8_t subAction, int player) {
     Session.Send(TurnMessage(Game, subAction, player), SubmitRoute(Session));
 }
 
-// The clients hear it before anything the host does while applying it.
-void TTurns::TransmitThenApply(std::uint8_t subAction, int player) {
-    const TTurnMessage message = TurnMessage(Game, subAction, player);
-    Session.Send(message, Transmit);
-    Session.Send(message, ApplyLocally);
-}
-
 bool TTurns::MayThrow() const {
     return IsLocalSeat(Game, Game.ActivePlayer) && Game.TurnNumber >= 3 && !Game.DiceThrown;
 }
@@ -164,10 +157,8 @@ void ReportPlayerLeft(TGameSession& session, int seat) {
 
 void TTurns::OnTurn(const TTurnMessage& message) {
     const int player = message.Player;
-    if (message.SubAction != tsEndTurnRequested && !Game.IsSeat(player)) {
-        Game.Ui.ShowMessage(SyncErrorUnknownPlayer);
-        return;
-    }
+    if (message.SubAction != tsEndTurnRequested && !Game.IsSeat(player))
+        throw TSyncError(SyncErrorUnknownPlayer);
     switch (message.SubAction) {
     case tsTurnBegins:
         OnTurnBegins(message);
@@ -236,7 +227,7 @@ void TTurns::OnCleanupDone(int seat) {
 void TTurns::CloseBarrierIfDone() {
     if (BarrierOpen(Game))
         return;
-    TransmitThenApply(tsAllCleanedUp, Game.ActivePlayer);
+    Session.Send(TurnMessage(Game, tsAllCleanedUp, Game.ActivePlayer), AtOnce);
     EndTurnOfDeparted();
 }
 
@@ -257,7 +248,7 @@ void TTurns::OnEndTurnRequested() {
         return;
     }
     AdvanceTurn(Game);
-    TransmitThenApply(tsTurnBegins, Game.ActivePlayer);
+    Session.Send(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer), AtOnce);
 }
 
 void TTurns::OnPlayerLeft(int seat) {
@@ -289,10 +280,8 @@ void TTurns::OnGameOver() {
 }
 
 void TTurns::OnDice(const TDiceMessage& message) {
-    if (!Game.IsSeat(message.Player)) {
-        Game.Ui.ShowMessage(SyncErrorUnknownPlayer);
-        return;
-    }
+    if (!Game.IsSeat(message.Player))
+        throw TSyncError(SyncErrorUnknownPlayer);
     const bool veldrane = Game.GameRules.VeldraneRules;
     Game.LastDice = {message.Player, message.FirstDie, message.SecondDie, message.EventDie};
     Game.LastDiceSum = message.FirstDie + message.SecondDie;
@@ -327,8 +316,7 @@ void TTurns::CleanUpAfterDice() {
     const int gold = Produce(Game, sum);
     if (!Game.IsSeat(local))
         return;
-    if (gold > 0)
-        SendGoldChoice(ChooseGold(Game, gold));
+    AskFreeChoices(gold);
     if (SevenMovesRobber(Game, sum)) {
         if (const int count = RobberDiscardCount(Game, sum); count > 0)
             Session.Send(
@@ -343,18 +331,11 @@ void TTurns::CleanUpAfterDice() {
     SendTurn(tsCleanupDone, local);
 }
 
-void TTurns::SendGoldChoice(const TResourceCounts& choice) {
-    Session.Send(TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), choice}, AtOnce,
-                 tfFreeChoice);
-}
-
 void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
     const int giver = message.Giver;
     const int receiver = message.Receiver;
-    if (!IsPartyOrBank(Game, giver) || !IsPartyOrBank(Game, receiver)) {
-        Game.Ui.ShowMessage(SyncErrorUnknownPlayer);
-        return;
-    }
+    if (!IsPartyOrBank(Game, giver) || !IsPartyOrBank(Game, receiver))
+        throw TSyncError(SyncErrorUnknownPlayer);
     const TResourceCounts& v = message.Resources;
     if (giver != Nobody)
         Game.Player(giver).AddResources(v, -1);
@@ -397,8 +378,6 @@ void TTurns::OnBuild(const TBuildMessage& message) {
     const int p = message.Player;
     const TPoint a = message.Corner1;
     const TPoint b = message.Corner2;
-    if (IsLocalSeat(Game, p))
-        Game.Player(p).BuiltThisTurn = true;
     TBuildOutcome outcome;
     if (message.Operation == boBuild) {
         switch (message.Piece) {
@@ -433,10 +412,22 @@ void TTurns::OnBuild(const TBuildMessage& message) {
         outcome.Verdict = ApplyLiftShip(Game, p, a, b);
     }
     if (!outcome.Verdict.Accepted)
-        Game.Ui.ShowMessage(outcome.Verdict.Message);
-    if (outcome.GoldChosen)
-        SendGoldChoice(*outcome.GoldChosen);
+        throw TSyncError(outcome.Verdict.Message);
+    if (IsLocalSeat(Game, p))
+        Game.Player(p).BuiltThisTurn = true;
     AwardLongestRoute(Game);
+    AskFreeChoices(outcome.FreeChoices);
+}
+
+// After the effect that won them, and after the message has gone on: frames handled while the
+// dialog is open must neither see a half-applied effect nor overtake the message.
+void TTurns::AskFreeChoices(int count) {
+    if (count <= 0)
+        return;
+    Session.PassOnNow();
+    Session.Send(
+        TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, count)}, AtOnce,
+        tfFreeChoice);
 }
 
 } // namespace kelvo

@@ -71,8 +71,7 @@ private:
 
     bool MayThrow() const;
     void SendTurn(std::uint8_t subAction, int player);
-    void TransmitThenApply(std::uint8_t subAction, int player);
-    void SendGoldChoice(const TResourceCounts& choice);
+    void AskFreeChoices(int count);
     void CloseBarrierIfDone();
     void EndTurnOfDeparted();
 

@@ -2,7 +2,6 @@
 
 #include "ports/game_ui.h"
 #include "rules/build_checks.h"
-#include "rules/production.h"
 
 #include <algorithm>
 
@@ -83,8 +82,8 @@ TBuildOutcome LayRoute(TGame& game, int p, TPoint a, TPoint b, bool ship) {
     TBuildOutcome outcome;
     if (game.GameRules.ResourcesOnDiscover && game.TurnNumber > 2) {
         game.Player(p).AddResources(found, 1);
-        if (game.IsLocal(p) && gold > 0)
-            outcome.GoldChosen = ChooseGold(game, gold);
+        if (game.IsLocal(p))
+            outcome.FreeChoices = gold;
     }
     return outcome;
 }
@@ -109,8 +108,9 @@ void RecordSetupCorner(TGame& game, int p, TPoint c) {
         game.Player(p).SetupCorners[static_cast<std::size_t>(game.TurnNumber - 1)] = c;
 }
 
-// The second set-up building yields one of each producing tile around it; gold is a free choice.
-std::optional<TResourceCounts> TakeStartingResources(TGame& game, int p, TPoint c) {
+// The second set-up building yields one of each producing tile around it; gold is a free choice,
+// returned for the local player.
+int TakeStartingResources(TGame& game, int p, TPoint c) {
     TPlayer& player = game.Player(p);
     int gold = 0;
     for (TPoint tile : CornerTiles(c)) {
@@ -121,9 +121,7 @@ std::optional<TResourceCounts> TakeStartingResources(TGame& game, int p, TPoint 
             player.AddResource(TileResource[kind], 1);
     }
     game.Ui.RepaintPlayer(p, TPlayerView::Resources);
-    if (game.IsLocal(p) && gold > 0)
-        return ChooseGold(game, gold);
-    return std::nullopt;
+    return game.IsLocal(p) ? gold : 0;
 }
 
 TBuildOutcome Refused(const TVerdict& verdict) {
@@ -221,7 +219,7 @@ TBuildOutcome ApplySettlement(TGame& game, int p, TPoint c) {
     RecordSetupCorner(game, p, c);
     TBuildOutcome outcome;
     if (game.TurnNumber == 2)
-        outcome.GoldChosen = TakeStartingResources(game, p, c);
+        outcome.FreeChoices = TakeStartingResources(game, p, c);
     player.SettlementsLeft -= 1;
     AddScore(player, points);
     game.Ui.AddLogLine(player.GetPlayerName() + " builds settlement.");
@@ -248,7 +246,7 @@ TBuildOutcome ApplyCity(TGame& game, int p, TPoint c) {
     RecordSetupCorner(game, p, c);
     TBuildOutcome outcome;
     if (game.TurnNumber == 2) {
-        outcome.GoldChosen = TakeStartingResources(game, p, c);
+        outcome.FreeChoices = TakeStartingResources(game, p, c);
         SettleIsland(game, p, CornerIsland(game.Tiles, c));
     } else if (!repaired) {
         player.SettlementsLeft += 1;

@@ -119,17 +119,15 @@ inline THubProgram::THubProgram(TProgramHub& hub, int index, TTurnHooks hooks)
 
 inline void THubProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
                                          const std::string& onlyTo) {
+    if ((route & Transmit) && Connected) {
+        if (Index != 0)
+            Hub.Queue(Index, 0, frame);
+        for (int k = 1; Index == 0 && k < Hub.Count(); ++k)
+            if (onlyTo.empty() || onlyTo == TProgramHub::Address(k))
+                Hub.Queue(0, k, frame);
+    }
     if (route & ApplyLocally)
         Session.HandleGameMessage(frame, true, std::string());
-    if (!(route & Transmit) || !Connected)
-        return;
-    if (Index != 0) {
-        Hub.Queue(Index, 0, frame);
-        return;
-    }
-    for (int k = 1; k < Hub.Count(); ++k)
-        if (onlyTo.empty() || onlyTo == TProgramHub::Address(k))
-            Hub.Queue(0, k, frame);
 }
 
 inline int THubProgram::ClientCount() const {
