@@ -10,10 +10,8 @@ namespace kelvo {
 namespace {
 
 // Texts of builds that do not fit this program's board.
-constexpr const char* OffTheBoard = "Sync Error; position is not on the board.";
 constexpr const char* SideTaken = "Sync Error; there is already a road or ship here.";
 constexpr const char* NoShipToLift = "Sync Error; there is no ship of this player here.";
-constexpr const char* CornerTaken = "Sync Error; place is occupied.";
 constexpr const char* NothingToUpgrade = "Sync Error; no settlement of this player to turn into a city.";
 constexpr const char* NoCityForWalls = "Sync Error; no city of this player without citywalls.";
 constexpr const char* NoCityToSabotage = "Sync Error; no city to sabotage.";
@@ -33,7 +31,7 @@ TVerdict CheckSide(const TGame& game, int p, TPoint a, TPoint b) {
     if (!game.IsSeat(p))
         return TVerdict::Refuse(SyncErrorUnknownPlayer);
     if (!IsBoardSide(a, b))
-        return TVerdict::Refuse(OffTheBoard);
+        return TVerdict::Refuse(SyncErrorOffTheBoard);
     return TVerdict::Accept();
 }
 
@@ -50,7 +48,7 @@ TVerdict CheckCorner(const TGame& game, int p, TPoint c) {
     if (!game.IsSeat(p))
         return TVerdict::Refuse(SyncErrorUnknownPlayer);
     if (!IsPlayableCorner(c))
-        return TVerdict::Refuse(OffTheBoard);
+        return TVerdict::Refuse(SyncErrorOffTheBoard);
     return TVerdict::Accept();
 }
 
@@ -202,7 +200,7 @@ TBuildOutcome ApplySettlement(TGame& game, int p, TPoint c) {
         return Refused(verdict);
     TCorner& corner = game.Corners[c];
     if (corner.Piece != cpNothing)
-        return Refused(TVerdict::Refuse(CornerTaken));
+        return Refused(TVerdict::Refuse(SyncErrorCornerTaken));
     TPlayer& player = game.Player(p);
     TCornerPiece piece = cpSettlement;
     int points = 1;

@@ -8,12 +8,10 @@
 // changes. After every build message the caller recomputes the longest route (AwardLongestRoute).
 
 #include "model/game.h"
+#include "rules/sync_errors.h"
 #include "rules/verdict.h"
 
 namespace kelvo {
-
-// A message naming a seat that holds no player is out of step with this game.
-inline constexpr char SyncErrorUnknownPlayer[] = "Sync Error; unknown player.";
 
 // What applying a build leaves to the engine of this program.
 struct TBuildOutcome {
