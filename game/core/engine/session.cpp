@@ -18,6 +18,14 @@ void TGameSession::Send(TMessagePayload payload, unsigned route, std::uint8_t ki
     Network.SendGameMessage(EncodeMessage(message), route, onlyTo);
 }
 
+void TGameSession::Submit(TMessagePayload payload, std::uint8_t kind) {
+    Send(std::move(payload), IsHost() ? ApplyLocally : Transmit, kind);
+}
+
+void TGameSession::Broadcast(TMessagePayload payload, std::uint8_t kind) {
+    Send(std::move(payload), Transmit | ApplyLocally, kind);
+}
+
 int TGameSession::SeatOfAddress(const std::string& address) const {
     for (int seat = 0; seat < SeatCount; ++seat)
         if (!address.empty() && Seats[static_cast<std::size_t>(seat)].Address == address)

@@ -42,6 +42,10 @@ public:
 
     // Builds a message of this program (its SenderAddress is LocalAddress) and routes it.
     void Send(TMessagePayload payload, unsigned route, std::uint8_t kind = 0, const std::string& onlyTo = {});
+    // Submits it: the host applies it, and its handler passes it on; a client transmits it to the host.
+    void Submit(TMessagePayload payload, std::uint8_t kind = 0);
+    // Broadcasts it: transmitted, and applied here at once.
+    void Broadcast(TMessagePayload payload, std::uint8_t kind = 0);
 
     // Every frame to apply comes here: received over a connection (`fromAddress` is its remote
     // address on the host, empty on a client) or sent by this program with ApplyLocally. Nothing a

@@ -1,5 +1,6 @@
 #include "engine/turns.h"
 
+#include "engine/commands.h"
 #include "ports/game_ui.h"
 #include "rules/apply_builds.h"
 #include "rules/production.h"
@@ -12,14 +13,8 @@ namespace kelvo {
 
 namespace {
 
-constexpr unsigned AtOnce = Transmit | ApplyLocally;
 constexpr int AlchemistCard = 1; // of the Science deck: played instead of throwing
 constexpr int BarbarianStart = 7;
-
-// The host applies what it submits and passes it on; a client only transmits.
-unsigned SubmitRoute(const TGameSession& session) {
-    return session.IsHost() ? ApplyLocally : Transmit;
-}
 
 bool IsBarbarianShip(int eventDie) {
     return eventDie == 2 || eventDie == 4 || eventDie == 6;
@@ -29,6 +24,20 @@ bool IsPartyOrBank(const TGame& game, int seat) {
 }
 bool IsLocalSeat(const TGame& game, int seat) {
     return game.IsSeat(seat) && game.IsLocal(seat);
+}
+
+// What really moves of a transfer: a player hands over no more than it holds, so a party that is
+// short is credited only with what the other had. The bank holds everything.
+TResourceCounts MovableResources(const TGame& game, int giver, int receiver, const TResourceCounts& wanted) {
+    TResourceCounts moved = NoResources;
+    for (std::size_t kind = FirstRawMaterial; kind <= LastCommodity; ++kind) {
+        const int count = wanted[kind];
+        const int from = count > 0 ? giver : receiver;
+        const int held =
+            from == Nobody ? MaxResourceCount : game.Player(from).GetResource(static_cast<int>(kind));
+        moved[kind] = static_cast<std::int8_t>(count > 0 ? std::min(count, held) : -std::min(-count, held));
+    }
+    return moved;
 }
 
 std::string PartyName(const TGame& game, int seat) {
@@ -113,11 +122,11 @@ void TTurns::StartGame() {
     }
     SetHandLimitBase(Game);
     if (Session.IsHost())
-        Session.Send(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer), AtOnce);
+        Session.Broadcast(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
 }
 
 void TTurns::SendTurn(std::uint8_t subAction, int player) {
-    Session.Send(TurnMessage(Game, subAction, player), SubmitRoute(Session));
+    Session.Submit(TurnMessage(Game, subAction, player));
 }
 
 bool TTurns::MayThrow() const {
@@ -135,10 +144,9 @@ void TTurns::SubmitDice(int first, int second, int event) {
     if (!MayThrow())
         return;
     Game.DiceThrown = true;
-    Game.Ui.SetCommand("Wait for other players to finish cleaning up.");
-    Session.Send(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(first),
-                              static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(event)},
-                 SubmitRoute(Session));
+    Game.Ui.SetCommand(WaitPrompt);
+    Session.Submit(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(first),
+                                static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(event)});
 }
 
 void TTurns::EndTurn() {
@@ -152,7 +160,7 @@ void ReportPlayerLeft(TGameSession& session, int seat) {
     if (!session.IsHost() || !session.Game.IsSeat(seat))
         return;
     session.Game.Player(seat).SetConnected(false);
-    session.Send(TurnMessage(session.Game, tsPlayerLeft, seat), SubmitRoute(session));
+    session.Submit(TurnMessage(session.Game, tsPlayerLeft, seat));
 }
 
 void TTurns::OnTurn(const TTurnMessage& message) {
@@ -227,7 +235,7 @@ void TTurns::OnCleanupDone(int seat) {
 void TTurns::CloseBarrierIfDone() {
     if (BarrierOpen(Game))
         return;
-    Session.Send(TurnMessage(Game, tsAllCleanedUp, Game.ActivePlayer), AtOnce);
+    Session.Broadcast(TurnMessage(Game, tsAllCleanedUp, Game.ActivePlayer));
     EndTurnOfDeparted();
 }
 
@@ -238,17 +246,17 @@ void TTurns::OnAllCleanedUp(int seat) {
     }
     Game.FreeRoadsLeft = 0;
     Game.ShipMovePending = false;
-    Game.Ui.SetCommand(Game.RobberPending ? "Place robber" : "Click <end of turn> when finished");
+    Game.Ui.SetCommand(Game.RobberPending ? "Place robber" : EndOfTurnPrompt);
 }
 
 void TTurns::OnEndTurnRequested() {
     // Only the player whose turn ends can win by it.
     if (Game.Player(Game.ActivePlayer).Score >= Game.GameRules.MaxScore) {
-        Session.Send(TurnMessage(Game, tsGameOver, Game.ActivePlayer), AtOnce);
+        Session.Broadcast(TurnMessage(Game, tsGameOver, Game.ActivePlayer));
         return;
     }
     AdvanceTurn(Game);
-    Session.Send(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer), AtOnce);
+    Session.Broadcast(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
 }
 
 void TTurns::OnPlayerLeft(int seat) {
@@ -319,9 +327,9 @@ void TTurns::CleanUpAfterDice() {
     AskFreeChoices(gold);
     if (SevenMovesRobber(Game, sum)) {
         if (const int count = RobberDiscardCount(Game, sum); count > 0)
-            Session.Send(
+            Session.Broadcast(
                 TTransferMessage{static_cast<std::int8_t>(local), Nobody, DiscardForRobber(Game, count)},
-                AtOnce, tfDiscard);
+                tfDiscard);
         if (local == Game.LastDice.Thrower)
             Game.RobberPending = true;
     }
@@ -336,7 +344,7 @@ void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
     const int receiver = message.Receiver;
     if (!IsPartyOrBank(Game, giver) || !IsPartyOrBank(Game, receiver))
         throw TSyncError(SyncErrorUnknownPlayer);
-    const TResourceCounts& v = message.Resources;
+    const TResourceCounts v = MovableResources(Game, giver, receiver, message.Resources);
     if (giver != Nobody)
         Game.Player(giver).AddResources(v, -1);
     if (receiver != Nobody)
@@ -425,8 +433,8 @@ void TTurns::AskFreeChoices(int count) {
     if (count <= 0)
         return;
     Session.PassOnNow();
-    Session.Send(
-        TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, count)}, AtOnce,
+    Session.Broadcast(
+        TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, count)},
         tfFreeChoice);
 }
 

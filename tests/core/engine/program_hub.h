@@ -3,6 +3,7 @@
 // host relays, every frame is delivered in the order it was sent, and a test may cut a program
 // off or hold its reports back. The real TCP path is covered by the network tests.
 
+#include "engine/actions.h"
 #include "engine/digest.h"
 #include "engine/session.h"
 #include "engine/turns.h"
@@ -36,6 +37,7 @@ struct THubProgram : TNetworkPort {
     TGame Game{Random, Ui};
     TGameSession Session{Game, *this};
     TTurns Turns;
+    TActions Actions{Session};
 };
 
 class TProgramHub {
