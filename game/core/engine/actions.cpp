@@ -20,11 +20,6 @@ const std::string& Name(const TGame& game, int seat) {
     return game.Player(seat).GetPlayerName();
 }
 
-void RequireSeat(const TGame& game, int seat) {
-    if (!game.IsSeat(seat))
-        throw TSyncError(SyncErrorUnknownPlayer);
-}
-
 void RequirePlayableTile(TPoint tile) {
     if (!IsPlayableTile(tile))
         throw TSyncError(SyncErrorOffTheBoard);
@@ -104,10 +99,6 @@ TVerdict TActions::PlaceRobberRobbingAll(TPoint tile) {
     return verdict;
 }
 
-void TActions::PayToBank(const TResourceCounts& price) {
-    Session.Broadcast(TTransferMessage{static_cast<std::int8_t>(Game.LocalPlayer), Nobody, price}, tfPayment);
-}
-
 TVerdict TActions::ImproveCity(int track) {
     const TPlayer& player = Game.Player(Game.LocalPlayer);
     TResourceCounts price = NoResources;
@@ -119,7 +110,7 @@ TVerdict TActions::ImproveCity(int track) {
         return verdict;
     Session.Broadcast(TCityImprovementMessage{static_cast<std::int8_t>(Game.LocalPlayer),
                                               static_cast<std::uint8_t>(track)});
-    PayToBank(price);
+    PayToBank(Session, price);
     return verdict;
 }
 
@@ -206,8 +197,7 @@ void TActions::OnRobber(const TRobberMessage& message) {
 
 void TActions::OnCityImprovement(const TCityImprovementMessage& message) {
     const TBuildOutcome outcome = ApplyImprovement(Game, message.Player, message.Track);
-    if (!outcome.Verdict.Accepted)
-        throw TSyncError(outcome.Verdict.Message);
+    RequireInStep(outcome.Verdict);
     Game.Ui.AddLogLine(Name(Game, message.Player) + " increases citylevel of " +
                        TrackNames[static_cast<std::size_t>(message.Track - FirstCommodity)] + ".");
     if (outcome.MetropolisTrack != 0)

@@ -37,7 +37,6 @@ private:
     // The placement check with its question asked; shown when refused.
     TVerdict CheckRobberPlace(TPoint tile);
     void SendTheft(TPoint tile, int victim);
-    void PayToBank(const TResourceCounts& price);
 
     TGameSession& Session;
     TGame& Game;

@@ -13,4 +13,9 @@ TVerdict ReportRefusal(TGame& game, TVerdict verdict, TRefusalSound sound) {
     return verdict;
 }
 
+void PayToBank(TGameSession& session, const TResourceCounts& price) {
+    session.Broadcast(TTransferMessage{static_cast<std::int8_t>(session.Game.LocalPlayer), Nobody, price},
+                      tfPayment);
+}
+
 } // namespace kelvo

@@ -2,7 +2,7 @@
 // What a command of the board does with the rules' answer: a refusal sends nothing, sounds the
 // error where the board asks for it and shows its text; an answer of "no" shows nothing.
 
-#include "model/game.h"
+#include "engine/session.h"
 #include "rules/verdict.h"
 
 namespace kelvo {
@@ -11,6 +11,9 @@ enum class TRefusalSound { Error, None };
 
 // Returns the verdict, having shown it when it is a refusal.
 TVerdict ReportRefusal(TGame& game, TVerdict verdict, TRefusalSound sound = TRefusalSound::Error);
+
+// The local player pays the bank for what was just sent, at once.
+void PayToBank(TGameSession& session, const TResourceCounts& price);
 
 inline constexpr char EndOfTurnPrompt[] = "Click <end of turn> when finished";
 inline constexpr char WaitPrompt[] = "Wait for other players to finish cleaning up.";

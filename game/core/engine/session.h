@@ -6,6 +6,8 @@
 #include "ports/network_port.h"
 #include "protocol/message_dispatcher.h"
 #include "protocol/messages.h"
+#include "rules/sync_errors.h"
+#include "rules/verdict.h"
 
 #include <span>
 #include <stdexcept>
@@ -20,6 +22,22 @@ class TSyncError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A handler's checks before it changes anything.
+inline void RequireSeat(const TGame& game, int seat) {
+    if (!game.IsSeat(seat))
+        throw TSyncError(SyncErrorUnknownPlayer);
+}
+// An effect that refuses has changed nothing; its refusal is the sync error.
+inline void RequireInStep(const TVerdict& verdict) {
+    if (!verdict.Accepted)
+        throw TSyncError(verdict.Message);
+}
+// A rule the sending program checked before it sent: its refusal says why the message is out of step.
+inline void RequireRule(const TVerdict& verdict) {
+    if (!verdict.Accepted)
+        throw TSyncError("Sync Error; " + verdict.Message);
+}
 
 enum TPlayMode { pmNone = 0, pmHost = 1, pmClient = 2, pmEditor = 4 };
 enum TNetState { nsNone = 0, nsGathering = 1, nsRunning = 2 };

@@ -8,6 +8,7 @@
 #include "rules/routes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kelvo {
 
@@ -196,6 +197,9 @@ void TTurns::OnTurn(const TTurnMessage& message) {
 void TTurns::OnTurnBegins(const TTurnMessage& message) {
     Game.TurnNumber = message.TurnNumber;
     Game.ActivePlayer = message.Player;
+    // A Turncoat is played out within its turn.
+    Game.TurncoatVictim = Nobody;
+    Game.TurncoatCode = 0;
     Game.Ui.ShowTurn(Game.TurnNumber, Game.Player(Game.ActivePlayer).GetPlayerName());
     if (Game.IsLocal(Game.ActivePlayer)) {
         Game.BeginLocalTurn();
@@ -264,20 +268,21 @@ void TTurns::OnPlayerLeft(int seat) {
     Session.PassOnNow();
     player.SetConnected(false);
     Game.Ui.PlaySound(soDisconnect);
+    if (Hooks.PlayerLeft)
+        Hooks.PlayerLeft(Session, seat);
+    // A player who has left is not waited for: the game would hang on a report that never comes.
+    if (Session.IsHost() && player.CleanupPending) {
+        player.CleanupPending = false;
+        CloseBarrierIfDone();
+    } else if (Session.IsHost()) {
+        EndTurnOfDeparted();
+    }
+    // The box comes last: frames handled while it is open find the departure fully applied.
     if (Game.IsLocal(seat)) {
         Session.Network.CloseConnection();
         Game.Ui.ShowMessage("You're out !");
     } else {
         Game.Ui.ShowMessage(player.GetPlayerName() + " has left the building");
-    }
-    if (!Session.IsHost())
-        return;
-    // A player who has left is not waited for: the game would hang on a report that never comes.
-    if (player.CleanupPending) {
-        player.CleanupPending = false;
-        CloseBarrierIfDone();
-    } else {
-        EndTurnOfDeparted();
     }
 }
 
@@ -308,12 +313,20 @@ void TTurns::OnDice(const TDiceMessage& message) {
             Hooks.DealProgressCards(Session, message.SecondDie, message.EventDie);
         Session.PassOnNow();
     }
-    if (veldrane && Game.BarbarianDistance <= 0) {
+    const bool landed = veldrane && Game.BarbarianDistance <= 0;
+    bool mustGiveUpCity = false;
+    if (landed) {
         Game.BarbarianDistance = BarbarianStart;
-        if (Hooks.BarbarianAttack && Hooks.BarbarianAttack(Session)) {
-            Game.Ui.SetCommand("Select the city which is attacked by the barbarians.");
-            return;
-        }
+        mustGiveUpCity = Hooks.BarbarianAttack && Hooks.BarbarianAttack(Session);
+    }
+    // Every copy produces as the dice arrive, before any dialog lets further frames in and before
+    // a pillage: the yield is the same everywhere, whoever is still choosing.
+    FreeChoicesOwed = Produce(Game, Game.LastDiceSum);
+    if (landed && Hooks.TellBarbarianAttack)
+        Hooks.TellBarbarianAttack(Session);
+    if (mustGiveUpCity) {
+        Game.Ui.SetCommand("Select the city which is attacked by the barbarians.");
+        return;
     }
     CleanUpAfterDice();
 }
@@ -321,10 +334,9 @@ void TTurns::OnDice(const TDiceMessage& message) {
 void TTurns::CleanUpAfterDice() {
     const int sum = Game.LastDiceSum;
     const int local = Game.LocalPlayer;
-    const int gold = Produce(Game, sum);
     if (!Game.IsSeat(local))
         return;
-    AskFreeChoices(gold);
+    AskFreeChoices(std::exchange(FreeChoicesOwed, 0));
     if (SevenMovesRobber(Game, sum)) {
         if (const int count = RobberDiscardCount(Game, sum); count > 0)
             Session.Broadcast(

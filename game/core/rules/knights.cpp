@@ -261,6 +261,16 @@ TVerdict ValidateIntrigueTarget(const TGame& game, int p, TPoint corner) {
     return TVerdict::Accept();
 }
 
+TVerdict ValidateRelocation(const TGame& game, int p, TPoint origin, TPoint to) {
+    if (to == origin)
+        return TVerdict::Refuse("You must move it to a different locaion");
+    if (!IsPlayableCorner(to) || !IsReachable(game, p, origin, to))
+        return TVerdict::Refuse("You cannot reach this place");
+    if (!IsEmpty(game, to))
+        return TVerdict::Refuse("This place is occupied");
+    return TVerdict::Accept();
+}
+
 TVerdict ValidateChaseRobber(const TGame& game, int p, TPoint corner) {
     if (TVerdict use = ValidateUseKnight(game, p, corner); !use.Accepted)
         return use;

@@ -21,6 +21,9 @@ TVerdict ValidateUseKnight(const TGame& game, int p, TPoint corner);
 // Where the knight chosen at `from` may go.
 TVerdict ValidateKnightTarget(const TGame& game, int p, TPoint from, TPoint to);
 TVerdict ValidateIntrigueTarget(const TGame& game, int p, TPoint corner);
+// Where p's knight driven from `origin` may be placed again: an empty corner other than the origin,
+// reachable from it along p's pieces, so that no piece standing there is ever lost.
+TVerdict ValidateRelocation(const TGame& game, int p, TPoint origin, TPoint to);
 TVerdict ValidateChaseRobber(const TGame& game, int p, TPoint corner);
 
 // Knights walk along any of their owner's roads and ships; nobody's pieces on corners stop them.

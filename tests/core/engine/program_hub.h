@@ -4,6 +4,7 @@
 // off or hold its reports back. The real TCP path is covered by the network tests.
 
 #include "engine/actions.h"
+#include "engine/barbarians.h"
 #include "engine/digest.h"
 #include "engine/session.h"
 #include "engine/turns.h"
@@ -38,6 +39,8 @@ struct THubProgram : TNetworkPort {
     TGameSession Session{Game, *this};
     TTurns Turns;
     TActions Actions{Session};
+    TKnights Knights{Session};
+    TBarbarians Barbarians{Session, Turns};
 };
 
 class TProgramHub {
@@ -115,9 +118,21 @@ private:
     std::set<int> Held;
 };
 
+// The knights' and barbarians' hooks, except where a test gives its own.
+inline TTurnHooks WithKnights(TTurnHooks hooks, TKnights& knights, TBarbarians& barbarians) {
+    const TTurnHooks wired = KnightHooks(knights, barbarians);
+    if (!hooks.BarbarianAttack)
+        hooks.BarbarianAttack = wired.BarbarianAttack;
+    if (!hooks.TellBarbarianAttack)
+        hooks.TellBarbarianAttack = wired.TellBarbarianAttack;
+    if (!hooks.PlayerLeft)
+        hooks.PlayerLeft = wired.PlayerLeft;
+    return hooks;
+}
+
 inline THubProgram::THubProgram(TProgramHub& hub, int index, TTurnHooks hooks)
     : Hub(hub), Index(index), Random(1000 + static_cast<std::uint64_t>(index)),
-      Turns(Session, std::move(hooks)) {}
+      Turns(Session, WithKnights(std::move(hooks), Knights, Barbarians)) {}
 
 inline void THubProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
                                          const std::string& onlyTo) {

@@ -223,6 +223,18 @@ TEST(ValidateIntrigueTarget, NeedsAnotherPlayersKnightOnAnOwnRoute) {
     EXPECT_EQ(Text(ValidateIntrigueTarget(f.Game, Anna, {6, 2})), "You cannot drive away your own knight");
 }
 
+TEST(ValidateRelocation, NeedsAnotherEmptyCornerWithinReach) {
+    TKnightFixture f;
+    f.Road({8, 2}, {9, 2}, Anna).Settlement({8, 2}, Bert).Knight({9, 2}, Bert, 1, false);
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, Here)), "You must move it to a different locaion");
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, {12, 5})), "You cannot reach this place");
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, {-1, 2})), "You cannot reach this place");
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, {8, 2})), "This place is occupied");
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, {9, 2})), "This place is occupied")
+        << "a weaker knight is not driven away by a returning one";
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, {6, 2})), "accepted");
+}
+
 TEST(ValidateChaseRobber, NeedsAUsableKnightNextToTheRobberOrPirate) {
     TKnightFixture f;
     f.Knight(Here, Anna, 1, false);
