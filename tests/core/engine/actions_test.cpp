@@ -24,11 +24,6 @@ constexpr int Cleo = 2;
 constexpr TPoint Forest{2, 2}; // corners (4,2) (5,2) (6,2) (6,3) (5,3) (4,3)
 constexpr TPoint Sea{1, 1};
 
-template <typename TChange> void OnEveryCopy(TProgramHub& hub, TChange change) {
-    for (int k = 0; k < hub.Count(); ++k)
-        change(hub[k].Game);
-}
-
 int Count(const std::vector<TEventSound>& sounds, TEventSound sound) {
     return static_cast<int>(std::ranges::count(sounds, sound));
 }
@@ -36,12 +31,12 @@ int Count(const std::vector<TEventSound>& sounds, TEventSound sound) {
 // Three programs in their first turn on a sea map with a forest, Cleo settled at its corner (4,2).
 struct TActionHub : TProgramHub {
     explicit TActionHub(std::function<void(TGameRules&)> rules = {}) : TProgramHub(3) {
-        OnEveryCopy(*this, [&](TGame& g) {
+        OnEveryCopy([&](TGame& g) {
             if (rules)
                 rules(g.GameRules);
         });
         StartGame();
-        OnEveryCopy(*this, [](TGame& g) {
+        OnEveryCopy([](TGame& g) {
             g.Tiles[Forest] = {.Kind = tkForest, .Number = 6, .Island = 0, .Visible = true};
             g.Tiles[{3, 3}] = {.Kind = tkHills, .Number = 3, .Island = 0, .Visible = true};
             g.Tiles[{3, 2}] = {.Kind = tkDesert, .Island = 0, .Visible = true};
@@ -140,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RobberTest, ASeaTileTakesThePirateAndTheRobberStays) {
     TActionHub hub;
-    OnEveryCopy(hub, [](TGame& g) {
+    hub.OnEveryCopy([](TGame& g) {
         g.Tiles[Forest].Robber = true;
         g.Tiles[{5, 5}].Pirate = true;
         g.ChaseCorner = {4, 2};
@@ -194,7 +189,7 @@ TEST(PlaceRobberTest, ANoToTheQuestionOrARefusalSendsNothing) {
 
 TEST(PlaceRobberTest, APlayerWhoHasLeftIsNotRobbed) {
     TActionHub hub;
-    OnEveryCopy(hub, [](TGame& g) { g.Player(Cleo).SetConnected(false); });
+    hub.OnEveryCopy([](TGame& g) { g.Player(Cleo).SetConnected(false); });
     hub[Bert].Actions.PlaceRobber(Forest);
     hub.Settle();
     EXPECT_EQ(hub[Anna].Ui.Log, std::vector<std::string>{"Nothing stolen."});
@@ -203,7 +198,7 @@ TEST(PlaceRobberTest, APlayerWhoHasLeftIsNotRobbed) {
 
 TEST(PlaceRobberTest, TheBishopRobsEveryOtherNeighbourOnce) {
     TActionHub hub;
-    OnEveryCopy(hub, [](TGame& g) {
+    hub.OnEveryCopy([](TGame& g) {
         for (TPoint c : {TPoint{5, 2}, TPoint{6, 3}}) {
             g.Corners[c].Piece = cpSettlement;
             g.Corners[c].Owner = c == TPoint{5, 2} ? Bert : Anna;
@@ -219,7 +214,7 @@ TEST(PlaceRobberTest, TheBishopRobsEveryOtherNeighbourOnce) {
 
 TEST(CityImprovementTest, LogsEverywhereAndAsksForTheMetropolisOnlyOnTheImproversProgram) {
     TActionHub hub([](TGameRules& r) { r.VeldraneRules = true; });
-    OnEveryCopy(hub, [](TGame& g) {
+    hub.OnEveryCopy([](TGame& g) {
         g.Player(Bert).SetCityLevel(rkCloth, 3);
         g.Player(Bert).Resources[rkCloth] = 4;
         g.Corners[{8, 3}].Piece = cpCity;
@@ -267,7 +262,7 @@ TEST(SwapTest, TheLogNamesTheActivePlayerWhoeverSentIt) {
 
 TEST(SwapTest, TheCommandTakesTwoSwappableTilesThenSends) {
     TActionHub hub;
-    OnEveryCopy(hub, [](TGame& g) { g.Tiles[Forest].Number = 9; });
+    hub.OnEveryCopy([](TGame& g) { g.Tiles[Forest].Number = 9; });
     hub[Anna].Actions.BeginSwap();
     EXPECT_FALSE(hub[Anna].Actions.ChooseSwapTile({3, 2}).Accepted) << "a desert";
     EXPECT_EQ(hub[Anna].Ui.Messages, std::vector<std::string>{"2,6,8 and 12 are not allowed."});
@@ -287,7 +282,7 @@ TEST(SwapTest, TheCommandTakesTwoSwappableTilesThenSends) {
 
 TEST(TraderTest, TheCardAndItsPointMoveToTheNewOwner) {
     TActionHub hub;
-    OnEveryCopy(hub, [](TGame& g) { g.Player(Bert).SetOwnsTrader(true); });
+    hub.OnEveryCopy([](TGame& g) { g.Player(Bert).SetOwnsTrader(true); });
     hub[Cleo].Session.Submit(TTraderMessage{Cleo, rkWool});
     hub.Settle();
     const TGame& g = hub[Anna].Game;
@@ -310,7 +305,7 @@ class RemoveRouteTest : public testing::TestWithParam<TRemovalCase> {};
 TEST_P(RemoveRouteTest, ReturnsThePieceAndAFreeOneOnlyOnTheOwnersProgram) {
     const TRemovalCase& c = GetParam();
     TActionHub hub;
-    OnEveryCopy(hub, [&](TGame& g) { AddRoute(g.Routes, {6, 2}, {7, 2}, c.Owner, c.Ship); });
+    hub.OnEveryCopy([&](TGame& g) { AddRoute(g.Routes, {6, 2}, {7, 2}, c.Owner, c.Ship); });
     const TPlayer before = hub[Anna].Game.Player(c.Owner);
     EXPECT_TRUE(hub[Bert].Actions.RemoveRoute({6, 2}, {7, 2}).Accepted);
     hub.Settle();

@@ -71,6 +71,20 @@ public:
         Run();
     }
 
+    // Every program changes its own copy alike, as if a message had done it.
+    template <typename TChange> void OnEveryCopy(TChange change) {
+        for (auto& program : Programs)
+            change(program->Game);
+    }
+
+    // The set-up turns pass without building until player 0's first normal turn begins.
+    void PlayToNormalTurn() {
+        while ((*this)[0].Game.TurnNumber < 3 || (*this)[0].Game.ActivePlayer != 0) {
+            (*this)[(*this)[0].Game.ActivePlayer].Turns.EndTurn();
+            Run();
+        }
+    }
+
     // A program's connection closes: nothing more reaches it or leaves it.
     void CutOff(int index) { (*this)[index].Connected = false; }
     // Frames to and from a held program wait, in order, until it is released.
