@@ -45,6 +45,9 @@ public:
     // Victims are offered by name.
     std::function<std::string(int seat)> PlayerName;
 
+    void ReportBarbarianAttack(TBarbarianReport report, const std::string& saviours) override;
+    TDeckKind ChooseProgressDeck() override;
+
 private:
     QWidget* Asking() const;
 

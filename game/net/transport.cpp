@@ -206,12 +206,19 @@ void TTransport::AppendAndPush(TConnection& connection, const TFrame& message) {
 void TTransport::SendGameMessage(TFrame message, unsigned route, const std::string& onlyTo) {
     message.resize(static_cast<std::size_t>(FrameLength(ReadFrameType(message))));
     StampFrameLength(message);
+    std::optional<TSendOverflow> overflow;
+    if (route & Transmit)
+        overflow = TransmitFrame(message, onlyTo);
+    // A full send buffer is reported once the frame is applied here too, as it is everywhere else.
     if (route & ApplyLocally)
         Handler(message, true, QString());
-    if (!(route & Transmit))
-        return;
+    if (overflow)
+        throw *overflow;
+}
+
+std::optional<TSendOverflow> TTransport::TransmitFrame(const TFrame& message, const std::string& onlyTo) {
+    std::optional<TSendOverflow> overflow;
     if (Server) {
-        std::optional<TSendOverflow> overflow;
         const auto clients = Clients; // a handler may close connections meanwhile
         for (const auto& c : clients) {
             if ((!onlyTo.empty() && c->RemoteAddress != QString::fromStdString(onlyTo)) ||
@@ -223,11 +230,14 @@ void TTransport::SendGameMessage(TFrame message, unsigned route, const std::stri
                 overflow = error;
             }
         }
-        if (overflow)
-            throw *overflow;
     } else if (IsConnectedToHost()) {
-        AppendAndPush(*HostConnection, message);
+        try {
+            AppendAndPush(*HostConnection, message);
+        } catch (const TSendOverflow& error) {
+            overflow = error;
+        }
     }
+    return overflow;
 }
 
 } // namespace kelvo::net

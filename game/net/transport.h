@@ -53,8 +53,8 @@ public:
     // Client: the socket's last error (a QAbstractSocket::SocketError), -1 without a connection.
     int HostSocketError() const;
 
-    // Throws TSendOverflow when a connection's buffer cannot take the message; the other
-    // connections still get it.
+    // Throws TSendOverflow when a connection's buffer cannot take the message, once the message
+    // has gone to the other connections and been applied here when asked.
     void SendGameMessage(TFrame message, unsigned route, const std::string& onlyTo = {}) override;
 
     // Traffic counters over the transport's life, keyed by the peer's address (a client's one
@@ -81,6 +81,8 @@ private:
     void OnClosed(const std::shared_ptr<TConnection>& connection);
     void Push(TConnection& connection);
     void AppendAndPush(TConnection& connection, const TFrame& message);
+    // What overflowed a send buffer, if anything; the other connections still get the frame.
+    std::optional<TSendOverflow> TransmitFrame(const TFrame& message, const std::string& onlyTo);
 
     TFrameHandler Handler;
     QTcpServer* Server = nullptr;

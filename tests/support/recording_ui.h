@@ -67,9 +67,20 @@ public:
     void ShowDice(int first, int second, int event) override { Dice.push_back({first, second, event}); }
     void ShowGameOver() override { ++GameOverShown; }
 
+    std::vector<std::pair<TBarbarianReport, std::string>> BarbarianReports;
+    std::deque<TDeckKind> DeckAnswers; // an empty script picks Science
+    std::vector<std::string> Dialogs;  // "barbarians" and "progress deck", in the order asked
+    void ReportBarbarianAttack(TBarbarianReport report, const std::string& saviours) override {
+        BarbarianReports.emplace_back(report, saviours);
+        Dialogs.push_back("barbarians");
+    }
+    TDeckKind ChooseProgressDeck() override {
+        Dialogs.push_back("progress deck");
+        return Take(DeckAnswers, dkScience);
+    }
+
 private:
-    template <typename T>
-    static T Take(std::deque<T>& script, T fallback) {
+    template <typename T> static T Take(std::deque<T>& script, T fallback) {
         if (script.empty())
             return fallback;
         T answer = script.front();

@@ -1,5 +1,6 @@
 #include "engine/client_rules.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace kelvo {
@@ -19,6 +20,23 @@ std::string ActsAsEither(int seat, int first, int second) {
 }
 
 } // namespace
+
+bool ChoiceOpen(const TGame& game, const TKnightMessage& message) {
+    const int player = message.Player;
+    switch (message.SubAction) {
+    case ksPlaceDisplaced:
+        return std::ranges::find(game.PendingRelocations,
+                                 TPendingRelocation{player, message.KnightCode, message.PointB}) !=
+               game.PendingRelocations.end();
+    case ksTurncoatRemove:
+        return player != Nobody && game.TurncoatVictim == player;
+    case ksTurncoatBuild:
+        return game.TurncoatCode != 0 && message.KnightCode == game.TurncoatCode &&
+               player == game.ActivePlayer;
+    default:
+        return false;
+    }
+}
 
 std::string ClientMessageRefusal(const TGameMessage& message, int seat, const TGame& game) {
     return std::visit(

@@ -12,4 +12,9 @@ namespace kelvo {
 // otherwise why not.
 std::string ClientMessageRefusal(const TGameMessage& message, int seat, const TGame& game);
 
+// Whether the game waits for this answer of the message's player: a relocation of that knight from
+// that corner (300/7), the Turncoat victim's removal (300/10) or the card player's turncoat of that
+// code (300/11).
+bool ChoiceOpen(const TGame& game, const TKnightMessage& message);
+
 } // namespace kelvo

@@ -18,6 +18,14 @@ void TGameSession::Send(TMessagePayload payload, unsigned route, std::uint8_t ki
     Network.SendGameMessage(EncodeMessage(message), route, onlyTo);
 }
 
+void TGameSession::Submit(TMessagePayload payload, std::uint8_t kind) {
+    Send(std::move(payload), IsHost() ? ApplyLocally : Transmit, kind);
+}
+
+void TGameSession::Broadcast(TMessagePayload payload, std::uint8_t kind) {
+    Send(std::move(payload), Transmit | ApplyLocally, kind);
+}
+
 int TGameSession::SeatOfAddress(const std::string& address) const {
     for (int seat = 0; seat < SeatCount; ++seat)
         if (!address.empty() && Seats[static_cast<std::size_t>(seat)].Address == address)
@@ -61,23 +69,38 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     if (IsOwnCopy(message, originatesLocally, LocalAddress))
         return;
 
-    Handling.push_back({std::vector<std::uint8_t>(frame.begin(), frame.end())});
-    const std::string error = Dispatcher.Dispatch(message, originatesLocally);
+    Handling.push_back({std::vector<std::uint8_t>(frame.begin(), frame.end()),
+                        IsHost() && HostPassesOn(message, originatesLocally)});
+    const bool applied = Apply(message, originatesLocally);
     const THandling handled = std::move(Handling.back());
     Handling.pop_back();
     // The players' setters report nothing, so one repaint here shows whatever the message changed.
     Game.Ui.RepaintPlayers();
-    if (!error.empty()) {
-        Game.Ui.AddLogLine(error);
+    if (!applied)
         return;
-    }
     // Applied first, then passed on, so what the handler sent reaches the clients before it.
-    if (IsHost() && !handled.PassedOn && HostPassesOn(message, originatesLocally))
+    if (handled.PassOn && !handled.PassedOn)
         Network.SendGameMessage(handled.Frame, Transmit);
 }
 
+bool TGameSession::Apply(const TGameMessage& message, bool originatesLocally) {
+    try {
+        const std::string missing = Dispatcher.Dispatch(message, originatesLocally);
+        if (!missing.empty())
+            Game.Ui.AddLogLine(missing);
+        return missing.empty();
+    } catch (const TSyncError& error) {
+        Game.Ui.ShowMessage(error.what());
+    } catch (const std::exception& error) {
+        // A fault of ours rather than of the message: the game goes on, and the box says what broke.
+        Game.Ui.ShowMessage("Sync Error; message " + std::to_string(static_cast<int>(message.MsgType())) +
+                            " could not be applied (" + error.what() + ").");
+    }
+    return false;
+}
+
 void TGameSession::PassOnNow() {
-    if (Handling.empty() || Handling.back().PassedOn || !IsHost())
+    if (Handling.empty() || !Handling.back().PassOn || Handling.back().PassedOn)
         return;
     Handling.back().PassedOn = true;
     Network.SendGameMessage(Handling.back().Frame, Transmit);

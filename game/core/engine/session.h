@@ -6,12 +6,38 @@
 #include "ports/network_port.h"
 #include "protocol/message_dispatcher.h"
 #include "protocol/messages.h"
+#include "rules/sync_errors.h"
+#include "rules/verdict.h"
 
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace kelvo {
+
+// Thrown by a handler whose message is out of step with this program's copy of the game, before
+// it changes anything. The session shows the text and neither applies nor passes the message on.
+class TSyncError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A handler's checks before it changes anything.
+inline void RequireSeat(const TGame& game, int seat) {
+    if (!game.IsSeat(seat))
+        throw TSyncError(SyncErrorUnknownPlayer);
+}
+// An effect that refuses has changed nothing; its refusal is the sync error.
+inline void RequireInStep(const TVerdict& verdict) {
+    if (!verdict.Accepted)
+        throw TSyncError(verdict.Message);
+}
+// A rule the sending program checked before it sent: its refusal says why the message is out of step.
+inline void RequireRule(const TVerdict& verdict) {
+    if (!verdict.Accepted)
+        throw TSyncError("Sync Error; " + verdict.Message);
+}
 
 enum TPlayMode { pmNone = 0, pmHost = 1, pmClient = 2, pmEditor = 4 };
 enum TNetState { nsNone = 0, nsGathering = 1, nsRunning = 2 };
@@ -34,14 +60,20 @@ public:
 
     // Builds a message of this program (its SenderAddress is LocalAddress) and routes it.
     void Send(TMessagePayload payload, unsigned route, std::uint8_t kind = 0, const std::string& onlyTo = {});
+    // Submits it: the host applies it, and its handler passes it on; a client transmits it to the host.
+    void Submit(TMessagePayload payload, std::uint8_t kind = 0);
+    // Broadcasts it: transmitted, and applied here at once.
+    void Broadcast(TMessagePayload payload, std::uint8_t kind = 0);
 
     // Every frame to apply comes here: received over a connection (`fromAddress` is its remote
-    // address on the host, empty on a client) or sent by this program with ApplyLocally.
+    // address on the host, empty on a client) or sent by this program with ApplyLocally. Nothing a
+    // handler throws leaves it: the frame counts as out of step, is shown as such and not passed on.
     void HandleGameMessage(std::span<const std::uint8_t> frame, bool originatesLocally,
                            const std::string& fromAddress);
 
     // For a handler that must pass its message on before it finishes (the host's dice throw
-    // reaches the clients before the clean-up it causes); it is then not passed on again.
+    // reaches the clients before the clean-up it causes), and for one that opens a dialog, during
+    // which further frames are handled and must not overtake it; it is then not passed on again.
     void PassOnNow();
 
     // The seat whose program has this address, or -1.
@@ -50,9 +82,13 @@ public:
 private:
     struct THandling {
         std::vector<std::uint8_t> Frame;
+        bool PassOn = false; // the host transmits it to all clients once it is applied
         bool PassedOn = false;
     };
     bool AcceptedFromClient(const TGameMessage& message, const std::string& fromAddress);
+    // Runs the handler of the frame on top of the handling stack; false, with the reason shown or
+    // logged, when nothing was applied.
+    bool Apply(const TGameMessage& message, bool originatesLocally);
     void Drop(const TGameMessage& message, const std::string& fromAddress, const std::string& why);
 
     TMessageDispatcher Dispatcher;

@@ -1,5 +1,6 @@
 #include "engine/turns.h"
 
+#include "engine/commands.h"
 #include "ports/game_ui.h"
 #include "rules/apply_builds.h"
 #include "rules/production.h"
@@ -7,19 +8,14 @@
 #include "rules/routes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kelvo {
 
 namespace {
 
-constexpr unsigned AtOnce = Transmit | ApplyLocally;
 constexpr int AlchemistCard = 1; // of the Science deck: played instead of throwing
 constexpr int BarbarianStart = 7;
-
-// The host applies what it submits and passes it on; a client only transmits.
-unsigned SubmitRoute(const TGameSession& session) {
-    return session.IsHost() ? ApplyLocally : Transmit;
-}
 
 bool IsBarbarianShip(int eventDie) {
     return eventDie == 2 || eventDie == 4 || eventDie == 6;
@@ -29,6 +25,20 @@ bool IsPartyOrBank(const TGame& game, int seat) {
 }
 bool IsLocalSeat(const TGame& game, int seat) {
     return game.IsSeat(seat) && game.IsLocal(seat);
+}
+
+// What really moves of a transfer: a player hands over no more than it holds, so a party that is
+// short is credited only with what the other had. The bank holds everything.
+TResourceCounts MovableResources(const TGame& game, int giver, int receiver, const TResourceCounts& wanted) {
+    TResourceCounts moved = NoResources;
+    for (std::size_t kind = FirstRawMaterial; kind <= LastCommodity; ++kind) {
+        const int count = wanted[kind];
+        const int from = count > 0 ? giver : receiver;
+        const int held =
+            from == Nobody ? MaxResourceCount : game.Player(from).GetResource(static_cast<int>(kind));
+        moved[kind] = static_cast<std::int8_t>(count > 0 ? std::min(count, held) : -std::min(-count, held));
+    }
+    return moved;
 }
 
 std::string PartyName(const TGame& game, int seat) {
@@ -114,18 +124,11 @@ void TTurns::StartGame() {
     SetHandLimitBase(Game);
     Game.Ui.RepaintPlayers();
     if (Session.IsHost())
-        Session.Send(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer), AtOnce);
+        Session.Broadcast(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
 }
 
 void TTurns::SendTurn(std::uint8_t subAction, int player) {
-    Session.Send(TurnMessage(Game, subAction, player), SubmitRoute(Session));
-}
-
-// The clients hear it before anything the host does while applying it.
-void TTurns::TransmitThenApply(std::uint8_t subAction, int player) {
-    const TTurnMessage message = TurnMessage(Game, subAction, player);
-    Session.Send(message, Transmit);
-    Session.Send(message, ApplyLocally);
+    Session.Submit(TurnMessage(Game, subAction, player));
 }
 
 bool TTurns::MayThrow() const {
@@ -143,10 +146,9 @@ void TTurns::SubmitDice(int first, int second, int event) {
     if (!MayThrow())
         return;
     Game.DiceThrown = true;
-    Game.Ui.SetCommand("Wait for other players to finish cleaning up.");
-    Session.Send(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(first),
-                              static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(event)},
-                 SubmitRoute(Session));
+    Game.Ui.SetCommand(WaitPrompt);
+    Session.Submit(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(first),
+                                static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(event)});
 }
 
 void TTurns::EndTurn() {
@@ -160,15 +162,13 @@ void ReportPlayerLeft(TGameSession& session, int seat) {
     if (!session.IsHost() || !session.Game.IsSeat(seat))
         return;
     session.Game.Player(seat).SetConnected(false);
-    session.Send(TurnMessage(session.Game, tsPlayerLeft, seat), SubmitRoute(session));
+    session.Submit(TurnMessage(session.Game, tsPlayerLeft, seat));
 }
 
 void TTurns::OnTurn(const TTurnMessage& message) {
     const int player = message.Player;
-    if (message.SubAction != tsEndTurnRequested && !Game.IsSeat(player)) {
-        Game.Ui.ShowMessage(SyncErrorUnknownPlayer);
-        return;
-    }
+    if (message.SubAction != tsEndTurnRequested && !Game.IsSeat(player))
+        throw TSyncError(SyncErrorUnknownPlayer);
     switch (message.SubAction) {
     case tsTurnBegins:
         OnTurnBegins(message);
@@ -198,6 +198,9 @@ void TTurns::OnTurn(const TTurnMessage& message) {
 void TTurns::OnTurnBegins(const TTurnMessage& message) {
     Game.TurnNumber = message.TurnNumber;
     Game.ActivePlayer = message.Player;
+    // A Turncoat is played out within its turn.
+    Game.TurncoatVictim = Nobody;
+    Game.TurncoatCode = 0;
     Game.Ui.ShowTurn(Game.TurnNumber, Game.Player(Game.ActivePlayer).GetPlayerName());
     if (Game.IsLocal(Game.ActivePlayer)) {
         Game.BeginLocalTurn();
@@ -237,7 +240,7 @@ void TTurns::OnCleanupDone(int seat) {
 void TTurns::CloseBarrierIfDone() {
     if (BarrierOpen(Game))
         return;
-    TransmitThenApply(tsAllCleanedUp, Game.ActivePlayer);
+    Session.Broadcast(TurnMessage(Game, tsAllCleanedUp, Game.ActivePlayer));
     EndTurnOfDeparted();
 }
 
@@ -248,17 +251,17 @@ void TTurns::OnAllCleanedUp(int seat) {
     }
     Game.FreeRoadsLeft = 0;
     Game.ShipMovePending = false;
-    Game.Ui.SetCommand(Game.RobberPending ? "Place robber" : "Click <end of turn> when finished");
+    Game.Ui.SetCommand(Game.RobberPending ? "Place robber" : EndOfTurnPrompt);
 }
 
 void TTurns::OnEndTurnRequested() {
     // Only the player whose turn ends can win by it.
     if (Game.Player(Game.ActivePlayer).Score >= Game.GameRules.MaxScore) {
-        Session.Send(TurnMessage(Game, tsGameOver, Game.ActivePlayer), AtOnce);
+        Session.Broadcast(TurnMessage(Game, tsGameOver, Game.ActivePlayer));
         return;
     }
     AdvanceTurn(Game);
-    TransmitThenApply(tsTurnBegins, Game.ActivePlayer);
+    Session.Broadcast(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
 }
 
 void TTurns::OnPlayerLeft(int seat) {
@@ -266,20 +269,21 @@ void TTurns::OnPlayerLeft(int seat) {
     Session.PassOnNow();
     player.SetConnected(false);
     Game.Ui.PlaySound(soDisconnect);
+    if (Hooks.PlayerLeft)
+        Hooks.PlayerLeft(Session, seat);
+    // A player who has left is not waited for: the game would hang on a report that never comes.
+    if (Session.IsHost() && player.CleanupPending) {
+        player.CleanupPending = false;
+        CloseBarrierIfDone();
+    } else if (Session.IsHost()) {
+        EndTurnOfDeparted();
+    }
+    // The box comes last: frames handled while it is open find the departure fully applied.
     if (Game.IsLocal(seat)) {
         Session.Network.CloseConnection();
         Game.Ui.ShowMessage("You're out !");
     } else {
         Game.Ui.ShowMessage(player.GetPlayerName() + " has left the building");
-    }
-    if (!Session.IsHost())
-        return;
-    // A player who has left is not waited for: the game would hang on a report that never comes.
-    if (player.CleanupPending) {
-        player.CleanupPending = false;
-        CloseBarrierIfDone();
-    } else {
-        EndTurnOfDeparted();
     }
 }
 
@@ -290,10 +294,8 @@ void TTurns::OnGameOver() {
 }
 
 void TTurns::OnDice(const TDiceMessage& message) {
-    if (!Game.IsSeat(message.Player)) {
-        Game.Ui.ShowMessage(SyncErrorUnknownPlayer);
-        return;
-    }
+    if (!Game.IsSeat(message.Player))
+        throw TSyncError(SyncErrorUnknownPlayer);
     const bool veldrane = Game.GameRules.VeldraneRules;
     Game.LastDice = {message.Player, message.FirstDie, message.SecondDie, message.EventDie};
     Game.LastDiceSum = message.FirstDie + message.SecondDie;
@@ -312,12 +314,20 @@ void TTurns::OnDice(const TDiceMessage& message) {
             Hooks.DealProgressCards(Session, message.SecondDie, message.EventDie);
         Session.PassOnNow();
     }
-    if (veldrane && Game.BarbarianDistance <= 0) {
+    const bool landed = veldrane && Game.BarbarianDistance <= 0;
+    bool mustGiveUpCity = false;
+    if (landed) {
         Game.BarbarianDistance = BarbarianStart;
-        if (Hooks.BarbarianAttack && Hooks.BarbarianAttack(Session)) {
-            Game.Ui.SetCommand("Select the city which is attacked by the barbarians.");
-            return;
-        }
+        mustGiveUpCity = Hooks.BarbarianAttack && Hooks.BarbarianAttack(Session);
+    }
+    // Every copy produces as the dice arrive, before any dialog lets further frames in and before
+    // a pillage: the yield is the same everywhere, whoever is still choosing.
+    FreeChoicesOwed = Produce(Game, Game.LastDiceSum);
+    if (landed && Hooks.TellBarbarianAttack)
+        Hooks.TellBarbarianAttack(Session);
+    if (mustGiveUpCity) {
+        Game.Ui.SetCommand("Select the city which is attacked by the barbarians.");
+        return;
     }
     CleanUpAfterDice();
 }
@@ -325,16 +335,14 @@ void TTurns::OnDice(const TDiceMessage& message) {
 void TTurns::CleanUpAfterDice() {
     const int sum = Game.LastDiceSum;
     const int local = Game.LocalPlayer;
-    const int gold = Produce(Game, sum);
     if (!Game.IsSeat(local))
         return;
-    if (gold > 0)
-        SendGoldChoice(ChooseGold(Game, gold));
+    AskFreeChoices(std::exchange(FreeChoicesOwed, 0));
     if (SevenMovesRobber(Game, sum)) {
         if (const int count = RobberDiscardCount(Game, sum); count > 0)
-            Session.Send(
+            Session.Broadcast(
                 TTransferMessage{static_cast<std::int8_t>(local), Nobody, DiscardForRobber(Game, count)},
-                AtOnce, tfDiscard);
+                tfDiscard);
         if (local == Game.LastDice.Thrower)
             Game.RobberPending = true;
     }
@@ -344,19 +352,12 @@ void TTurns::CleanUpAfterDice() {
     SendTurn(tsCleanupDone, local);
 }
 
-void TTurns::SendGoldChoice(const TResourceCounts& choice) {
-    Session.Send(TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), choice}, AtOnce,
-                 tfFreeChoice);
-}
-
 void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
     const int giver = message.Giver;
     const int receiver = message.Receiver;
-    if (!IsPartyOrBank(Game, giver) || !IsPartyOrBank(Game, receiver)) {
-        Game.Ui.ShowMessage(SyncErrorUnknownPlayer);
-        return;
-    }
-    const TResourceCounts& v = message.Resources;
+    if (!IsPartyOrBank(Game, giver) || !IsPartyOrBank(Game, receiver))
+        throw TSyncError(SyncErrorUnknownPlayer);
+    const TResourceCounts v = MovableResources(Game, giver, receiver, message.Resources);
     if (giver != Nobody)
         Game.Player(giver).AddResources(v, -1);
     if (receiver != Nobody)
@@ -398,8 +399,6 @@ void TTurns::OnBuild(const TBuildMessage& message) {
     const int p = message.Player;
     const TPoint a = message.Corner1;
     const TPoint b = message.Corner2;
-    if (IsLocalSeat(Game, p))
-        Game.Player(p).BuiltThisTurn = true;
     TBuildOutcome outcome;
     if (message.Operation == boBuild) {
         switch (message.Piece) {
@@ -434,10 +433,22 @@ void TTurns::OnBuild(const TBuildMessage& message) {
         outcome.Verdict = ApplyLiftShip(Game, p, a, b);
     }
     if (!outcome.Verdict.Accepted)
-        Game.Ui.ShowMessage(outcome.Verdict.Message);
-    if (outcome.GoldChosen)
-        SendGoldChoice(*outcome.GoldChosen);
+        throw TSyncError(outcome.Verdict.Message);
+    if (IsLocalSeat(Game, p))
+        Game.Player(p).BuiltThisTurn = true;
     AwardLongestRoute(Game);
+    AskFreeChoices(outcome.FreeChoices);
+}
+
+// After the effect that won them, and after the message has gone on: frames handled while the
+// dialog is open must neither see a half-applied effect nor overtake the message.
+void TTurns::AskFreeChoices(int count) {
+    if (count <= 0)
+        return;
+    Session.PassOnNow();
+    Session.Broadcast(
+        TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, count)},
+        tfFreeChoice);
 }
 
 } // namespace kelvo

@@ -30,9 +30,15 @@ struct TTurnHooks {
     // Host, on a Veldrane throw whose event die is 1, 3 or 5: deal the progress cards for the red
     // die and send them as card messages (they reach the clients before the throw).
     std::function<void(TGameSession& session, int red, int event)> DealProgressCards;
-    // Every program, when the barbarian ship lands. True when the local player must first choose
-    // the city to give up; the board then runs CleanUpAfterDice once it is chosen.
+    // Every program, when the barbarian ship lands: the attack's effect on the game. True when the
+    // local player must first choose the city to give up; the board then runs CleanUpAfterDice
+    // once it is chosen.
     std::function<bool(TGameSession& session)> BarbarianAttack;
+    // Then, once the throw's production is applied too: the attack's dialogs on this program.
+    std::function<void(TGameSession& session)> TellBarbarianAttack;
+    // Every program, when a player has left: the choices the game was waiting for from that seat
+    // are settled, so nobody waits for a player who is gone.
+    std::function<void(TGameSession& session, int seat)> PlayerLeft;
     // The local player of a Veldrane game holding too many cards after another's throw discards one.
     std::function<void(TGameSession& session)> ForcedCardDiscard;
 };
@@ -71,14 +77,14 @@ private:
 
     bool MayThrow() const;
     void SendTurn(std::uint8_t subAction, int player);
-    void TransmitThenApply(std::uint8_t subAction, int player);
-    void SendGoldChoice(const TResourceCounts& choice);
+    void AskFreeChoices(int count);
     void CloseBarrierIfDone();
     void EndTurnOfDeparted();
 
     TGameSession& Session;
     TGame& Game;
     TTurnHooks Hooks;
+    int FreeChoicesOwed = 0; // produced by the last throw for the local player, asked for in its clean-up
 };
 
 } // namespace kelvo

@@ -12,6 +12,15 @@ namespace kelvo {
 
 class TGameUi;
 
+// A knight driven away whose owner chooses where it goes: its code (level, plus 8 when it was
+// active) and the corner it was driven from.
+struct TPendingRelocation {
+    int Owner = -1;
+    int Code = 0;
+    TPoint Origin = NoPoint;
+    bool operator==(const TPendingRelocation&) const = default;
+};
+
 // The last dice throw: the thrower and the three dice.
 struct TDiceThrow {
     int Thrower = -1;
@@ -36,11 +45,22 @@ struct TGame : TMap {
     int LastDiceSum = -1; // -1 before the first throw of a game
     TPoint ChaseCorner = NoPoint;
 
+    // Choices the game waits for, alike on every program; the host accepts a client's answer only
+    // while its choice is open.
+    std::vector<TPendingRelocation> PendingRelocations; // in the order the knights were driven
+    int TurncoatVictim = -1;                            // must take one of his knights off the board
+    int TurncoatCode = 0; // the active player may place a turncoat of this code (slot, +8 active)
+
     // This program's own player only.
     bool ShipMovePending = false;
     int FreeRoadsLeft = 0;      // roads or ships it may still place free of charge (card play)
     bool DiceThrown = false;    // it has thrown in the current turn
     bool RobberPending = false; // it threw a 7 and must still place the robber
+    // Board modes that live between two clicks.
+    TPoint KnightOrigin = NoPoint; // the knight being moved, or the corner a driven knight left
+    int KnightCode = 0;            // the knight to place again: a level or the turncoat's slot, +8 active
+    TPoint SwapFirst = NoPoint;    // the Inventor's first tile
+    int MetropolisTrack = 0;       // the track (6, 7 or 8) whose metropolis is to be placed
 
     TRandom& Random;
     TGameUi& Ui;

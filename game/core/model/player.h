@@ -16,8 +16,7 @@ namespace kelvo {
 
 // An array indexed by the commodity of an improvement track: 6 paper (Science), 7 cloth (Trade),
 // 8 coins (Politics). Any other index throws std::out_of_range.
-template <typename T>
-class TTrackArray {
+template <typename T> class TTrackArray {
 public:
     explicit constexpr TTrackArray(T fill = {}) { Values.fill(fill); }
     T& operator[](int track) { return Values.at(Slot(track)); }
@@ -27,8 +26,9 @@ public:
 
 private:
     static std::size_t Slot(int track) {
-        return track >= FirstCommodity && track <= LastCommodity ? static_cast<std::size_t>(track - FirstCommodity)
-                                                                 : 99;
+        return track >= FirstCommodity && track <= LastCommodity
+                   ? static_cast<std::size_t>(track - FirstCommodity)
+                   : 99;
     }
     std::array<T, 3> Values{};
 };
@@ -55,7 +55,11 @@ inline constexpr int MaxResourceCount = 127;
 inline constexpr int IslandCount = 10;
 
 // Slot k (1..6) holds a knight of strength (k + 1) div 2.
-constexpr int KnightSlotStrength(int slot) { return (slot + 1) / 2; }
+constexpr int KnightSlotStrength(int slot) {
+    return (slot + 1) / 2;
+}
+// In a knight message's code, bits 0-2 carry a level or slot and this bit an active knight.
+inline constexpr int KnightActiveBit = 8;
 
 class TPlayer {
 public:

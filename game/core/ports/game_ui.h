@@ -12,6 +12,9 @@
 
 namespace kelvo {
 
+// The variants of the barbarian attack dialog, as they concern this program's player.
+enum class TBarbarianReport { LoseCity, Unharmed, NoCity, OwnSaviour, OtherSaviour, SeveralSaviours };
+
 class TGameUi {
 public:
     virtual ~TGameUi() = default;
@@ -45,6 +48,11 @@ public:
     virtual void ShowDice(int first, int second, int event) = 0;
     // The game-over window, once the final scores are known.
     virtual void ShowGameOver() = 0;
+
+    // The barbarian attack dialog; `saviours` names the one saviour, or the several joined by " and ".
+    virtual void ReportBarbarianAttack(TBarbarianReport report, const std::string& saviours) = 0;
+    // A saviour among several picks the progress deck to draw from: Science, Trade or Politics.
+    virtual TDeckKind ChooseProgressDeck() = 0;
 };
 
 } // namespace kelvo

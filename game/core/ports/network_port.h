@@ -18,9 +18,10 @@ class TNetworkPort {
 public:
     virtual ~TNetworkPort() = default;
 
-    // Stamps the frame length and routes the frame: with ApplyLocally it is handed to this
-    // program's dispatcher at once; with Transmit it goes from the host to every client (or only
-    // to `onlyTo`), from a client to the host.
+    // Stamps the frame length and routes the frame: with Transmit it goes from the host to every
+    // client (or only to `onlyTo`), from a client to the host; with ApplyLocally it is handed to
+    // this program's dispatcher at once. With both it is transmitted first, so nothing its handler
+    // does here (a dialog, during which further frames are handled) lets another frame overtake it.
     virtual void SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
                                  const std::string& onlyTo = {}) = 0;
     // Host: closes every client connection from that address.

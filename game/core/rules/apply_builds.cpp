@@ -2,7 +2,6 @@
 
 #include "ports/game_ui.h"
 #include "rules/build_checks.h"
-#include "rules/production.h"
 
 #include <algorithm>
 
@@ -11,10 +10,8 @@ namespace kelvo {
 namespace {
 
 // Texts of builds that do not fit this program's board.
-constexpr const char* OffTheBoard = "Sync Error; position is not on the board.";
 constexpr const char* SideTaken = "Sync Error; there is already a road or ship here.";
 constexpr const char* NoShipToLift = "Sync Error; there is no ship of this player here.";
-constexpr const char* CornerTaken = "Sync Error; place is occupied.";
 constexpr const char* NothingToUpgrade = "Sync Error; no settlement of this player to turn into a city.";
 constexpr const char* NoCityForWalls = "Sync Error; no city of this player without citywalls.";
 constexpr const char* NoCityToSabotage = "Sync Error; no city to sabotage.";
@@ -34,7 +31,7 @@ TVerdict CheckSide(const TGame& game, int p, TPoint a, TPoint b) {
     if (!game.IsSeat(p))
         return TVerdict::Refuse(SyncErrorUnknownPlayer);
     if (!IsBoardSide(a, b))
-        return TVerdict::Refuse(OffTheBoard);
+        return TVerdict::Refuse(SyncErrorOffTheBoard);
     return TVerdict::Accept();
 }
 
@@ -51,7 +48,7 @@ TVerdict CheckCorner(const TGame& game, int p, TPoint c) {
     if (!game.IsSeat(p))
         return TVerdict::Refuse(SyncErrorUnknownPlayer);
     if (!IsPlayableCorner(c))
-        return TVerdict::Refuse(OffTheBoard);
+        return TVerdict::Refuse(SyncErrorOffTheBoard);
     return TVerdict::Accept();
 }
 
@@ -83,8 +80,8 @@ TBuildOutcome LayRoute(TGame& game, int p, TPoint a, TPoint b, bool ship) {
     TBuildOutcome outcome;
     if (game.GameRules.ResourcesOnDiscover && game.TurnNumber > 2) {
         game.Player(p).AddResources(found, 1);
-        if (game.IsLocal(p) && gold > 0)
-            outcome.GoldChosen = ChooseGold(game, gold);
+        if (game.IsLocal(p))
+            outcome.FreeChoices = gold;
     }
     return outcome;
 }
@@ -109,8 +106,9 @@ void RecordSetupCorner(TGame& game, int p, TPoint c) {
         game.Player(p).SetupCorners[static_cast<std::size_t>(game.TurnNumber - 1)] = c;
 }
 
-// The second set-up building yields one of each producing tile around it; gold is a free choice.
-std::optional<TResourceCounts> TakeStartingResources(TGame& game, int p, TPoint c) {
+// The second set-up building yields one of each producing tile around it; gold is a free choice,
+// returned for the local player.
+int TakeStartingResources(TGame& game, int p, TPoint c) {
     TPlayer& player = game.Player(p);
     int gold = 0;
     for (TPoint tile : CornerTiles(c)) {
@@ -120,9 +118,7 @@ std::optional<TResourceCounts> TakeStartingResources(TGame& game, int p, TPoint 
         else if (IsProducingLand(kind))
             player.AddResource(TileResource[kind], 1);
     }
-    if (game.IsLocal(p) && gold > 0)
-        return ChooseGold(game, gold);
-    return std::nullopt;
+    return game.IsLocal(p) ? gold : 0;
 }
 
 TBuildOutcome Refused(const TVerdict& verdict) {
@@ -203,7 +199,7 @@ TBuildOutcome ApplySettlement(TGame& game, int p, TPoint c) {
         return Refused(verdict);
     TCorner& corner = game.Corners[c];
     if (corner.Piece != cpNothing)
-        return Refused(TVerdict::Refuse(CornerTaken));
+        return Refused(TVerdict::Refuse(SyncErrorCornerTaken));
     TPlayer& player = game.Player(p);
     TCornerPiece piece = cpSettlement;
     int points = 1;
@@ -220,7 +216,7 @@ TBuildOutcome ApplySettlement(TGame& game, int p, TPoint c) {
     RecordSetupCorner(game, p, c);
     TBuildOutcome outcome;
     if (game.TurnNumber == 2)
-        outcome.GoldChosen = TakeStartingResources(game, p, c);
+        outcome.FreeChoices = TakeStartingResources(game, p, c);
     player.SettlementsLeft -= 1;
     AddScore(player, points);
     game.Ui.AddLogLine(player.GetPlayerName() + " builds settlement.");
@@ -247,7 +243,7 @@ TBuildOutcome ApplyCity(TGame& game, int p, TPoint c) {
     RecordSetupCorner(game, p, c);
     TBuildOutcome outcome;
     if (game.TurnNumber == 2) {
-        outcome.GoldChosen = TakeStartingResources(game, p, c);
+        outcome.FreeChoices = TakeStartingResources(game, p, c);
         SettleIsland(game, p, CornerIsland(game.Tiles, c));
     } else if (!repaired) {
         player.SettlementsLeft += 1;

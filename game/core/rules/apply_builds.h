@@ -1,29 +1,26 @@
 #pragma once
 // The effect of a build on every program's copy of the game: board, stock, score and what the
 // user sees and hears. Every program applies the same build message the same way; only the
-// acting player's own program asks that player for a further choice, which the engine then sends.
+// acting player's own program learns of a further choice, which the engine asks for and sends.
 //
 // A build that does not fit the board (unknown seat, a position off the board, a side whose
 // corners are not neighbours, a piece that is not there to build on) is refused before anything
 // changes. After every build message the caller recomputes the longest route (AwardLongestRoute).
 
 #include "model/game.h"
+#include "rules/sync_errors.h"
 #include "rules/verdict.h"
 
-#include <optional>
-
 namespace kelvo {
-
-// A message naming a seat that holds no player is out of step with this game.
-inline constexpr char SyncErrorUnknownPlayer[] = "Sync Error; unknown player.";
 
 // What applying a build leaves to the engine of this program.
 struct TBuildOutcome {
     // Refused: the message was out of step with the board and nothing changed.
     TVerdict Verdict;
-    // The local player's choice for gold; the engine sends it to every program as a resource
-    // transfer of kind 7 from the bank.
-    std::optional<TResourceCounts> GoldChosen;
+    // The free choices (gold) the local player has won. The engine asks for them once the build
+    // is applied everywhere it matters, never in the middle of it, and sends the choice as a
+    // resource transfer of kind 7 from the bank.
+    int FreeChoices = 0;
     // On the improver's own program, when the improvement wins a metropolis: the track whose
     // metropolis must now be placed. The board remembers it for the choice of the city.
     int MetropolisTrack = 0;

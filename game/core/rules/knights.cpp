@@ -2,6 +2,7 @@
 
 #include "ports/game_ui.h"
 #include "rules/board_lookup.h"
+#include "rules/sync_errors.h"
 
 #include <algorithm>
 #include <optional>
@@ -52,7 +53,6 @@ bool TouchesOwnRoute(const TGame& game, int p, TPoint corner) {
     return !OwnWays(game, p, corner).empty();
 }
 
-
 // Every corner connected to `from` by p's pieces, not using the side `avoid`, `from` first.
 std::vector<TPoint> ConnectedCorners(const TGame& game, int p, TPoint from,
                                      TSide avoid = {NoPoint, NoPoint}) {
@@ -68,21 +68,32 @@ bool IsEmpty(const TGame& game, TPoint corner) {
     return CornerAt(game.Corners, corner).Piece == cpNothing;
 }
 
-// The first empty corner a depth-first walk along p's pieces arrives at, each piece used at most
-// once per path. It stops at the first find, so it only wanders while the corners are all taken.
-std::optional<TPoint> FirstFreeCorner(const TGame& game, int p, TPoint corner, std::vector<TSide>& walked) {
+// The first empty corner other than `start` that a depth-first walk along p's pieces arrives at,
+// each piece used at most once per path. It stops at the first find, so it only wanders while the
+// corners are all taken.
+std::optional<TPoint> FirstFreeCorner(const TGame& game, int p, TPoint start, TPoint corner,
+                                      std::vector<TSide>& walked) {
     for (TPoint next : OwnWays(game, p, corner)) {
         if (std::ranges::any_of(walked, [&](const TSide& side) { return OnSide(side, corner, next); }))
             continue;
-        if (IsEmpty(game, next))
+        if (next != start && IsEmpty(game, next))
             return next;
         walked.push_back({corner, next});
-        const auto found = FirstFreeCorner(game, p, next, walked);
+        const auto found = FirstFreeCorner(game, p, start, next, walked);
         walked.pop_back();
         if (found)
             return found;
     }
     return std::nullopt;
+}
+
+constexpr char NotHereText[] = "Robber or pirate is not here.";
+
+bool RobberOrPirateNear(const TGame& game, TPoint corner) {
+    return std::ranges::any_of(CornerTiles(corner), [&](TPoint t) {
+        const TTile& tile = TileAt(game.Tiles, t);
+        return tile.Robber || tile.Pirate;
+    });
 }
 
 // The knight of p on the corner: its slot 1..6, or 0 when there is none.
@@ -91,42 +102,56 @@ int OwnKnightSlot(const TGame& game, int p, TPoint corner) {
     return c.Owner == p ? KnightSlotAt(c) : 0;
 }
 
-void FinishKnightEffect(TGame& game, int p, TPoint corner, TEventSound sound) {
-    game.Ui.RedrawBoard();
+constexpr char NoKnightsLeftError[] = "Sync Error; no more knights left.";
+constexpr char InvalidStrengthError[] = "Sync Error; invalid knight-strength.";
+constexpr char NoSuchKnightError[] = "Sync Error; there is no knight of this player here.";
+constexpr char InactiveKnightError[] = "Sync Error; this knight is not active.";
+
+void Highlight(TGame& game, int p, TPoint corner) {
     if (!game.IsLocal(p))
         game.Ui.HighlightAction(CornerPixel(corner));
-    game.Ui.PlaySound(sound);
 }
 
-// Places p's knight with the slots given (the player's own, or a copy already marked by an
-// upgrade); the slots and the corner change only when a slot of the level is free.
-bool Place(TGame& game, int p, int level, bool active, TPoint corner, TKnightSlots knights) {
-    TCorner& c = game.Corners[corner];
-    bool used = false;
-    bool promoted = false;
-    if (c.Owner == p && c.KnightSlot != 0) {
-        const int previous = KnightSlotAt(c);
-        if (previous == 0)
-            return false;
-        used = Slot(knights, previous).UsedThisTurn;
-        promoted = Slot(knights, previous).PromotedThisTurn;
-        Slot(knights, previous).Placed = false;
-    }
-    int slot = 2 * level - 1;
-    if (Slot(knights, slot).Placed)
-        ++slot;
-    if (Slot(knights, slot).Placed) {
-        game.Ui.ShowMessage("Sync Error; no more knights left.");
-        return false;
-    }
-    Slot(knights,
-         slot) = {.Placed = true, .Active = active, .UsedThisTurn = used, .PromotedThisTurn = promoted};
+// A player and a corner of the board; a refusal names what is not.
+TVerdict CheckPlayerAndCorner(const TGame& game, int p, TPoint corner) {
+    if (!game.IsSeat(p))
+        return TVerdict::Refuse(SyncErrorUnknownPlayer);
+    if (!IsPlayableCorner(corner))
+        return TVerdict::Refuse(SyncErrorOffTheBoard);
+    return TVerdict::Accept();
+}
+
+// As above, and p's knight stands on the corner.
+TVerdict CheckOwnKnight(const TGame& game, int p, TPoint corner) {
+    if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted)
+        return verdict;
+    return OwnKnightSlot(game, p, corner) == 0 ? TVerdict::Refuse(NoSuchKnightError) : TVerdict::Accept();
+}
+
+// The slot a knight of the level takes from these slots: the first free one of the level, or 0.
+int FreeSlot(const TKnightSlots& knights, int level) {
+    for (int slot : {2 * level - 1, 2 * level})
+        if (!Slot(knights, slot).Placed)
+            return slot;
+    return 0;
+}
+
+// Places p's knight with the slots given (the player's own, or a copy in which an upgraded knight
+// has already left its slot), carrying over the marks of this turn.
+void Place(TGame& game, int p, int slot, bool active, TPoint corner, TKnightSlots knights,
+           TKnightSlot marks) {
+    Slot(knights, slot) = {.Placed = true,
+                           .Active = active,
+                           .UsedThisTurn = marks.UsedThisTurn,
+                           .PromotedThisTurn = marks.PromotedThisTurn};
     game.Player(p).Knights = knights;
-    c.Piece = KnightPiece(level, active);
+    TCorner& c = game.Corners[corner];
+    c.Piece = KnightPiece(KnightSlotStrength(slot), active);
     c.Owner = static_cast<std::int8_t>(p);
     c.KnightSlot = static_cast<std::uint8_t>(slot);
-    FinishKnightEffect(game, p, corner, soBuildKnight);
-    return true;
+    game.Ui.RedrawBoard();
+    Highlight(game, p, corner);
+    game.Ui.PlaySound(soBuildKnight);
 }
 
 } // namespace
@@ -236,15 +261,20 @@ TVerdict ValidateIntrigueTarget(const TGame& game, int p, TPoint corner) {
     return TVerdict::Accept();
 }
 
+TVerdict ValidateRelocation(const TGame& game, int p, TPoint origin, TPoint to) {
+    if (to == origin)
+        return TVerdict::Refuse("You must move it to a different locaion");
+    if (!IsPlayableCorner(to) || !IsReachable(game, p, origin, to))
+        return TVerdict::Refuse("You cannot reach this place");
+    if (!IsEmpty(game, to))
+        return TVerdict::Refuse("This place is occupied");
+    return TVerdict::Accept();
+}
+
 TVerdict ValidateChaseRobber(const TGame& game, int p, TPoint corner) {
     if (TVerdict use = ValidateUseKnight(game, p, corner); !use.Accepted)
         return use;
-    const auto tiles = CornerTiles(corner);
-    const bool near = std::ranges::any_of(tiles, [&](TPoint t) {
-        const TTile& tile = TileAt(game.Tiles, t);
-        return tile.Robber || tile.Pirate;
-    });
-    return near ? TVerdict::Accept() : TVerdict::Refuse("Robber or pirate is not here.");
+    return RobberOrPirateNear(game, corner) ? TVerdict::Accept() : TVerdict::Refuse(NotHereText);
 }
 
 bool IsReachable(const TGame& game, int p, TPoint from, TPoint to) {
@@ -252,21 +282,15 @@ bool IsReachable(const TGame& game, int p, TPoint from, TPoint to) {
     return std::ranges::find(reached, to) != reached.end();
 }
 
+// The knight that left the start is not to come back there, so the start never counts.
 TCornerCount FreeReachableCorners(const TGame& game, int p, TPoint corner) {
     TCornerCount result;
     const std::vector<TPoint> reached = ConnectedCorners(game, p, corner);
-    for (auto it = reached.begin() + 1; it != reached.end(); ++it)
-        result.Count += IsEmpty(game, *it) ? 1 : 0;
-    // The start itself is arrived at again only round a loop: one of its pieces leads back to it.
-    const bool onLoop = std::ranges::any_of(OwnWays(game, p, corner), [&](TPoint next) {
-        const auto around = ConnectedCorners(game, p, next, {corner, next});
-        return std::ranges::find(around, corner) != around.end();
-    });
-    if (onLoop && IsEmpty(game, corner))
-        ++result.Count;
+    result.Count = static_cast<int>(
+        std::count_if(reached.begin() + 1, reached.end(), [&](TPoint c) { return IsEmpty(game, c); }));
     if (result.Count > 0) {
         std::vector<TSide> walked;
-        result.First = *FirstFreeCorner(game, p, corner, walked);
+        result.First = *FirstFreeCorner(game, p, corner, corner, walked);
     }
     return result;
 }
@@ -290,49 +314,80 @@ TCornerCount FreeRouteEnds(const TGame& game, int p, TPoint except) {
     return result;
 }
 
-bool PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner) {
-    if (!game.IsSeat(p) || !TCornerGrid::Contains(corner) || level < 1 || level > 3)
-        return false;
-    return Place(game, p, level, active, corner, game.Player(p).Knights);
-}
-
-bool UpgradeKnight(TGame& game, int p, TPoint corner) {
-    if (!game.IsSeat(p) || !TCornerGrid::Contains(corner))
-        return false;
-    const TCorner& c = game.Corners[corner];
+std::optional<TBoardKnight> KnightAt(const TGame& game, TPoint corner) {
+    const TCorner& c = CornerAt(game.Corners, corner);
     const int slot = KnightSlotAt(c);
-    if (slot == 0 || slot >= 5) {
-        game.Ui.ShowMessage("Sync Error; invalid knight-strength.");
-        return false;
-    }
-    if (c.Owner != p)
-        return false;
-    // The old slot is marked before the knight moves up, so the new slot inherits the mark.
-    TKnightSlots knights = game.Player(p).Knights;
-    Slot(knights, slot).PromotedThisTurn = true;
-    return Place(game, p, KnightSlotStrength(slot) + 1, Slot(knights, slot).Active, corner, knights);
+    if (slot == 0 || !game.IsSeat(c.Owner))
+        return std::nullopt;
+    return TBoardKnight{c.Owner, slot, Slot(game.Player(c.Owner).Knights, slot).Active};
 }
 
-bool ActivateKnight(TGame& game, int p, TPoint corner) {
-    if (!game.IsSeat(p) || !TCornerGrid::Contains(corner))
-        return false;
-    const int slot = OwnKnightSlot(game, p, corner);
+TVerdict PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner) {
+    if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted)
+        return verdict;
+    if (level < 1 || level > 3)
+        return TVerdict::Refuse(InvalidStrengthError);
+    // A knight never takes the place of a building or of another knight, which would be lost.
+    if (!IsEmpty(game, corner))
+        return TVerdict::Refuse(SyncErrorCornerTaken);
+    const int slot = FreeSlot(game.Player(p).Knights, level);
     if (slot == 0)
-        return false;
+        return TVerdict::Refuse(NoKnightsLeftError);
+    Place(game, p, slot, active, corner, game.Player(p).Knights, {});
+    return TVerdict::Accept();
+}
+
+TVerdict UpgradeKnight(TGame& game, int p, TPoint corner) {
+    if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted)
+        return verdict;
+    const int slot = KnightSlotAt(game.Corners[corner]);
+    if (slot == 0 || slot >= 5)
+        return TVerdict::Refuse(InvalidStrengthError);
+    if (game.Corners[corner].Owner != p)
+        return TVerdict::Refuse(NoSuchKnightError);
+    // The knight leaves its slot marked as promoted, and the mark goes with it to the new one.
+    TKnightSlots knights = game.Player(p).Knights;
+    TKnightSlot& old = Slot(knights, slot);
+    old.PromotedThisTurn = true;
+    old.Placed = false;
+    const int raised = FreeSlot(knights, KnightSlotStrength(slot) + 1);
+    if (raised == 0)
+        return TVerdict::Refuse(NoKnightsLeftError);
+    Place(game, p, raised, old.Active, corner, knights, old);
+    return TVerdict::Accept();
+}
+
+TVerdict ActivateKnight(TGame& game, int p, TPoint corner) {
+    if (TVerdict verdict = CheckOwnKnight(game, p, corner); !verdict.Accepted)
+        return verdict;
+    const int slot = OwnKnightSlot(game, p, corner);
     game.Corners[corner].Piece = KnightPiece(KnightSlotStrength(slot), true);
     TKnightSlot& knight = Slot(game.Player(p).Knights, slot);
     knight.Active = true;
     knight.UsedThisTurn = true;
-    FinishKnightEffect(game, p, corner, soActivateKnight);
-    return true;
+    game.Ui.RedrawBoard();
+    Highlight(game, p, corner);
+    game.Ui.PlaySound(soActivateKnight);
+    return TVerdict::Accept();
 }
 
-bool MoveKnight(TGame& game, int p, TPoint from, TPoint to) {
-    if (!game.IsSeat(p) || !TCornerGrid::Contains(from) || !TCornerGrid::Contains(to) || from == to)
-        return false;
+TVerdict CheckKnightMove(const TGame& game, int p, TPoint from, TPoint to) {
+    if (TVerdict verdict = CheckOwnKnight(game, p, from); !verdict.Accepted)
+        return verdict;
+    if (!IsPlayableCorner(to) || to == from)
+        return TVerdict::Refuse(SyncErrorOffTheBoard);
+    if (!Slot(game.Player(p).Knights, OwnKnightSlot(game, p, from)).Active)
+        return TVerdict::Refuse(InactiveKnightError);
+    if (TVerdict target = ValidateKnightTarget(game, p, from, to); !target.Accepted)
+        return TVerdict::Refuse("Sync Error; " + target.Message);
+    return TVerdict::Accept();
+}
+
+TVerdict MoveKnight(TGame& game, int p, TPoint from, TPoint to) {
+    if (TVerdict verdict = CheckKnightMove(game, p, from, to); !verdict.Accepted)
+        return verdict;
+    RemoveKnight(game, to);
     const int slot = OwnKnightSlot(game, p, from);
-    if (slot == 0)
-        return false;
     TCorner& target = game.Corners[to];
     TCorner& origin = game.Corners[from];
     target.KnightSlot = static_cast<std::uint8_t>(slot);
@@ -344,25 +399,39 @@ bool MoveKnight(TGame& game, int p, TPoint from, TPoint to) {
     target.Owner = static_cast<std::int8_t>(p);
     origin.Piece = cpNothing;
     origin.Owner = -1;
-    FinishKnightEffect(game, p, to, soMoveKnight);
-    return true;
+    game.Ui.RedrawBoard();
+    game.Ui.PlaySound(soMoveKnight);
+    return TVerdict::Accept();
 }
 
-bool ChaseRobberWithKnight(TGame& game, int p, TPoint corner) {
-    if (!game.IsSeat(p) || !TCornerGrid::Contains(corner))
-        return false;
+TVerdict ChaseRobberWithKnight(TGame& game, int p, TPoint corner) {
+    if (TVerdict verdict = CheckOwnKnight(game, p, corner); !verdict.Accepted)
+        return verdict;
     const int slot = OwnKnightSlot(game, p, corner);
-    if (slot == 0)
-        return false;
-    game.Corners[corner].Piece = KnightPiece(KnightSlotStrength(slot), false);
     TKnightSlot& knight = Slot(game.Player(p).Knights, slot);
+    if (!knight.Active)
+        return TVerdict::Refuse(InactiveKnightError);
+    if (!RobberOrPirateNear(game, corner))
+        return TVerdict::Refuse(std::string("Sync Error; ") + NotHereText);
+    game.Corners[corner].Piece = KnightPiece(KnightSlotStrength(slot), false);
     knight.Active = false;
     knight.UsedThisTurn = true;
     game.ChaseCorner = corner;
-    FinishKnightEffect(game, p, corner, soMoveKnight);
     if (game.IsLocal(p))
         game.Ui.SetCommand("Place robber");
-    return true;
+    return TVerdict::Accept();
+}
+
+std::optional<TBoardKnight> RemoveKnight(TGame& game, TPoint corner) {
+    const std::optional<TBoardKnight> knight = KnightAt(game, corner);
+    if (!knight)
+        return knight;
+    Slot(game.Player(knight->Owner).Knights, knight->Slot).Placed = false;
+    TCorner& c = game.Corners[corner];
+    c.Owner = -1;
+    c.Piece = cpNothing;
+    c.KnightSlot = 0;
+    return knight;
 }
 
 } // namespace kelvo

@@ -8,6 +8,8 @@
 #include "model/vocabulary.h"
 #include "rules/verdict.h"
 
+#include <optional>
+
 namespace kelvo {
 
 // A new knight of the level (1 for a bought one; the turncoat's level with no price).
@@ -19,6 +21,9 @@ TVerdict ValidateUseKnight(const TGame& game, int p, TPoint corner);
 // Where the knight chosen at `from` may go.
 TVerdict ValidateKnightTarget(const TGame& game, int p, TPoint from, TPoint to);
 TVerdict ValidateIntrigueTarget(const TGame& game, int p, TPoint corner);
+// Where p's knight driven from `origin` may be placed again: an empty corner other than the origin,
+// reachable from it along p's pieces, so that no piece standing there is ever lost.
+TVerdict ValidateRelocation(const TGame& game, int p, TPoint origin, TPoint to);
 TVerdict ValidateChaseRobber(const TGame& game, int p, TPoint corner);
 
 // Knights walk along any of their owner's roads and ships; nobody's pieces on corners stop them.
@@ -34,13 +39,32 @@ TCornerCount FreeReachableCorners(const TGame& game, int p, TPoint corner);
 // Empty corners without a knight at the ends of p's pieces, each once, never `except`.
 TCornerCount FreeRouteEnds(const TGame& game, int p, TPoint except);
 
-// Effects of the knight messages, applied by every program. Each returns false, having changed
-// nothing, when the message is out of step with the board (no such player, a corner outside the
-// board, no such knight); the two out-of-step errors the rules name are shown as messages.
-bool PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner);
-bool UpgradeKnight(TGame& game, int p, TPoint corner);
-bool ActivateKnight(TGame& game, int p, TPoint corner);
-bool MoveKnight(TGame& game, int p, TPoint from, TPoint to);
-bool ChaseRobberWithKnight(TGame& game, int p, TPoint corner);
+// A knight as it stands on the board.
+struct TBoardKnight {
+    int Owner = -1;
+    int Slot = 0; // 1..6
+    bool Active = false;
+    // Its level plus 8 when active: how a knight to be placed again travels in a knight message.
+    int Code() const { return KnightSlotStrength(Slot) + (Active ? KnightActiveBit : 0); }
+    bool operator==(const TBoardKnight&) const = default;
+};
+// The knight on a corner, if one stands there.
+std::optional<TBoardKnight> KnightAt(const TGame& game, TPoint corner);
+
+// Effects of the knight messages, applied by every program. Each first makes sure the message is in
+// step with the board (the player, the corners, the knight it names, a free slot); when it is not,
+// it changes and shows nothing and refuses with the text of the sync error.
+// A new knight, on an empty corner.
+TVerdict PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner);
+TVerdict UpgradeKnight(TGame& game, int p, TPoint corner);
+TVerdict ActivateKnight(TGame& game, int p, TPoint corner);
+// p's active knight goes to an empty corner; a knight standing there is driven away first.
+TVerdict MoveKnight(TGame& game, int p, TPoint from, TPoint to);
+TVerdict ChaseRobberWithKnight(TGame& game, int p, TPoint corner);
+// Whether p's knight at `from` may go to `to` on this board, driving away the knight there if any:
+// an active own knight, a corner it can reach, at most a weaker knight of another player there.
+TVerdict CheckKnightMove(const TGame& game, int p, TPoint from, TPoint to);
+// Takes the knight off the corner and frees its owner's slot. Returns it; none stood there.
+std::optional<TBoardKnight> RemoveKnight(TGame& game, TPoint corner);
 
 } // namespace kelvo

@@ -8,10 +8,6 @@ namespace kelvo {
 
 namespace {
 
-// The two refusals that sound the error as well.
-constexpr char AimBetterText[] = "Aim better";
-constexpr char RobberOnLandText[] = "You must place the robber on land.";
-
 constexpr std::size_t MaxTileVictims = 3;
 constexpr int LastQuietTurn = 3;
 
@@ -22,12 +18,17 @@ bool NearChaseCorner(const TGame& game, bool TTile::*piece) {
                        [&](TPoint t) { return TTileGrid::Contains(t) && game.Tiles[t].*piece; });
 }
 
-TVerdict Confirm(const TGame& game, const char* question) {
-    return game.Ui.AskYesNo(question) ? TVerdict::Accept() : TVerdict::Refuse("");
+TRobberPlaceVerdict Refused(const char* message, bool errorSound = false) {
+    return {TVerdict::Refuse(message), errorSound, {}};
+}
+TRobberPlaceVerdict Confirm(const char* question) {
+    return {TVerdict::Accept(), false, question};
 }
 
+// A player who has left is never offered: nobody would be there to lose the card.
 void AddVictim(std::vector<int>& victims, const TGame& game, int seat, int thief) {
-    if (game.IsSeat(seat) && seat != thief && game.Player(seat).ResourceCount() > 0 &&
+    if (game.IsSeat(seat) && seat != thief && game.Player(seat).Connected &&
+        game.Player(seat).ResourceCount() > 0 &&
         std::find(victims.begin(), victims.end(), seat) == victims.end())
         victims.push_back(seat);
 }
@@ -42,27 +43,27 @@ void AddBuildingOwners(std::vector<int>& victims, const TGame& game, TPoint tile
 
 } // namespace
 
-TVerdict ValidateRobberPlace(const TGame& game, TPoint tile) {
+TRobberPlaceVerdict ValidateRobberPlace(const TGame& game, TPoint tile) {
     if (!IsPlayableTile(tile))
-        return TVerdict::Refuse(AimBetterText);
+        return Refused("Aim better", true);
     const TTile& target = game.Tiles[tile];
     if (!target.Visible)
-        return TVerdict::Refuse("You cannot place the robber or pirate in an unknown cell.");
+        return Refused("You cannot place the robber or pirate in an unknown cell.");
     const bool sea = target.Kind == tkSea;
     if (sea && !game.GameRules.ShipsAllowed)
-        return TVerdict::Refuse(RobberOnLandText);
+        return Refused("You must place the robber on land.", true);
     if (game.ChaseCorner != NoPoint) {
         if (sea && !NearChaseCorner(game, &TTile::Pirate))
-            return TVerdict::Refuse("You must place the robber");
+            return Refused("You must place the robber");
         if (!sea && !NearChaseCorner(game, &TTile::Robber))
-            return TVerdict::Refuse("You must place the pirate");
+            return Refused("You must place the pirate");
     }
     if (game.GameRules.MustMoveRobber && (target.Robber || target.Pirate))
-        return TVerdict::Refuse("You must move it to a different location!");
+        return Refused("You must move it to a different location!");
     if (target.Kind == tkDesert)
-        return Confirm(game, "Are you sure you want to place the robber in the desert?");
+        return Confirm("Are you sure you want to place the robber in the desert?");
     if (sea)
-        return TVerdict::Accept();
+        return {};
     bool self = false;
     bool others = false;
     for (TPoint c : TileCorners(tile)) {
@@ -75,18 +76,16 @@ TVerdict ValidateRobberPlace(const TGame& game, TPoint tile) {
             others = true;
     }
     if (self)
-        return Confirm(game, "This includes yourself. Are you sure?");
+        return Confirm("This includes yourself. Are you sure?");
     if (others)
-        return TVerdict::Accept();
-    return Confirm(game, "There is nobody here. Are you sure?");
+        return {};
+    return Confirm("There is nobody here. Are you sure?");
 }
 
-void ReportRobberRefusal(TGameUi& ui, const TVerdict& verdict) {
-    if (verdict.Accepted || verdict.Message.empty())
-        return;
-    if (verdict.Message == AimBetterText || verdict.Message == RobberOnLandText)
-        ui.PlaySound(soError);
-    ui.ShowMessage(verdict.Message);
+void MoveRobberOrPirate(TGame& game, TPoint tile) {
+    bool TTile::*piece = game.Tiles[tile].Kind == tkSea ? &TTile::Pirate : &TTile::Robber;
+    for (TPoint t : PlayableTiles())
+        game.Tiles[t].*piece = t == tile;
 }
 
 std::vector<int> TileVictims(const TGame& game, TPoint tile) {

@@ -5,23 +5,27 @@
 #include "model/game.h"
 #include "rules/verdict.h"
 
+#include <string>
 #include <vector>
 
 namespace kelvo {
 
-class TGameUi;
+struct TRobberPlaceVerdict {
+    TVerdict Verdict;
+    bool ErrorSound = false; // a refusal that sounds the error as well: a missed tile, the sea rule
+    std::string Question;    // accepted only when the user answers it with yes
+};
+// May the local player put the robber (land) or pirate (sea) on `tile`? Asks nothing: a placement
+// that needs confirming names the question, which the command asks before it acts.
+TRobberPlaceVerdict ValidateRobberPlace(const TGame& game, TPoint tile);
+// The robber goes to a land tile, the pirate to a sea tile; each leaves every other playable tile.
+void MoveRobberOrPirate(TGame& game, TPoint tile);
 
-// May the local player put the robber (land) or pirate (sea) on `tile`? Changes nothing, but asks
-// the user through the port where a placement needs confirming; a "No" refuses without a text.
-TVerdict ValidateRobberPlace(const TGame& game, TPoint tile);
-// Shows a refusal of ValidateRobberPlace: the error sound for a missed tile or the sea rule, then
-// the text, if any.
-void ReportRobberRefusal(TGameUi& ui, const TVerdict& verdict);
-
-// Up to three owners of buildings around the tile who hold resources, in corner order, each once.
+// Up to three owners of buildings around the tile who are still in the game and hold resources, in
+// corner order, each once.
 std::vector<int> TileVictims(const TGame& game, TPoint tile);
 // Whom `thief` may rob there: building owners around the tile, then, on sea, ship owners along its
-// sides; each once, never the thief, only players holding resources.
+// sides; each once, never the thief, only players still in the game and holding resources.
 std::vector<int> VictimCandidates(const TGame& game, int thief, TPoint tile);
 // The victim of `thief` at the tile: -1 for nobody, the one candidate, or the user's pick.
 int ChooseVictim(const TGame& game, int thief, TPoint tile);

@@ -3,6 +3,8 @@
 // host relays, every frame is delivered in the order it was sent, and a test may cut a program
 // off or hold its reports back. The real TCP path is covered by the network tests.
 
+#include "engine/actions.h"
+#include "engine/barbarians.h"
 #include "engine/digest.h"
 #include "engine/session.h"
 #include "engine/turns.h"
@@ -36,6 +38,9 @@ struct THubProgram : TNetworkPort {
     TGame Game{Random, Ui};
     TGameSession Session{Game, *this};
     TTurns Turns;
+    TActions Actions{Session};
+    TKnights Knights{Session};
+    TBarbarians Barbarians{Session, Turns};
 };
 
 class TProgramHub {
@@ -64,6 +69,20 @@ public:
         for (int k = Count() - 1; k >= 0; --k)
             (*this)[k].Turns.StartGame();
         Run();
+    }
+
+    // Every program changes its own copy alike, as if a message had done it.
+    template <typename TChange> void OnEveryCopy(TChange change) {
+        for (auto& program : Programs)
+            change(program->Game);
+    }
+
+    // The set-up turns pass without building until player 0's first normal turn begins.
+    void PlayToNormalTurn() {
+        while ((*this)[0].Game.TurnNumber < 3 || (*this)[0].Game.ActivePlayer != 0) {
+            (*this)[(*this)[0].Game.ActivePlayer].Turns.EndTurn();
+            Run();
+        }
     }
 
     // A program's connection closes: nothing more reaches it or leaves it.
@@ -113,23 +132,33 @@ private:
     std::set<int> Held;
 };
 
+// The knights' and barbarians' hooks, except where a test gives its own.
+inline TTurnHooks WithKnights(TTurnHooks hooks, TKnights& knights, TBarbarians& barbarians) {
+    const TTurnHooks wired = KnightHooks(knights, barbarians);
+    if (!hooks.BarbarianAttack)
+        hooks.BarbarianAttack = wired.BarbarianAttack;
+    if (!hooks.TellBarbarianAttack)
+        hooks.TellBarbarianAttack = wired.TellBarbarianAttack;
+    if (!hooks.PlayerLeft)
+        hooks.PlayerLeft = wired.PlayerLeft;
+    return hooks;
+}
+
 inline THubProgram::THubProgram(TProgramHub& hub, int index, TTurnHooks hooks)
     : Hub(hub), Index(index), Random(1000 + static_cast<std::uint64_t>(index)),
-      Turns(Session, std::move(hooks)) {}
+      Turns(Session, WithKnights(std::move(hooks), Knights, Barbarians)) {}
 
 inline void THubProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,
                                          const std::string& onlyTo) {
+    if ((route & Transmit) && Connected) {
+        if (Index != 0)
+            Hub.Queue(Index, 0, frame);
+        for (int k = 1; Index == 0 && k < Hub.Count(); ++k)
+            if (onlyTo.empty() || onlyTo == TProgramHub::Address(k))
+                Hub.Queue(0, k, frame);
+    }
     if (route & ApplyLocally)
         Session.HandleGameMessage(frame, true, std::string());
-    if (!(route & Transmit) || !Connected)
-        return;
-    if (Index != 0) {
-        Hub.Queue(Index, 0, frame);
-        return;
-    }
-    for (int k = 1; k < Hub.Count(); ++k)
-        if (onlyTo.empty() || onlyTo == TProgramHub::Address(k))
-            Hub.Queue(0, k, frame);
 }
 
 inline int THubProgram::ClientCount() const {

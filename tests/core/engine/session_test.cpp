@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,52 @@ TEST(SessionTest, AProgramIgnoresItsOwnActionComingBack) {
         TSessionFixture::Frame("127.0.0.3", TBuildMessage{2, cpSettlement, boBuild, {7, 2}, {}});
     client.Session.HandleGameMessage(others, false, {});
     EXPECT_EQ(client.Handled.size(), 1u);
+}
+
+struct TFailingCase {
+    const char* Name;
+    std::function<void()> Fail;
+    std::string Shown;
+};
+
+class FailingHandlerTest : public testing::TestWithParam<TFailingCase> {};
+
+// The failure stays inside its frame: nothing is passed on, and the next frame is handled as usual.
+TEST_P(FailingHandlerTest, IsShownAndNotPassedOn) {
+    TSessionFixture host(pmHost);
+    host.Session.Register(TMessageType::mtRobber, [&](const TGameMessage&, bool) {
+        host.Session.PassOnNow();
+        GetParam().Fail();
+    });
+    host.Network.Sent.clear();
+    host.Session.HandleGameMessage(TSessionFixture::Frame("127.0.0.2", TRobberMessage{{3, 3}, Nobody, 1, 0}),
+                                   false, "127.0.0.2");
+    EXPECT_EQ(host.Ui.Messages, std::vector<std::string>{GetParam().Shown});
+    ASSERT_EQ(host.Network.Sent.size(), 1u) << "only what was passed on before the failure";
+
+    host.Session.HandleGameMessage(TSessionFixture::Frame("127.0.0.2", TDiceMessage{1, 2, 3, 1}), false,
+                                   "127.0.0.2");
+    EXPECT_EQ(host.Handled, std::vector<std::string>{"210"});
+    ASSERT_EQ(host.Network.Sent.size(), 2u);
+    EXPECT_EQ(host.Network.Sent[1].Message.MsgType(), TMessageType::mtDice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingHandlerTest,
+    testing::Values(TFailingCase{"OutOfStep", [] { throw TSyncError("Sync Error; no such knight."); },
+                                 "Sync Error; no such knight."},
+                    TFailingCase{"Fault", [] { throw std::out_of_range("seat 9"); },
+                                 "Sync Error; message 230 could not be applied (seat 9)."}),
+    [](const testing::TestParamInfo<TFailingCase>& info) { return info.param.Name; });
+
+TEST(SessionTest, AHandlerFailingBeforeItPassesOnSendsNothing) {
+    TSessionFixture host(pmHost);
+    host.Session.Register(TMessageType::mtRobber,
+                          [](const TGameMessage&, bool) { throw TSyncError("Sync Error; out of step."); });
+    host.Session.HandleGameMessage(TSessionFixture::Frame("127.0.0.2", TRobberMessage{{3, 3}, Nobody, 1, 0}),
+                                   false, "127.0.0.2");
+    EXPECT_TRUE(host.Network.Sent.empty());
+    EXPECT_EQ(host.Ui.Messages, std::vector<std::string>{"Sync Error; out of step."});
 }
 
 TEST(SessionTest, AnUnknownMessageTypeIsShownAndChangesNothing) {

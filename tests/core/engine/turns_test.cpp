@@ -424,6 +424,26 @@ TEST(BuildMessageTest, ABuildOutOfStepWithTheBoardChangesNothing) {
     EXPECT_FALSE(hub[1].Game.Player(0).BuiltThisTurn) << "only the builder's own program marks it";
 }
 
+TEST(BuildMessageTest, GoldFoundByARoadIsChosenAfterTheBuildAndFollowsItEverywhere) {
+    TProgramHub hub(2);
+    OnEveryCopy(hub, [](TGame& g) { g.GameRules.ResourcesOnDiscover = true; });
+    hub.StartGame();
+    PlayTo(hub, 3);
+    OnEveryCopy(hub, [](TGame& g) {
+        g.Tiles[{3, 2}] = {.Kind = tkGold, .Island = 0};
+        g.Corners[{8, 3}].Piece = cpSettlement;
+        g.Corners[{8, 3}].Owner = 0;
+    });
+    hub[1].Ui.Log.clear();
+    hub[0].Ui.ResourceAnswers.push_back({0, 0, 0, 0, 0, 1, 0, 0, 0});
+    hub[0].Session.Send(TBuildMessage{0, cpRoad, boBuild, {8, 3}, {9, 3}}, Transmit | ApplyLocally);
+    hub.Run();
+    ASSERT_TRUE(hub.CopiesEqual());
+    EXPECT_EQ(hub[1].Game.Player(0).GetResource(rkOre), 1);
+    EXPECT_EQ(hub[1].Ui.Log, (std::vector<std::string>{"Anna builds road.", "Anna exchanges gold for 1 ore"}))
+        << "the road reaches the client before the choice it caused";
+}
+
 TEST(BuildMessageTest, TheRoadThatMakesFiveWinsTheLongestRouteOnEveryProgram) {
     TProgramHub hub(2);
     hub.StartGame();

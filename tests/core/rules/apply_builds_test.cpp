@@ -25,23 +25,10 @@ constexpr TResourceCounts Resources(int grain, int bricks, int wood, int wool, i
             0};
 }
 
-// Remembers how many pieces each resource question asks for, which the recording port does not.
-class TCountingUi : public TRecordingUi {
-public:
-    std::vector<int> Counts;
-    TResourceCounts ChooseResources(const std::string& caption, int count, bool commoditiesToo,
-                                    const TResourceCounts* fromHand) override {
-        Counts.push_back(count);
-        EXPECT_FALSE(commoditiesToo);
-        EXPECT_EQ(fromHand, nullptr);
-        return TRecordingUi::ChooseResources(caption, count, commoditiesToo, fromHand);
-    }
-};
-
-// Anna and Bert on the sea map, Anna at this program, with the gold questions counted.
+// Anna and Bert on the sea map, Anna at this program.
 struct TCountingTable {
     TRandom Random{7};
-    TCountingUi Ui;
+    TRecordingUi Ui;
     TGame Game{Random, Ui};
 
     explicit TCountingTable(int turnNumber) {
@@ -100,13 +87,13 @@ TEST(ApplyRoad, DiscoveredTilesYieldOnlyInNormalPlayAndGoldOnlyAsksTheBuilder) {
         bool ResourcesOnDiscover;
         int Builder;
         TResourceCounts Hand;
-        std::vector<int> GoldAsked;
+        int FreeChoices;
     };
     const std::vector<TRow> rows{
-        {"normal play, local builder", 3, true, Anna, Resources(0, 1, 1, 0, 0), {2}},
-        {"normal play, another builder", 3, true, Bert, Resources(0, 1, 1, 0, 0), {}},
-        {"set-up turn", 2, true, Anna, NoResources, {}},
-        {"without resources for discoveries", 3, false, Anna, NoResources, {}},
+        {"normal play, local builder", 3, true, Anna, Resources(0, 1, 1, 0, 0), 2},
+        {"normal play, another builder", 3, true, Bert, Resources(0, 1, 1, 0, 0), 0},
+        {"set-up turn", 2, true, Anna, NoResources, 0},
+        {"without resources for discoveries", 3, false, Anna, NoResources, 0},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Description);
@@ -116,19 +103,14 @@ TEST(ApplyRoad, DiscoveredTilesYieldOnlyInNormalPlayAndGoldOnlyAsksTheBuilder) {
         t.Tile({4, 2}, tkHills, false);
         t.Tile({3, 3}, tkGold, false);
         t.Tile({4, 3}, tkGold, false);
-        t.Ui.ResourceAnswers.push_back(Resources(0, 0, 0, 1, 1));
 
         const TBuildOutcome outcome = ApplyRoad(t.Game, row.Builder, Home, East);
 
         ASSERT_TRUE(outcome.Verdict.Accepted);
         EXPECT_EQ(t.Game.Player(row.Builder).Resources, row.Hand);
-        EXPECT_EQ(t.Ui.Counts, row.GoldAsked);
-        EXPECT_EQ(outcome.GoldChosen.has_value(), !row.GoldAsked.empty());
-        if (outcome.GoldChosen) {
-            EXPECT_EQ(*outcome.GoldChosen, Resources(0, 0, 0, 1, 1));
-            EXPECT_EQ(t.Ui.Questions, std::vector<std::string>{"Gold"});
-            EXPECT_EQ(t.Ui.Sounds, (std::vector<TEventSound>{soReceiveGold, soBuildStreet}));
-        }
+        EXPECT_EQ(outcome.FreeChoices, row.FreeChoices);
+        EXPECT_TRUE(t.Ui.Questions.empty()) << "the engine asks, once the build is applied";
+        EXPECT_EQ(t.Ui.Sounds, std::vector<TEventSound>{soBuildStreet});
         for (TPoint tile : {TPoint{3, 2}, TPoint{4, 2}, TPoint{3, 3}, TPoint{4, 3}})
             EXPECT_TRUE(t.Game.Tiles[tile].Visible);
     }
@@ -141,9 +123,8 @@ TEST(ApplyRoad, OneGoldTileAndTwoLandTilesGiveOneResourceEachAndOneChoice) {
     t.Tile({4, 2}, tkMeadow, false);
     t.Tile({3, 3}, tkPlains, true);
     t.Tile({4, 3}, tkGold, false);
-    ApplyRoad(t.Game, Anna, Home, East);
+    EXPECT_EQ(ApplyRoad(t.Game, Anna, Home, East).FreeChoices, 1);
     EXPECT_EQ(t.Game.Player(Anna).Resources, Resources(0, 0, 1, 1, 0));
-    EXPECT_EQ(t.Ui.Counts, std::vector<int>{1});
 }
 
 TEST(ApplyRoad, LaysTheRoadTakesItFromStockAndTellsTheTable) {
@@ -293,7 +274,7 @@ TEST(ApplySettlement, SetupTurnsRecordTheCornerAndPayNoBonus) {
     t.Game.GameRules.NewIslandBonus = true;
     t.Tile({3, 2}, tkGold, true);
     t.Tile({4, 2}, tkForest, true);
-    ApplySettlement(t.Game, Anna, Home);
+    EXPECT_EQ(ApplySettlement(t.Game, Anna, Home).FreeChoices, 0);
     const TPlayer& anna = t.Game.Player(Anna);
     EXPECT_EQ(anna.SetupCorners[0], Home);
     EXPECT_EQ(anna.Score, 1);
@@ -301,10 +282,9 @@ TEST(ApplySettlement, SetupTurnsRecordTheCornerAndPayNoBonus) {
     EXPECT_TRUE(anna.IslandsSettled[0]);
     EXPECT_EQ(t.Game.Corners[Home].Piece, cpSettlement);
     EXPECT_EQ(anna.Resources, NoResources);
-    EXPECT_TRUE(t.Ui.Counts.empty());
 }
 
-TEST(ApplySettlement, TheSecondSetupSettlementYieldsItsTilesAndAsksForItsGold) {
+TEST(ApplySettlement, TheSecondSetupSettlementYieldsItsTilesAndOwesTheLocalPlayerItsGold) {
     for (const int builder : {Anna, Bert}) {
         SCOPED_TRACE(builder);
         TCountingTable t(2);
@@ -314,8 +294,7 @@ TEST(ApplySettlement, TheSecondSetupSettlementYieldsItsTilesAndAsksForItsGold) {
         const TBuildOutcome outcome = ApplySettlement(t.Game, builder, Home);
         EXPECT_EQ(t.Game.Player(builder).SetupCorners[1], Home);
         EXPECT_EQ(t.Game.Player(builder).Resources, Resources(0, 0, 1, 0, 0));
-        EXPECT_EQ(t.Ui.Counts, builder == Anna ? std::vector<int>{2} : std::vector<int>{});
-        EXPECT_EQ(outcome.GoldChosen.has_value(), builder == Anna);
+        EXPECT_EQ(outcome.FreeChoices, builder == Anna ? 2 : 0);
     }
 }
 

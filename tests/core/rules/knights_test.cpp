@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ TKnightState StateOf(const TGame& game) {
 std::string Text(const TVerdict& verdict) {
     return verdict.Accepted ? "accepted" : verdict.Message;
 }
+
+#define EXPECT_ACCEPTED(verdict) EXPECT_EQ(Text(verdict), "accepted")
 
 TEST(ValidateKnight, RefusesWithTheLastFailingStep) {
     TKnightFixture f;
@@ -220,6 +223,18 @@ TEST(ValidateIntrigueTarget, NeedsAnotherPlayersKnightOnAnOwnRoute) {
     EXPECT_EQ(Text(ValidateIntrigueTarget(f.Game, Anna, {6, 2})), "You cannot drive away your own knight");
 }
 
+TEST(ValidateRelocation, NeedsAnotherEmptyCornerWithinReach) {
+    TKnightFixture f;
+    f.Road({8, 2}, {9, 2}, Anna).Settlement({8, 2}, Bert).Knight({9, 2}, Bert, 1, false);
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, Here)), "You must move it to a different locaion");
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, {12, 5})), "You cannot reach this place");
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, {-1, 2})), "You cannot reach this place");
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, {8, 2})), "This place is occupied");
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, {9, 2})), "This place is occupied")
+        << "a weaker knight is not driven away by a returning one";
+    EXPECT_EQ(Text(ValidateRelocation(f.Game, Anna, Here, {6, 2})), "accepted");
+}
+
 TEST(ValidateChaseRobber, NeedsAUsableKnightNextToTheRobberOrPirate) {
     TKnightFixture f;
     f.Knight(Here, Anna, 1, false);
@@ -258,33 +273,36 @@ TEST(KnightWalks, ReachableAndFreeCornersFollowOwnPieces) {
     EXPECT_EQ(FreeRouteEnds(f.Game, Anna, {8, 2}), (TCornerCount{1, {7, 1}}));
 }
 
-TEST(KnightWalks, AnEmptyStartCountsOnlyWhenALoopLeadsBack) {
+// A knight driven from the start is not to go straight back there round a loop.
+TEST(KnightWalks, TheEmptyStartNeverCountsEvenRoundALoop) {
     TKnightFixture f;
     const TPoint tile{5, 3};
-    const TPoint start = TileCorners(tile)[0];
+    const std::array<TPoint, 6> ring = TileCorners(tile);
     for (const TSide& side : TileSides(tile))
         f.Road(side.Corner1, side.Corner2, Bert);
-    EXPECT_EQ(FreeReachableCorners(f.Game, Bert, start).Count, 6);
-    f.Game.Routes.pop_back(); // open the ring next to the start
-    EXPECT_EQ(FreeReachableCorners(f.Game, Bert, start).Count, 5);
+    for (std::size_t i = 1; i < ring.size(); ++i)
+        f.Settlement(ring[i], Anna);
+    EXPECT_EQ(FreeReachableCorners(f.Game, Bert, ring[0]), (TCornerCount{}));
+    f.Game.Corners[ring[3]] = {};
+    EXPECT_EQ(FreeReachableCorners(f.Game, Bert, ring[0]), (TCornerCount{1, ring[3]}));
 }
 
 TEST(PlaceKnight, UsesTheFirstFreeSlotOfTheLevel) {
     TKnightFixture f;
-    EXPECT_TRUE(PlaceKnight(f.Game, Bert, 2, true, Here));
+    EXPECT_ACCEPTED(PlaceKnight(f.Game, Bert, 2, true, Here));
     const TCorner& c = f.Game.Corners[Here];
     EXPECT_EQ(c.Piece, cpKnight2Active);
     EXPECT_EQ(c.Owner, Bert);
     EXPECT_EQ(c.KnightSlot, 3);
     EXPECT_EQ(f.SlotOf(Bert, 3), (TKnightSlot{.Placed = true, .Active = true}));
-    EXPECT_TRUE(PlaceKnight(f.Game, Bert, 2, false, {8, 2}));
+    EXPECT_ACCEPTED(PlaceKnight(f.Game, Bert, 2, false, {8, 2}));
     EXPECT_EQ(f.Game.Corners[(TPoint{8, 2})].KnightSlot, 4);
     EXPECT_EQ(f.Game.Corners[(TPoint{8, 2})].Piece, cpKnight2);
     EXPECT_EQ(f.Ui.BoardRedraws, 2);
     EXPECT_EQ(f.Ui.Highlights, (std::vector<TPoint>{CornerPixel(Here), CornerPixel({8, 2})}));
     EXPECT_EQ(f.Ui.Sounds, (std::vector<TEventSound>{soBuildKnight, soBuildKnight}));
 
-    EXPECT_TRUE(PlaceKnight(f.Game, Anna, 1, false, {6, 2}));
+    EXPECT_ACCEPTED(PlaceKnight(f.Game, Anna, 1, false, {6, 2}));
     EXPECT_EQ(f.Ui.Highlights.size(), 2u) << "the local player's own knight is not highlighted";
 }
 
@@ -292,28 +310,108 @@ TEST(PlaceKnight, WithoutAFreeSlotIsASyncErrorThatChangesNothing) {
     TKnightFixture f;
     f.Knight({20, 9}, Anna, 1, false).Knight({19, 9}, Anna, 2, false);
     const TKnightState before = StateOf(f.Game);
-    EXPECT_FALSE(PlaceKnight(f.Game, Anna, 1, false, Here));
+    EXPECT_EQ(Text(PlaceKnight(f.Game, Anna, 1, false, Here)), "Sync Error; no more knights left.");
     EXPECT_EQ(StateOf(f.Game), before);
-    EXPECT_EQ(f.Ui.Messages, (std::vector<std::string>{"Sync Error; no more knights left."}));
+    EXPECT_TRUE(f.Ui.Messages.empty()) << "the engine shows it";
     EXPECT_TRUE(f.Ui.Sounds.empty());
 }
 
 TEST(KnightEffects, OutOfStepMessagesChangeNothing) {
     TKnightFixture f;
-    f.Knight(Here, Anna, 1, true).Settlement({8, 2}, Bert);
-    const TKnightState before = StateOf(f.Game);
-    EXPECT_FALSE(PlaceKnight(f.Game, 7, 1, false, {6, 2})) << "no such seat";
-    EXPECT_FALSE(PlaceKnight(f.Game, Anna, 1, false, {21, 3})) << "outside the board";
-    EXPECT_FALSE(PlaceKnight(f.Game, Anna, 0, false, {6, 2})) << "no such level";
-    EXPECT_FALSE(PlaceKnight(f.Game, Anna, 4, false, {6, 2})) << "no such level";
-    EXPECT_FALSE(ActivateKnight(f.Game, Anna, {8, 2})) << "no knight there";
-    EXPECT_FALSE(ActivateKnight(f.Game, Bert, Here)) << "another player's knight";
-    EXPECT_FALSE(MoveKnight(f.Game, Anna, {6, 2}, {9, 2})) << "no knight to move";
-    EXPECT_FALSE(MoveKnight(f.Game, Anna, Here, Here)) << "nowhere to go";
-    EXPECT_FALSE(MoveKnight(f.Game, Anna, Here, {-2, 0})) << "outside the board";
-    EXPECT_FALSE(ChaseRobberWithKnight(f.Game, Bert, Here)) << "another player's knight";
-    EXPECT_FALSE(UpgradeKnight(f.Game, Bert, Here)) << "another player's knight";
-    EXPECT_EQ(StateOf(f.Game), before);
+    f.Knight(Here, Anna, 1, true).Settlement({8, 2}, Bert).Knight({9, 2}, Bert, 2, false);
+    f.Game.Tiles[CornerTiles(Here)[0]].Robber = true;
+    const std::string unknown = "Sync Error; unknown player.";
+    const std::string offBoard = "Sync Error; position is not on the board.";
+    const std::string taken = "Sync Error; place is occupied.";
+    const std::string noKnight = "Sync Error; there is no knight of this player here.";
+    const std::string strength = "Sync Error; invalid knight-strength.";
+    const std::string inactive = "Sync Error; this knight is not active.";
+    struct TCase {
+        const char* Name;
+        std::function<TVerdict(TGame&)> Effect;
+        std::string Expected;
+    } const cases[] = {
+        {"no such seat",
+         [](TGame& g) {
+             return PlaceKnight(g, 7, 1, false, {6, 2});
+         },
+         unknown},
+        {"outside the board",
+         [](TGame& g) {
+             return PlaceKnight(g, Anna, 1, false, {21, 3});
+         },
+         offBoard},
+        {"on the border ring",
+         [](TGame& g) {
+             return PlaceKnight(g, Anna, 1, false, {-1, 3});
+         },
+         offBoard},
+        {"no such level",
+         [](TGame& g) {
+             return PlaceKnight(g, Anna, 0, false, {6, 2});
+         },
+         strength},
+        {"level four",
+         [](TGame& g) {
+             return PlaceKnight(g, Anna, 4, false, {6, 2});
+         },
+         strength},
+        {"onto a settlement",
+         [](TGame& g) {
+             return PlaceKnight(g, Anna, 1, false, {8, 2});
+         },
+         taken},
+        {"onto another knight",
+         [](TGame& g) {
+             return PlaceKnight(g, Anna, 2, false, {9, 2});
+         },
+         taken},
+        {"activate nothing",
+         [](TGame& g) {
+             return ActivateKnight(g, Anna, {6, 2});
+         },
+         noKnight},
+        {"activate another's", [](TGame& g) { return ActivateKnight(g, Bert, Here); }, noKnight},
+        {"move nothing",
+         [](TGame& g) {
+             return MoveKnight(g, Anna, {6, 2}, {9, 2});
+         },
+         noKnight},
+        {"move nowhere", [](TGame& g) { return MoveKnight(g, Anna, Here, Here); }, offBoard},
+        {"move off the board",
+         [](TGame& g) {
+             return MoveKnight(g, Anna, Here, {-2, 0});
+         },
+         offBoard},
+        {"move onto a settlement",
+         [](TGame& g) {
+             return MoveKnight(g, Anna, Here, {8, 2});
+         },
+         "Sync Error; This place is occupied"},
+        {"move out of reach",
+         [](TGame& g) {
+             return MoveKnight(g, Anna, Here, {12, 5});
+         },
+         "Sync Error; You cannot reach this place"},
+        {"move an inactive knight",
+         [](TGame& g) {
+             return MoveKnight(g, Bert, {9, 2}, {8, 2});
+         },
+         inactive},
+        {"chase with another's", [](TGame& g) { return ChaseRobberWithKnight(g, Bert, Here); }, noKnight},
+        {"chase with an inactive one",
+         [](TGame& g) {
+             return ChaseRobberWithKnight(g, Bert, {9, 2});
+         },
+         inactive},
+        {"upgrade another's", [](TGame& g) { return UpgradeKnight(g, Bert, Here); }, noKnight},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TKnightState before = StateOf(f.Game);
+        EXPECT_EQ(Text(c.Effect(f.Game)), c.Expected);
+        EXPECT_EQ(StateOf(f.Game), before);
+    }
     EXPECT_TRUE(f.Ui.Messages.empty());
     EXPECT_TRUE(f.Ui.Sounds.empty());
 }
@@ -322,7 +420,7 @@ TEST(UpgradeKnight, RaisesTheKnightKeepingItsActivityAndMarksIt) {
     TKnightFixture f;
     f.Knight(Here, Bert, 2, true);
     f.SlotOf(Bert, 2).UsedThisTurn = true;
-    EXPECT_TRUE(UpgradeKnight(f.Game, Bert, Here));
+    EXPECT_ACCEPTED(UpgradeKnight(f.Game, Bert, Here));
     EXPECT_EQ(f.Game.Corners[Here].Piece, cpKnight2Active);
     EXPECT_EQ(f.Game.Corners[Here].KnightSlot, 3);
     EXPECT_EQ(f.SlotOf(Bert, 3),
@@ -331,7 +429,7 @@ TEST(UpgradeKnight, RaisesTheKnightKeepingItsActivityAndMarksIt) {
     EXPECT_EQ(f.Ui.Sounds, (std::vector<TEventSound>{soBuildKnight}));
     EXPECT_EQ(f.Ui.Highlights, (std::vector<TPoint>{CornerPixel(Here)}));
 
-    EXPECT_TRUE(UpgradeKnight(f.Game, Bert, Here));
+    EXPECT_ACCEPTED(UpgradeKnight(f.Game, Bert, Here));
     EXPECT_EQ(f.Game.Corners[Here].Piece, cpKnight3Active);
     EXPECT_EQ(f.Game.Corners[Here].KnightSlot, 5);
 }
@@ -353,16 +451,15 @@ TEST(UpgradeKnight, SyncErrorsChangeNothing) {
         if (c.Slot != 0)
             f.Knight(Here, Anna, c.Slot, false);
         const TKnightState before = StateOf(f.Game);
-        EXPECT_FALSE(UpgradeKnight(f.Game, Anna, Here)) << c.Name;
+        EXPECT_EQ(Text(UpgradeKnight(f.Game, Anna, Here)), c.Expected) << c.Name;
         EXPECT_EQ(StateOf(f.Game), before) << c.Name;
-        EXPECT_EQ(f.Ui.Messages, (std::vector<std::string>{c.Expected})) << c.Name;
     }
 }
 
 TEST(ActivateKnight, ActivatesAndMarksTheKnightUsed) {
     TKnightFixture f;
     f.Knight(Here, Bert, 6, false);
-    EXPECT_TRUE(ActivateKnight(f.Game, Bert, Here));
+    EXPECT_ACCEPTED(ActivateKnight(f.Game, Bert, Here));
     EXPECT_EQ(f.Game.Corners[Here].Piece, cpKnight3Active);
     EXPECT_EQ(f.SlotOf(Bert, 6), (TKnightSlot{.Placed = true, .Active = true, .UsedThisTurn = true}));
     EXPECT_EQ(f.Ui.Sounds, (std::vector<TEventSound>{soActivateKnight}));
@@ -374,7 +471,7 @@ TEST(ActivateKnight, ActivatesAndMarksTheKnightUsed) {
 TEST(MoveKnight, MovesTheSlotAndLeavesTheKnightInactive) {
     TKnightFixture f;
     f.Knight({6, 2}, Anna, 4, true);
-    EXPECT_TRUE(MoveKnight(f.Game, Anna, {6, 2}, {8, 2}));
+    EXPECT_ACCEPTED(MoveKnight(f.Game, Anna, {6, 2}, {8, 2}));
     EXPECT_EQ(f.Game.Corners[(TPoint{6, 2})], TCorner{});
     const TCorner& to = f.Game.Corners[{8, 2}];
     EXPECT_EQ(to.Piece, cpKnight2);
@@ -385,27 +482,53 @@ TEST(MoveKnight, MovesTheSlotAndLeavesTheKnightInactive) {
     EXPECT_EQ(f.Ui.BoardRedraws, 1);
 }
 
-TEST(MoveKnight, TakesTheCornerOfADrivenKnight) {
+TEST(MoveKnight, TakesTheCornerOfADrivenKnightWhoseSlotIsFreed) {
+    for (int local : {Anna, Bert}) {
+        TKnightFixture f;
+        f.Game.LocalPlayer = local;
+        f.Knight({6, 2}, Anna, 5, true).Knight(Here, Bert, 1, true);
+        EXPECT_EQ(KnightAt(f.Game, Here), (TBoardKnight{Bert, 1, true}));
+        EXPECT_EQ(KnightAt(f.Game, Here)->Code(), 1 + KnightActiveBit);
+        EXPECT_ACCEPTED(MoveKnight(f.Game, Anna, {6, 2}, Here));
+        EXPECT_EQ(f.Game.Corners[Here].Owner, Anna);
+        EXPECT_EQ(f.Game.Corners[Here].Piece, cpKnight3);
+        EXPECT_EQ(f.Game.Corners[Here].KnightSlot, 5);
+        EXPECT_FALSE(f.SlotOf(Bert, 1).Placed);
+        EXPECT_TRUE(f.Ui.Highlights.empty()) << "a move is not highlighted";
+    }
+}
+
+TEST(MoveKnight, NeverDrivesAwayAnEqualKnightOrOneOfItsOwner) {
     TKnightFixture f;
-    f.Knight({6, 2}, Bert, 5, true).Knight(Here, Anna, 1, true);
-    EXPECT_TRUE(MoveKnight(f.Game, Bert, {6, 2}, Here));
-    EXPECT_EQ(f.Game.Corners[Here].Owner, Bert);
-    EXPECT_EQ(f.Game.Corners[Here].Piece, cpKnight3);
-    EXPECT_EQ(f.Game.Corners[Here].KnightSlot, 5);
-    EXPECT_EQ(f.Ui.Highlights, (std::vector<TPoint>{CornerPixel(Here)}));
+    f.Knight({6, 2}, Anna, 3, true).Knight(Here, Bert, 4, false).Knight({8, 2}, Anna, 1, false);
+    EXPECT_EQ(Text(MoveKnight(f.Game, Anna, {6, 2}, Here)), "Sync Error; This knight is too strong for you");
+    f.Game.Corners[Here] = {};
+    EXPECT_EQ(Text(MoveKnight(f.Game, Anna, {6, 2}, {8, 2})),
+              "Sync Error; You cannot drive away your own knights");
+}
+
+TEST(RemoveKnight, FreesTheCornerAndTheSlot) {
+    TKnightFixture f;
+    f.Knight(Here, Bert, 6, false);
+    EXPECT_EQ(RemoveKnight(f.Game, Here), (TBoardKnight{Bert, 6, false}));
+    EXPECT_EQ(f.Game.Corners[Here], TCorner{});
+    EXPECT_FALSE(f.SlotOf(Bert, 6).Placed);
+    EXPECT_EQ(RemoveKnight(f.Game, Here), std::nullopt);
 }
 
 TEST(ChaseRobberWithKnight, UsesTheKnightAndPromptsOnlyItsOwner) {
     for (int chaser : {Anna, Bert}) {
         TKnightFixture f;
         f.Knight(Here, chaser, 3, true);
-        EXPECT_TRUE(ChaseRobberWithKnight(f.Game, chaser, Here));
+        f.Game.Tiles[CornerTiles(Here)[2]].Pirate = true;
+        EXPECT_ACCEPTED(ChaseRobberWithKnight(f.Game, chaser, Here));
         EXPECT_EQ(f.Game.Corners[Here].Piece, cpKnight2);
         EXPECT_EQ(f.SlotOf(chaser, 3), (TKnightSlot{.Placed = true, .Active = false, .UsedThisTurn = true}));
         EXPECT_EQ(f.Game.ChaseCorner, Here);
         EXPECT_EQ(f.Ui.Commands,
                   chaser == Anna ? std::vector<std::string>{"Place robber"} : std::vector<std::string>{});
-        EXPECT_EQ(f.Ui.Sounds, (std::vector<TEventSound>{soMoveKnight}));
+        EXPECT_TRUE(f.Ui.Sounds.empty()) << "a chase has no sound of its own";
+        EXPECT_TRUE(f.Ui.Highlights.empty());
     }
 }
 

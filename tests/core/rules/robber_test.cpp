@@ -37,10 +37,10 @@ struct TPlacementCase {
     TPoint Robber = NoPoint;
     TPoint Pirate = NoPoint;
     TPoint ChaseCorner = NoPoint;
-    bool Answer = true;
     bool Accepted = true;
     const char* Message = "";
-    const char* Question = nullptr;
+    const char* Question = "";
+    bool ErrorSound = false;
 };
 
 class RobberPlaceTest : public testing::TestWithParam<TPlacementCase> {};
@@ -57,14 +57,15 @@ TEST_P(RobberPlaceTest, FollowsTheStepsInOrder) {
     if (c.Pirate != NoPoint)
         game.Tiles[c.Pirate].Pirate = true;
     game.ChaseCorner = c.ChaseCorner;
-    f.Ui.YesNoAnswers.push_back(c.Answer);
     const TTileGrid tilesBefore = game.Tiles;
 
-    const TVerdict verdict = ValidateRobberPlace(game, c.Tile);
+    const TRobberPlaceVerdict verdict = ValidateRobberPlace(game, c.Tile);
 
-    EXPECT_EQ(verdict.Accepted, c.Accepted);
-    EXPECT_EQ(verdict.Message, c.Message);
-    EXPECT_EQ(f.Ui.Questions, c.Question ? std::vector<std::string>{c.Question} : std::vector<std::string>{});
+    EXPECT_EQ(verdict.Verdict.Accepted, c.Accepted);
+    EXPECT_EQ(verdict.Verdict.Message, c.Message);
+    EXPECT_EQ(verdict.Question, c.Question);
+    EXPECT_EQ(verdict.ErrorSound, c.ErrorSound);
+    EXPECT_TRUE(f.Ui.Questions.empty()) << "a check asks nothing";
     EXPECT_EQ(game.Tiles, tilesBefore);
     EXPECT_EQ(game.ChaseCorner, c.ChaseCorner);
     EXPECT_TRUE(f.Ui.Sounds.empty());
@@ -78,118 +79,112 @@ constexpr TPoint KnightByTheSea{4, 2}; // next to (1,1), (1,2) and (2,2)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, RobberPlaceTest,
-    testing::Values(
-        TPlacementCase{.Name = "BorderRing", .Tile = {-1, 3}, .Accepted = false, .Message = "Aim better"},
-        TPlacementCase{
-            .Name = "BorderColumnNine", .Tile = {9, 0}, .Accepted = false, .Message = "Aim better"},
-        TPlacementCase{
-            .Name = "OutsideTheGrid", .Tile = {40, -7}, .Accepted = false, .Message = "Aim better"},
-        TPlacementCase{.Name = "FaceDownLand",
-                       .Tile = {7, 7},
-                       .Accepted = false,
-                       .Message = "You cannot place the robber or pirate in an unknown cell."},
-        TPlacementCase{.Name = "FaceDownSeaWithoutShips",
-                       .Tile = {0, 8},
-                       .ShipsAllowed = false,
-                       .Accepted = false,
-                       .Message = "You cannot place the robber or pirate in an unknown cell."},
-        TPlacementCase{.Name = "SeaWithoutShips",
-                       .Tile = {1, 1},
-                       .ShipsAllowed = false,
-                       .Accepted = false,
-                       .Message = "You must place the robber on land."},
-        TPlacementCase{.Name = "SeaWithShipsAsksNothing", .Tile = {1, 1}},
-        TPlacementCase{.Name = "ChasedPirateRefusesLand",
-                       .Tile = {4, 4},
-                       .Pirate = {1, 1},
-                       .ChaseCorner = KnightByTheSea,
-                       .Accepted = false,
-                       .Message = "You must place the pirate"},
-        TPlacementCase{
-            .Name = "ChasedPirateGoesToSea", .Tile = {0, 5}, .Pirate = {1, 1}, .ChaseCorner = KnightByTheSea},
-        TPlacementCase{.Name = "ChasedRobberRefusesSea",
-                       .Tile = {0, 5},
-                       .Robber = {2, 2},
-                       .ChaseCorner = KnightByTheSea,
-                       .Accepted = false,
-                       .Message = "You must place the robber"},
-        TPlacementCase{.Name = "ChasedRobberGoesToLand",
-                       .Tile = {4, 4},
-                       .Robber = {2, 2},
-                       .ChaseCorner = KnightByTheSea},
-        TPlacementCase{.Name = "ChaseCornerOffTheGridNearNothing",
-                       .Tile = {4, 4},
-                       .Robber = {2, 2},
-                       .ChaseCorner = {60, 60},
-                       .Accepted = false,
-                       .Message = "You must place the pirate"},
-        TPlacementCase{.Name = "MustMoveTheRobber",
-                       .Tile = {2, 2},
-                       .Robber = {2, 2},
-                       .Accepted = false,
-                       .Message = "You must move it to a different location!"},
-        TPlacementCase{.Name = "MustMoveThePirate",
-                       .Tile = {1, 1},
-                       .Pirate = {1, 1},
-                       .Accepted = false,
-                       .Message = "You must move it to a different location!"},
-        TPlacementCase{.Name = "ChasedPirateMustStillMove",
-                       .Tile = {1, 1},
-                       .Pirate = {1, 1},
-                       .ChaseCorner = KnightByTheSea,
-                       .Accepted = false,
-                       .Message = "You must move it to a different location!"},
-        TPlacementCase{.Name = "PirateTileRefusedForTheRobberToo",
-                       .Tile = {4, 4},
-                       .Pirate = {4, 4},
-                       .Accepted = false,
-                       .Message = "You must move it to a different location!"},
-        TPlacementCase{.Name = "StayingPutWhenMovingIsNotRequired",
-                       .Tile = {2, 2},
-                       .MustMoveRobber = false,
-                       .Robber = {2, 2}},
-        TPlacementCase{.Name = "DesertYes", .Tile = {3, 2}, .Question = Desert},
-        TPlacementCase{
-            .Name = "DesertNo", .Tile = {3, 2}, .Answer = false, .Accepted = false, .Question = Desert},
-        TPlacementCase{.Name = "OthersOnlyAsksNothing", .Tile = {4, 4}},
-        TPlacementCase{.Name = "YourselfYes", .Tile = {6, 6}, .Question = Yourself},
-        TPlacementCase{
-            .Name = "YourselfNo", .Tile = {6, 6}, .Answer = false, .Accepted = false, .Question = Yourself},
-        TPlacementCase{.Name = "KnightsAreNobody", .Tile = {5, 5}, .Question = Nobody},
-        TPlacementCase{
-            .Name = "NobodyNo", .Tile = {5, 5}, .Answer = false, .Accepted = false, .Question = Nobody}),
+    testing::Values(TPlacementCase{.Name = "BorderRing",
+                                   .Tile = {-1, 3},
+                                   .Accepted = false,
+                                   .Message = "Aim better",
+                                   .ErrorSound = true},
+                    TPlacementCase{.Name = "BorderColumnNine",
+                                   .Tile = {9, 0},
+                                   .Accepted = false,
+                                   .Message = "Aim better",
+                                   .ErrorSound = true},
+                    TPlacementCase{.Name = "OutsideTheGrid",
+                                   .Tile = {40, -7},
+                                   .Accepted = false,
+                                   .Message = "Aim better",
+                                   .ErrorSound = true},
+                    TPlacementCase{.Name = "FaceDownLand",
+                                   .Tile = {7, 7},
+                                   .Accepted = false,
+                                   .Message = "You cannot place the robber or pirate in an unknown cell."},
+                    TPlacementCase{.Name = "FaceDownSeaWithoutShips",
+                                   .Tile = {0, 8},
+                                   .ShipsAllowed = false,
+                                   .Accepted = false,
+                                   .Message = "You cannot place the robber or pirate in an unknown cell."},
+                    TPlacementCase{.Name = "SeaWithoutShips",
+                                   .Tile = {1, 1},
+                                   .ShipsAllowed = false,
+                                   .Accepted = false,
+                                   .Message = "You must place the robber on land.",
+                                   .ErrorSound = true},
+                    TPlacementCase{.Name = "SeaWithShipsAsksNothing", .Tile = {1, 1}},
+                    TPlacementCase{.Name = "ChasedPirateRefusesLand",
+                                   .Tile = {4, 4},
+                                   .Pirate = {1, 1},
+                                   .ChaseCorner = KnightByTheSea,
+                                   .Accepted = false,
+                                   .Message = "You must place the pirate"},
+                    TPlacementCase{.Name = "ChasedPirateGoesToSea",
+                                   .Tile = {0, 5},
+                                   .Pirate = {1, 1},
+                                   .ChaseCorner = KnightByTheSea},
+                    TPlacementCase{.Name = "ChasedRobberRefusesSea",
+                                   .Tile = {0, 5},
+                                   .Robber = {2, 2},
+                                   .ChaseCorner = KnightByTheSea,
+                                   .Accepted = false,
+                                   .Message = "You must place the robber"},
+                    TPlacementCase{.Name = "ChasedRobberGoesToLand",
+                                   .Tile = {4, 4},
+                                   .Robber = {2, 2},
+                                   .ChaseCorner = KnightByTheSea},
+                    TPlacementCase{.Name = "ChaseCornerOffTheGridNearNothing",
+                                   .Tile = {4, 4},
+                                   .Robber = {2, 2},
+                                   .ChaseCorner = {60, 60},
+                                   .Accepted = false,
+                                   .Message = "You must place the pirate"},
+                    TPlacementCase{.Name = "MustMoveTheRobber",
+                                   .Tile = {2, 2},
+                                   .Robber = {2, 2},
+                                   .Accepted = false,
+                                   .Message = "You must move it to a different location!"},
+                    TPlacementCase{.Name = "MustMoveThePirate",
+                                   .Tile = {1, 1},
+                                   .Pirate = {1, 1},
+                                   .Accepted = false,
+                                   .Message = "You must move it to a different location!"},
+                    TPlacementCase{.Name = "ChasedPirateMustStillMove",
+                                   .Tile = {1, 1},
+                                   .Pirate = {1, 1},
+                                   .ChaseCorner = KnightByTheSea,
+                                   .Accepted = false,
+                                   .Message = "You must move it to a different location!"},
+                    TPlacementCase{.Name = "PirateTileRefusedForTheRobberToo",
+                                   .Tile = {4, 4},
+                                   .Pirate = {4, 4},
+                                   .Accepted = false,
+                                   .Message = "You must move it to a different location!"},
+                    TPlacementCase{.Name = "StayingPutWhenMovingIsNotRequired",
+                                   .Tile = {2, 2},
+                                   .MustMoveRobber = false,
+                                   .Robber = {2, 2}},
+                    TPlacementCase{.Name = "PirateStayingPutWhenMovingIsNotRequired",
+                                   .Tile = {1, 1},
+                                   .MustMoveRobber = false,
+                                   .Pirate = {1, 1}},
+                    TPlacementCase{.Name = "Desert", .Tile = {3, 2}, .Question = Desert},
+                    TPlacementCase{.Name = "OthersOnlyAsksNothing", .Tile = {4, 4}},
+                    TPlacementCase{.Name = "Yourself", .Tile = {6, 6}, .Question = Yourself},
+                    TPlacementCase{.Name = "KnightsAreNobody", .Tile = {5, 5}, .Question = Nobody}),
     [](const testing::TestParamInfo<TPlacementCase>& info) { return info.param.Name; });
 
-struct TReportCase {
-    const char* Name;
-    TVerdict Verdict;
-    bool Sound;
-};
-
-class ReportRobberRefusalTest : public testing::TestWithParam<TReportCase> {};
-
-TEST_P(ReportRobberRefusalTest, ShowsTheTextAndSoundsTheErrorOnlyWhereDue) {
-    const TReportCase& c = GetParam();
-    test::TRecordingUi ui;
-
-    ReportRobberRefusal(ui, c.Verdict);
-
-    EXPECT_EQ(ui.Sounds, c.Sound ? std::vector<TEventSound>{soError} : std::vector<TEventSound>{});
-    EXPECT_EQ(ui.Messages, c.Verdict.Message.empty() ? std::vector<std::string>{}
-                                                     : std::vector<std::string>{c.Verdict.Message});
+TEST(MoveRobberOrPirate, SetsItOnTheTileAndClearsItEverywhereElse) {
+    TBoardFixture f;
+    f.Land({2, 2}, tkForest).Land({4, 4}, tkHills);
+    f.Game.Tiles[{2, 2}].Robber = true;
+    f.Game.Tiles[{1, 1}].Pirate = true;
+    MoveRobberOrPirate(f.Game, {4, 4});
+    EXPECT_FALSE((f.Game.Tiles[{2, 2}].Robber));
+    EXPECT_TRUE((f.Game.Tiles[{4, 4}].Robber));
+    EXPECT_TRUE((f.Game.Tiles[{1, 1}].Pirate)) << "the robber moves alone";
+    MoveRobberOrPirate(f.Game, {0, 5});
+    EXPECT_FALSE((f.Game.Tiles[{1, 1}].Pirate));
+    EXPECT_TRUE((f.Game.Tiles[{0, 5}].Pirate));
+    EXPECT_TRUE((f.Game.Tiles[{4, 4}].Robber));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReportRobberRefusalTest,
-    testing::Values(
-        TReportCase{"AimBetter", TVerdict::Refuse("Aim better"), true},
-        TReportCase{"OnLand", TVerdict::Refuse("You must place the robber on land."), true},
-        TReportCase{"Unknown", TVerdict::Refuse("You cannot place the robber or pirate in an unknown cell."),
-                    false},
-        TReportCase{"MustMove", TVerdict::Refuse("You must move it to a different location!"), false},
-        TReportCase{"AnsweredNo", TVerdict::Refuse(""), false},
-        TReportCase{"Accepted", TVerdict::Accept(), false}),
-    [](const testing::TestParamInfo<TReportCase>& info) { return info.param.Name; });
 
 // Tile (2,2) has the corners (4,2) (5,2) (6,2) (6,3) (5,3) (4,3); the sea tile (1,1) has
 // (3,1) (4,1) (5,1) (5,2) (4,2) (3,2), so (4,2) and (5,2) lie on both.
@@ -228,6 +223,15 @@ TEST_F(VictimTest, OnSeaShipOwnersAlongTheSidesFollowTheBuildingOwners) {
 
     EXPECT_EQ(VictimCandidates(F.Game, 0, Sea), (std::vector<int>{2, 1}));
     EXPECT_EQ(TileVictims(F.Game, Sea), (std::vector<int>{2}));
+}
+
+TEST_F(VictimTest, PlayersWhoHaveLeftAreNeverVictims) {
+    F.Settlement({4, 2}, 2).Settlement({6, 2}, 1).Ship({4, 1}, {4, 2}, 4);
+    F.Game.Player(2).SetConnected(false);
+    F.Game.Player(4).SetConnected(false);
+
+    EXPECT_EQ(TileVictims(F.Game, Forest), (std::vector<int>{1}));
+    EXPECT_EQ(VictimCandidates(F.Game, 0, Sea), std::vector<int>{});
 }
 
 TEST_F(VictimTest, OnLandShipsDoNotCount) {

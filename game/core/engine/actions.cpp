@@ -1,0 +1,254 @@
+#include "engine/actions.h"
+
+#include "engine/commands.h"
+#include "ports/game_ui.h"
+#include "rules/apply_builds.h"
+#include "rules/board_lookup.h"
+#include "rules/build_checks.h"
+#include "rules/robber.h"
+#include "rules/routes.h"
+
+#include <array>
+
+namespace kelvo {
+
+namespace {
+
+constexpr std::array<const char*, 3> TrackNames{"Science", "Trade", "Politics"};
+
+const std::string& Name(const TGame& game, int seat) {
+    return game.Player(seat).GetPlayerName();
+}
+
+void RequirePlayableTile(TPoint tile) {
+    if (!IsPlayableTile(tile))
+        throw TSyncError(SyncErrorOffTheBoard);
+}
+
+// The numbers the Inventor may swap: none of the most frequent and none of the rarest.
+bool IsSwappable(const TTile& tile) {
+    const int number = tile.Number & 0x0f;
+    return (number >= 3 && number <= 5) || (number >= 9 && number <= 11);
+}
+
+// Whether this program's log names the stolen kind.
+bool ShowsStolenKind(const TGame& game, int thief, int victim) {
+    return game.GameRules.ResourcesVisible || !game.GameRules.HideTradings || game.IsLocal(thief) ||
+           game.IsLocal(victim);
+}
+
+} // namespace
+
+TActions::TActions(TGameSession& session) : Session(session), Game(session.Game) {
+    session.Register(TMessageType::mtRobber,
+                     [this](const TGameMessage& m, bool) { OnRobber(std::get<TRobberMessage>(m.Payload)); });
+    session.Register(TMessageType::mtCityImprovement, [this](const TGameMessage& m, bool) {
+        OnCityImprovement(std::get<TCityImprovementMessage>(m.Payload));
+    });
+    session.Register(TMessageType::mtSwapNumbers, [this](const TGameMessage& m, bool) {
+        OnSwapNumbers(std::get<TSwapNumbersMessage>(m.Payload));
+    });
+    session.Register(TMessageType::mtTrader,
+                     [this](const TGameMessage& m, bool) { OnTrader(std::get<TTraderMessage>(m.Payload)); });
+    session.Register(TMessageType::mtRemoveRoute, [this](const TGameMessage& m, bool) {
+        OnRemoveRoute(std::get<TRemoveRouteMessage>(m.Payload));
+    });
+}
+
+// ---- Commands.
+
+// The question comes before the placement and outside any message's effect.
+TVerdict TActions::CheckRobberPlace(TPoint tile) {
+    const TRobberPlaceVerdict place = ValidateRobberPlace(Game, tile);
+    if (!place.Verdict.Accepted)
+        return ReportRefusal(Game, place.Verdict,
+                             place.ErrorSound ? TRefusalSound::Error : TRefusalSound::None);
+    if (!place.Question.empty() && !Game.Ui.AskYesNo(place.Question))
+        return TVerdict::Refuse("");
+    return TVerdict::Accept();
+}
+
+// The thief's program draws the stolen kind from the victim's hand as its copy shows it.
+void TActions::SendTheft(TPoint tile, int victim) {
+    const int kind = victim == Nobody ? rkNothing : Game.Player(victim).RandomResource(Game.Random);
+    Session.Submit(TRobberMessage{tile, static_cast<std::int8_t>(kind == rkNothing ? Nobody : victim),
+                                  static_cast<std::int8_t>(Game.LocalPlayer),
+                                  static_cast<std::uint8_t>(kind)});
+}
+
+TVerdict TActions::PlaceRobber(TPoint tile) {
+    TVerdict verdict = CheckRobberPlace(tile);
+    if (!verdict.Accepted)
+        return verdict;
+    SendTheft(tile, ChooseVictim(Game, Game.LocalPlayer, tile));
+    Game.Ui.SetCommand(EndOfTurnPrompt);
+    return verdict;
+}
+
+TVerdict TActions::PlaceRobberRobbingAll(TPoint tile) {
+    TVerdict verdict = CheckRobberPlace(tile);
+    if (!verdict.Accepted)
+        return verdict;
+    std::vector<int> victims = TileVictims(Game, tile);
+    std::erase(victims, Game.LocalPlayer);
+    if (victims.empty())
+        victims.push_back(Nobody);
+    for (int victim : victims)
+        SendTheft(tile, victim);
+    Game.Ui.SetCommand(EndOfTurnPrompt);
+    return verdict;
+}
+
+TVerdict TActions::ImproveCity(int track) {
+    const TPlayer& player = Game.Player(Game.LocalPlayer);
+    TResourceCounts price = NoResources;
+    if (track >= FirstCommodity && track <= LastCommodity)
+        price[static_cast<std::size_t>(track)] =
+            static_cast<std::int8_t>(player.CityLevel[track] + (player.CraneActive ? 0 : 1));
+    TVerdict verdict = ReportRefusal(Game, ValidateImprovement(Game, Game.LocalPlayer, track, price));
+    if (!verdict.Accepted)
+        return verdict;
+    Session.Broadcast(TCityImprovementMessage{static_cast<std::int8_t>(Game.LocalPlayer),
+                                              static_cast<std::uint8_t>(track)});
+    PayToBank(Session, price);
+    return verdict;
+}
+
+TVerdict TActions::PlaceMetropolis(TPoint corner) {
+    TVerdict verdict = ReportRefusal(Game, ValidateMetropolisCity(Game, Game.LocalPlayer, corner));
+    if (!verdict.Accepted)
+        return verdict;
+    Session.Broadcast(TBuildMessage{static_cast<std::int8_t>(Game.LocalPlayer),
+                                    static_cast<std::uint8_t>(Game.MetropolisTrack),
+                                    boBuild,
+                                    corner,
+                                    {}});
+    Game.MetropolisTrack = 0;
+    Game.Ui.SetCommand(EndOfTurnPrompt);
+    return verdict;
+}
+
+void TActions::BeginSwap() {
+    Game.SwapFirst = NoPoint;
+    Game.Ui.SetCommand("Select the first number you want to swap...");
+}
+
+TVerdict TActions::ChooseSwapTile(TPoint tile) {
+    if (!IsSwappable(TileAt(Game.Tiles, tile)))
+        return ReportRefusal(Game, TVerdict::Refuse("2,6,8 and 12 are not allowed."));
+    Game.Ui.PlaySound(soDefault);
+    if (Game.SwapFirst == NoPoint) {
+        Game.SwapFirst = tile;
+        Game.Ui.SetCommand("Select the second number you want to swap");
+        return TVerdict::Accept();
+    }
+    Session.Submit(TSwapNumbersMessage{Game.SwapFirst, tile});
+    Game.SwapFirst = NoPoint;
+    Game.Ui.SetCommand(EndOfTurnPrompt);
+    return TVerdict::Accept();
+}
+
+TVerdict TActions::RemoveRoute(TPoint a, TPoint b) {
+    TVerdict verdict = ReportRefusal(Game, ValidateRemoveRoute(Game, a, b));
+    if (!verdict.Accepted)
+        return verdict;
+    Session.Submit(TRemoveRouteMessage{static_cast<std::int8_t>(Game.LocalPlayer), a, b});
+    Game.Ui.SetCommand(EndOfTurnPrompt);
+    return verdict;
+}
+
+// ---- Handlers.
+
+// A theft moves only what the victim holds: a kind the victim lacks steals nothing, so no card
+// is made out of thin air when a copy has drifted.
+void TActions::OnRobber(const TRobberMessage& message) {
+    const int thief = message.Thief;
+    const int victim = message.Victim;
+    RequireSeat(Game, thief);
+    if (victim != Nobody)
+        RequireSeat(Game, victim);
+    RequirePlayableTile(message.Tile);
+    MoveRobberOrPirate(Game, message.Tile);
+    Game.ChaseCorner = NoPoint;
+    const int kind = message.StolenKind;
+    if (kind != rkNothing && victim != Nobody && Game.Player(victim).GetResource(kind) > 0) {
+        std::string thiefText = Name(Game, thief);
+        std::string victimText = Name(Game, victim);
+        if (Game.IsLocal(thief)) {
+            thiefText = "You";
+            Game.Ui.PlaySound(soStolen);
+        }
+        if (Game.IsLocal(victim)) {
+            victimText = "you";
+            Game.Ui.PlaySound(soRobbed);
+        }
+        const std::string kindText = ShowsStolenKind(Game, thief, victim)
+                                         ? std::string(ResourceNames[static_cast<std::size_t>(kind)]) + " "
+                                         : std::string();
+        Game.Ui.AddLogLine(thiefText + " stole " + kindText + "from " + victimText + ".");
+        Game.Player(thief).AddResource(kind, 1);
+        Game.Player(victim).AddResource(kind, -1);
+    } else {
+        Game.Ui.PlaySound(soNothingStolen);
+        Game.Ui.AddLogLine("Nothing stolen.");
+    }
+    Game.Ui.RedrawBoard();
+}
+
+void TActions::OnCityImprovement(const TCityImprovementMessage& message) {
+    const TBuildOutcome outcome = ApplyImprovement(Game, message.Player, message.Track);
+    RequireInStep(outcome.Verdict);
+    Game.Ui.AddLogLine(Name(Game, message.Player) + " increases citylevel of " +
+                       TrackNames[static_cast<std::size_t>(message.Track - FirstCommodity)] + ".");
+    if (outcome.MetropolisTrack != 0)
+        Game.MetropolisTrack = outcome.MetropolisTrack;
+}
+
+// The log names the active player, whoever sent the message: only the active player plays cards.
+void TActions::OnSwapNumbers(const TSwapNumbersMessage& message) {
+    RequirePlayableTile(message.FirstTile);
+    RequirePlayableTile(message.SecondTile);
+    RequireSeat(Game, Game.ActivePlayer);
+    TTile& first = Game.Tiles[message.FirstTile];
+    TTile& second = Game.Tiles[message.SecondTile];
+    Game.Ui.AddLogLine(Name(Game, Game.ActivePlayer) + " swaps " + std::to_string(first.Number) + " and " +
+                       std::to_string(second.Number));
+    std::swap(first.Number, second.Number);
+    Game.Ui.RedrawBoard();
+    Game.Ui.HighlightAction(TileCentre(message.FirstTile));
+    Game.Ui.HighlightAction(TileCentre(message.SecondTile));
+}
+
+void TActions::OnTrader(const TTraderMessage& message) {
+    RequireSeat(Game, message.Player);
+    for (TPlayer& player : Game.Players)
+        player.SetOwnsTrader(player.Seat == message.Player);
+    Game.Player(message.Player).SetTraderResource(static_cast<TResourceKind>(message.RawMaterial));
+}
+
+void TActions::OnRemoveRoute(const TRemoveRouteMessage& message) {
+    const int remover = message.Player;
+    const TPoint a = message.Corner1;
+    const TPoint b = message.Corner2;
+    RequireSeat(Game, remover);
+    bool ship = false;
+    const int owner = FindRoute(Game.Routes, a, b, &ship);
+    if (owner < 0)
+        throw TSyncError("Sync Error; there is no road or ship here.");
+    RequireSeat(Game, owner);
+    kelvo::RemoveRoute(Game.Routes, a, b);
+    Game.Ui.RedrawBoard();
+    Game.Ui.HighlightAction(SidePixel(a, b));
+    if (Game.IsLocal(owner))
+        Game.FreeRoadsLeft += 1;
+    TPlayer& loser = Game.Player(owner);
+    (ship ? loser.ShipsLeft : loser.RoadsLeft) += 1;
+    Game.Ui.PlaySound(soMoveShip);
+    if (!Game.IsLocal(remover))
+        Game.Ui.HighlightAction(SidePixel(a, b));
+    Game.Ui.AddLogLine(Name(Game, remover) + (ship ? " removes ship of " : " removes road of ") +
+                       Name(Game, owner) + ".");
+    AwardLongestRoute(Game);
+}
+
+} // namespace kelvo

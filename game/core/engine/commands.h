@@ -1,0 +1,21 @@
+#pragma once
+// What a command of the board does with the rules' answer: a refusal sends nothing, sounds the
+// error where the board asks for it and shows its text; an answer of "no" shows nothing.
+
+#include "engine/session.h"
+#include "rules/verdict.h"
+
+namespace kelvo {
+
+enum class TRefusalSound { Error, None };
+
+// Returns the verdict, having shown it when it is a refusal.
+TVerdict ReportRefusal(TGame& game, TVerdict verdict, TRefusalSound sound = TRefusalSound::Error);
+
+// The local player pays the bank for what was just sent, at once.
+void PayToBank(TGameSession& session, const TResourceCounts& price);
+
+inline constexpr char EndOfTurnPrompt[] = "Click <end of turn> when finished";
+inline constexpr char WaitPrompt[] = "Wait for other players to finish cleaning up.";
+
+} // namespace kelvo
