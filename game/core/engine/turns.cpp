@@ -271,6 +271,8 @@ void TTurns::OnPlayerLeft(int seat) {
     } else {
         Game.Ui.ShowMessage(player.GetPlayerName() + " has left the building");
     }
+    if (Hooks.PlayerLeft)
+        Hooks.PlayerLeft(Session, seat);
     if (!Session.IsHost())
         return;
     // A player who has left is not waited for: the game would hang on a report that never comes.
@@ -370,6 +372,8 @@ void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
     case tfDeal:
         Game.Ui.AddLogLine(receiverName + " received " + got + " from " + giverName + " for " + paid);
         Game.Ui.PlaySound(involved ? soYouTraded : soSomeOneElseTraded);
+        if (Hooks.DealApplied)
+            Hooks.DealApplied(Session);
         break;
     case tfBankExchange:
         if (shown)

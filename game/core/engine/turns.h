@@ -35,6 +35,10 @@ struct TTurnHooks {
     std::function<bool(TGameSession& session)> BarbarianAttack;
     // The local player of a Veldrane game holding too many cards after another's throw discards one.
     std::function<void(TGameSession& session)> ForcedCardDiscard;
+    // Every program, once a deal between two players has been applied.
+    std::function<void(TGameSession& session)> DealApplied;
+    // Every program, once a player has left the game.
+    std::function<void(TGameSession& session, int seat)> PlayerLeft;
 };
 
 class TTurns {

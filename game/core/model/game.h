@@ -35,6 +35,7 @@ struct TGame : TMap {
     TDiceThrow LastDice;
     int LastDiceSum = -1; // -1 before the first throw of a game
     TPoint ChaseCorner = NoPoint;
+    int TradeInitiator = -1; // the player whose trade session is open, -1 while none is
 
     // This program's own player only.
     bool ShipMovePending = false;

@@ -12,6 +12,9 @@
 
 namespace kelvo {
 
+class TBankExchange;
+class TTrade;
+
 class TGameUi {
 public:
     virtual ~TGameUi() = default;
@@ -43,6 +46,13 @@ public:
     virtual void ShowDice(int first, int second, int event) = 0;
     // The game-over window, once the final scores are known.
     virtual void ShowGameOver() = 0;
+
+    // The window of the trade session just opened on this program. It shows the trade's window,
+    // subscribes to its changes and hands the clicks back; it opens once the handler has returned,
+    // so messages keep being applied while it is up.
+    virtual void OpenTradeWindow(TTrade& trade) = 0;
+    // The modal "Bank" dialog of one exchange: its "Ok" confirms through `bank`.
+    virtual void ShowBankDialog(TBankExchange& bank) = 0;
 };
 
 } // namespace kelvo
