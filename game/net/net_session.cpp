@@ -24,8 +24,13 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
           Guarded([&] { Session.HandleGameMessage(frame, originatesLocally, fromAddress.toStdString()); });
       }),
       Session(game, Transport), Lobby(Session, *this),
-      Turns(Session, {.DealApplied = [this](TGameSession&) { Trade.ClearOffers(); },
-                      .PlayerLeft = [this](TGameSession&, int seat) { Trade.PlayerLeft(seat); }}),
+      Turns(Session,
+            [this] {
+                TTurnHooks hooks;
+                hooks.DealApplied = [this](TGameSession&) { Trade.ClearOffers(); };
+                hooks.PlayerLeft = [this](TGameSession&, int seat) { Trade.PlayerLeft(seat); };
+                return hooks;
+            }()),
       Chat(Session), Trade(Session), Game(game), Pinned(pinnedAddress) {
     // Until the front end opens a board window with it, the game starts here.
     Lobby.GameStarts = [this] { Turns.StartGame(); };
