@@ -45,6 +45,10 @@ public:
     // Victims are offered by name.
     std::function<std::string(int seat)> PlayerName;
 
+    // Trading; in qt_game_ui_trade.cpp.
+    void OpenTradeWindow(TTrade& trade) override;
+    void ShowBankDialog(TBankExchange& bank) override;
+
 private:
     QWidget* Owner() const;
 

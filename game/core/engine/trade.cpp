@@ -148,6 +148,8 @@ void TTrade::OpenTrade(int initiator, const TResourceCounts& offer) {
     const bool here = Game.IsLocal(initiator);
     TTradeRow& top = window.TraderRow;
     top.PlayerIndex = initiator;
+    top.PlayerName = Game.Player(initiator).GetPlayerName();
+    top.ColorIndex = Game.Player(initiator).ColorIndex;
     top.Offer = offer;
     top.Editable = here;
     top.NoWay = {"Don't have it", false, false};
@@ -165,6 +167,8 @@ TTradeRow TTrade::ResponderRow(int seat, bool initiatorHere) const {
     const bool own = Game.IsLocal(seat);
     TTradeRow row;
     row.PlayerIndex = seat;
+    row.PlayerName = Game.Player(seat).GetPlayerName();
+    row.ColorIndex = Game.Player(seat).ColorIndex;
     row.Out = !Game.Player(seat).Connected;
     row.Editable = own;
     row.NoWay = {"Don't have it", own, false};

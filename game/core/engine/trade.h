@@ -29,6 +29,8 @@ struct TTradeButton {
 // entries asked for.
 struct TTradeRow {
     int PlayerIndex = 0;
+    std::string PlayerName;
+    int ColorIndex = 0;
     TResourceCounts Offer{};
     bool Responded = false;
     bool Out = false;      // drawn crossed out
