@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kelvo::app {
@@ -24,7 +25,7 @@ constexpr int RowGap = 4;
 constexpr int StatusHeight = 16;
 constexpr int MaxWindowHeight = 588;
 constexpr int ScrollBarWidth = 16;
-constexpr int ButtonWidth = 75;
+constexpr int ButtonWidth = 84;
 constexpr int ButtonHeight = 20;
 constexpr int CircleSize = 14;
 
@@ -74,6 +75,9 @@ TfraTrade::TfraTrade(TTrade& trade, const TTradeRow& row, bool initiatorRow, boo
     for (TGrondStofPanel* picker : {Left, Right}) {
         picker->SetKinds(commodities ? 3 : 1);
         picker->SetInput(row.Editable);
+        // Outside a Veldrane game the pickers show raw materials only.
+        for (int k = FirstCommodity; k <= LastCommodity; ++k)
+            picker->Buttons[static_cast<std::size_t>(k)]->setVisible(commodities);
         picker->OnChange = [this](const TResourceCounts& offer) {
             if (!Showing)
                 Trade.SetOffer(PlayerIndex, offer);
@@ -152,6 +156,7 @@ TfrmTrade::TfrmTrade(TTrade& trade, QWidget* parent) : QDialog(parent), StatusBa
     StatusBar->setPalette(grey);
     QFont bold = StatusBar->font();
     bold.setBold(true);
+    bold.setPixelSize(StatusHeight - 5);
     StatusBar->setFont(bold);
     column->addWidget(StatusBar);
 
