@@ -124,6 +124,7 @@ bool TGameProgram::Start() {
     if (CommandLine.LogEnabled)
         QFile(WithExtension(Paths.ProgramPath, ".rec")).open(QIODevice::WriteOnly | QIODevice::Truncate);
     Network->Lobby.ListenPort = ReadListenPort(Settings);
+    Network->Trade.DefaultTradeOffer = BoardOptions.DefaultTradeOffer;
     CardDescriptions();
     ReadSoundSettings();
     return true;
@@ -349,6 +350,7 @@ void TGameProgram::ShowOptions() {
                         Board ? static_cast<QWidget*>(Board) : MainWindow.get());
     if (options.exec() != QDialog::Accepted)
         return;
+    Network->Trade.DefaultTradeOffer = BoardOptions.DefaultTradeOffer;
     ReadSoundSettings();
     ReadChatSettings();
 }

@@ -47,6 +47,9 @@ public:
 
     void ReportBarbarianAttack(TBarbarianReport report, const std::string& saviours) override;
     TDeckKind ChooseProgressDeck() override;
+    // Trading; in qt_game_ui_trade.cpp.
+    void OpenTradeWindow(TTrade& trade) override;
+    void ShowBankDialog(TBankExchange& bank) override;
 
 private:
     QWidget* Asking() const;

@@ -23,7 +23,15 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
       Transport([this](const TFrame& frame, bool originatesLocally, const QString& fromAddress) {
           Guarded([&] { Session.HandleGameMessage(frame, originatesLocally, fromAddress.toStdString()); });
       }),
-      Session(game, Transport), Lobby(Session, *this), Turns(Session), Chat(Session), Game(game), Pinned(pinnedAddress) {
+      Session(game, Transport), Lobby(Session, *this),
+      Turns(Session,
+            [this] {
+                TTurnHooks hooks;
+                hooks.DealApplied = [this](TGameSession&) { Trade.ClearOffers(); };
+                hooks.PlayerLeft = [this](TGameSession&, int seat) { Trade.PlayerLeft(seat); };
+                return hooks;
+            }()),
+      Chat(Session), Trade(Session), Game(game), Pinned(pinnedAddress) {
     // Until the front end opens a board window with it, the game starts here.
     Lobby.GameStarts = [this] { Turns.StartGame(); };
     Retry.setSingleShot(true);

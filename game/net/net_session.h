@@ -1,11 +1,12 @@
 #pragma once
 // One program's place in a network game: the TCP transport, the game session that applies every
-// message, the lobby, the chat and the turn sequence of the game it starts, wired together. A
-// program is a TGame and one of these.
+// message, the lobby, the chat, trading and the turn sequence of the game it starts, wired
+// together. A program is a TGame and one of these.
 
 #include "engine/chat.h"
 #include "engine/lobby.h"
 #include "engine/session.h"
+#include "engine/trade.h"
 #include "engine/turns.h"
 #include "net/transport.h"
 
@@ -27,6 +28,7 @@ public:
     TLobby Lobby;
     TTurns Turns;
     TChat Chat;
+    TTrade Trade;
 
     // The lobby and any game are over: every connection closes and no network game remains.
     void Close();

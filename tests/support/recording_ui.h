@@ -1,6 +1,7 @@
 #pragma once
 // A user-interface port for tests: records every call and answers modal questions from a script.
 
+#include "engine/trade.h"
 #include "ports/game_ui.h"
 
 #include <array>
@@ -86,6 +87,24 @@ private:
         T answer = script.front();
         script.pop_front();
         return answer;
+    }
+
+public:
+    int TradeWindowsOpened = 0;
+    void OpenTradeWindow(TTrade&) override { ++TradeWindowsOpened; }
+
+    // Each bank dialog keeps its entries and confirms the scripted (pay, receive) choices in turn
+    // until one is accepted; when the script runs out it is cancelled.
+    std::vector<std::vector<TBankItem>> BankDialogs;
+    std::deque<std::pair<int, int>> BankAnswers;
+    void ShowBankDialog(TBankExchange& bank) override {
+        BankDialogs.push_back(bank.Items);
+        while (!BankAnswers.empty()) {
+            const auto [pay, receive] = BankAnswers.front();
+            BankAnswers.pop_front();
+            if (bank.Confirm(pay, receive))
+                return;
+        }
     }
 };
 

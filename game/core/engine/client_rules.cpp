@@ -1,5 +1,8 @@
 #include "engine/client_rules.h"
 
+#include "engine/trade.h"
+#include "rules/bank.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -17,6 +20,11 @@ std::string Acts(int seat, int player) {
 
 std::string ActsAsEither(int seat, int first, int second) {
     return seat >= 0 && (first == seat || second == seat) ? std::string() : NotOwnSeat(seat);
+}
+
+// The first of two refusals, or none.
+std::string Either(std::string first, std::string second) {
+    return first.empty() ? second : first;
 }
 
 } // namespace
@@ -56,9 +64,12 @@ std::string ClientMessageRefusal(const TGameMessage& message, int seat, const TG
                     return Acts(seat, game.ActivePlayer);
                 return "only the host drives the turns";
             } else if constexpr (std::is_same_v<T, TTransferMessage>) {
+                if (message.Kind == tfBankExchange)
+                    return Either(BankTradeRefusal(game, m), Acts(seat, m.Receiver));
                 return ActsAsEither(seat, m.Giver, m.Receiver);
             } else if constexpr (std::is_same_v<T, TTradeSessionMessage>) {
-                return ActsAsEither(seat, m.Initiator, m.Responder);
+                return Either(TradeMessageRefusal(game, m),
+                              Acts(seat, m.SubAction == trResponse ? m.Responder : m.Initiator));
             } else if constexpr (std::is_same_v<T, TRobberMessage>) {
                 return Acts(seat, m.Thief);
             } else if constexpr (std::is_same_v<T, TSwapNumbersMessage>) {

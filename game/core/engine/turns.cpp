@@ -372,6 +372,8 @@ void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
     case tfDeal:
         Game.Ui.AddLogLine(receiverName + " received " + got + " from " + giverName + " for " + paid);
         Game.Ui.PlaySound(involved ? soYouTraded : soSomeOneElseTraded);
+        if (Hooks.DealApplied)
+            Hooks.DealApplied(Session);
         break;
     case tfBankExchange:
         if (shown)

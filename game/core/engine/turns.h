@@ -41,6 +41,8 @@ struct TTurnHooks {
     std::function<void(TGameSession& session, int seat)> PlayerLeft;
     // The local player of a Veldrane game holding too many cards after another's throw discards one.
     std::function<void(TGameSession& session)> ForcedCardDiscard;
+    // Every program, once a deal between two players has been applied.
+    std::function<void(TGameSession& session)> DealApplied;
 };
 
 class TTurns {

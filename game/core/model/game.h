@@ -44,6 +44,7 @@ struct TGame : TMap {
     TDiceThrow LastDice;
     int LastDiceSum = -1; // -1 before the first throw of a game
     TPoint ChaseCorner = NoPoint;
+    int TradeInitiator = -1; // the player whose trade session is open, -1 while none is
 
     // Choices the game waits for, alike on every program; the host accepts a client's answer only
     // while its choice is open.

@@ -14,6 +14,8 @@ namespace kelvo {
 
 // The variants of the barbarian attack dialog, as they concern this program's player.
 enum class TBarbarianReport { LoseCity, Unharmed, NoCity, OwnSaviour, OtherSaviour, SeveralSaviours };
+class TBankExchange;
+class TTrade;
 
 class TGameUi {
 public:
@@ -53,6 +55,12 @@ public:
     virtual void ReportBarbarianAttack(TBarbarianReport report, const std::string& saviours) = 0;
     // A saviour among several picks the progress deck to draw from: Science, Trade or Politics.
     virtual TDeckKind ChooseProgressDeck() = 0;
+    // The window of the trade session just opened on this program. It shows the trade's window,
+    // subscribes to its changes and hands the clicks back; it opens once the handler has returned,
+    // so messages keep being applied while it is up.
+    virtual void OpenTradeWindow(TTrade& trade) = 0;
+    // The modal "Bank" dialog of one exchange: its "Ok" confirms through `bank`.
+    virtual void ShowBankDialog(TBankExchange& bank) = 0;
 };
 
 } // namespace kelvo

@@ -373,6 +373,7 @@ void ResetGameState(TGame& game) {
     game.NetState = 2;
     game.ActivePlayer = 0;
     game.TurnNumber = 1;
+    game.TradeInitiator = -1;
     game.Players.clear();
 }
 

@@ -398,13 +398,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TransferTest, ACountNeverGoesBelowZero) {
     TProgramHub hub(2);
     hub.StartGame();
-    OnEveryCopy(hub, [](TGame& g) { g.Player(1).Resources = {0, 0, 2, 0, 0, 0, 0, 0, 0}; });
-    hub[1].Session.Send(TTransferMessage{Nobody, 1, {0, 1, -3, 0, 0, 0, 0, 0, 0}}, Transmit | ApplyLocally,
+    // From the host: a client's exchange that its player cannot pay never passes the host's check.
+    OnEveryCopy(hub, [](TGame& g) { g.Player(0).Resources = {0, 0, 2, 0, 0, 0, 0, 0, 0}; });
+    hub[0].Session.Send(TTransferMessage{Nobody, 0, {0, 1, -3, 0, 0, 0, 0, 0, 0}}, Transmit | ApplyLocally,
                         tfBankExchange);
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
-    EXPECT_EQ(hub[0].Game.Player(1).GetResource(rkGrain), 1);
-    EXPECT_EQ(hub[0].Game.Player(1).GetResource(rkBricks), 0);
+    EXPECT_EQ(hub[1].Game.Player(0).GetResource(rkGrain), 1);
+    EXPECT_EQ(hub[1].Game.Player(0).GetResource(rkBricks), 0);
 }
 
 TEST(BuildMessageTest, ABuildOutOfStepWithTheBoardChangesNothing) {
