@@ -44,12 +44,14 @@ bool CanPay(const TPlayer& player, const TResourceCounts& offer) {
 std::string TradeMessageRefusal(const TGame& game, const TTradeSessionMessage& message) {
     if (!game.IsSeat(message.Initiator))
         return "its initiator holds no seat";
+    if (message.SubAction != trResponse && message.Responder != Nobody)
+        return "the initiator's messages name no responder";
     if (message.SubAction == trOpen)
         return game.TradeInitiator == -1 ? std::string() : "a trade session is already open";
     if (game.TradeInitiator != message.Initiator)
         return "its initiator did not open the trade session";
     if (message.SubAction != trResponse)
-        return message.Responder == Nobody ? std::string() : "the initiator's messages name no responder";
+        return {};
     if (!game.IsSeat(message.Responder) || message.Responder == message.Initiator)
         return "its responder is not another player of the game";
     if (message.Offer[rkNothing] < tmCounterOffer || message.Offer[rkNothing] > tmDontHave)

@@ -283,6 +283,7 @@ TEST(TradeSessionTest, MessagesThatDoNotFitTheSessionAreRefusedOnTheHostAndOnEve
         {1, {1, Nobody, trOffer, {}}, "its initiator did not open the trade session"},
         {1, {1, Nobody, trClose, {}}, "its initiator did not open the trade session"},
         {1, {1, Nobody, trOpen, {}}, "a trade session is already open"},
+        {1, {1, 2, trOpen, {}}, "the initiator's messages name no responder"},
         {1,
          {2, 1, trResponse, {3, 0, 0, 0, 0, 0, 0, 0, 0}},
          "its response is neither a counter-offer, out nor don't-have"},
