@@ -23,7 +23,9 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
       Transport([this](const TFrame& frame, bool originatesLocally, const QString& fromAddress) {
           Guarded([&] { Session.HandleGameMessage(frame, originatesLocally, fromAddress.toStdString()); });
       }),
-      Session(game, Transport), Lobby(Session, *this), Turns(Session), Chat(Session), Game(game), Pinned(pinnedAddress) {
+      Session(game, Transport), Lobby(Session, *this), Turns(Session, KnightHooks(Knights, Barbarians)),
+      Chat(Session), Actions(Session), Knights(Session), Barbarians(Session, Turns), Game(game),
+      Pinned(pinnedAddress) {
     // Until the front end opens a board window with it, the game starts here.
     Lobby.GameStarts = [this] { Turns.StartGame(); };
     Retry.setSingleShot(true);

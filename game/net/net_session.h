@@ -1,8 +1,10 @@
 #pragma once
 // One program's place in a network game: the TCP transport, the game session that applies every
-// message, the lobby, the chat and the turn sequence of the game it starts, wired together. A
-// program is a TGame and one of these.
+// message, the lobby, the chat, the turn sequence and the actions, knights and barbarians of the
+// game it starts, wired together. A program is a TGame and one of these.
 
+#include "engine/actions.h"
+#include "engine/barbarians.h"
 #include "engine/chat.h"
 #include "engine/lobby.h"
 #include "engine/session.h"
@@ -27,6 +29,9 @@ public:
     TLobby Lobby;
     TTurns Turns;
     TChat Chat;
+    TActions Actions;
+    TKnights Knights;
+    TBarbarians Barbarians;
 
     // The lobby and any game are over: every connection closes and no network game remains.
     void Close();
