@@ -1,8 +1,10 @@
 #pragma once
 // One program's place in a network game: the TCP transport, the game session that applies every
-// message, the lobby, the chat, trading and the turn sequence of the game it starts, wired
-// together. A program is a TGame and one of these.
+// message, the lobby, the chat, the turn sequence, the actions, knights, barbarians and trading of
+// the game it starts, wired together. A program is a TGame and one of these.
 
+#include "engine/actions.h"
+#include "engine/barbarians.h"
 #include "engine/chat.h"
 #include "engine/lobby.h"
 #include "engine/session.h"
@@ -28,6 +30,9 @@ public:
     TLobby Lobby;
     TTurns Turns;
     TChat Chat;
+    TActions Actions;
+    TKnights Knights;
+    TBarbarians Barbarians;
     TTrade Trade;
 
     // The lobby and any game are over: every connection closes and no network game remains.
@@ -39,6 +44,7 @@ public:
     void RetryConnecting() override;
 
 private:
+    TTurnHooks Hooks();
     void Connect();
     // Socket events run game code; an overflowing send buffer is shown, as any failed action is.
     template <typename F> void Guarded(F&& step);

@@ -1,10 +1,11 @@
 #include "engine/client_rules.h"
 
 #include "engine/trade.h"
+#include "protocol/message_table.h"
 #include "rules/bank.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <vector>
 
 namespace kelvo {
 
@@ -14,12 +15,13 @@ std::string NotOwnSeat(int seat) {
     return seat < 0 ? "its program holds no seat" : "it does not act for seat " + std::to_string(seat);
 }
 
-std::string Acts(int seat, int player) {
-    return seat >= 0 && player == seat ? std::string() : NotOwnSeat(seat);
+// The sender's seat is one of the players the message acts for.
+std::string ActsFor(const std::vector<int>& players, int seat) {
+    return seat >= 0 && std::ranges::find(players, seat) != players.end() ? std::string() : NotOwnSeat(seat);
 }
 
-std::string ActsAsEither(int seat, int first, int second) {
-    return seat >= 0 && (first == seat || second == seat) ? std::string() : NotOwnSeat(seat);
+std::string IsActive(int seat, const TGame& game) {
+    return seat >= 0 && seat == game.ActivePlayer ? std::string() : "its player is not the active player";
 }
 
 // The first of two refusals, or none.
@@ -46,46 +48,59 @@ bool ChoiceOpen(const TGame& game, const TKnightMessage& message) {
     }
 }
 
+namespace {
+
+// Read from the message table: the sender rule of the message's type and sub-action.
+std::string SenderRefusal(const TGameMessage& message, int seat, const TGame& game) {
+    const TRouteRule* rule = FindRouteRule(message);
+    if (rule == nullptr)
+        return "its sub-action is not defined";
+    const std::vector<int> actors = ActingPlayers(message);
+    switch (rule->Sender) {
+    case TSender::Host:
+        return "only the host sends it";
+    case TSender::Unseated:
+        return seat < 0 ? std::string() : "its program already holds a seat";
+    case TSender::Actor:
+        return ActsFor(actors, seat);
+    case TSender::ActorOrLobby:
+        // Lines typed in the lobby, before anyone plays for a seat, speak for nobody.
+        return std::ranges::all_of(actors, [](int player) { return player == Nobody; })
+                   ? std::string()
+                   : ActsFor(actors, seat);
+    case TSender::ActiveActor:
+        if (std::string refusal = ActsFor(actors, seat); !refusal.empty())
+            return refusal;
+        return IsActive(seat, game);
+    case TSender::Active:
+        return IsActive(seat, game);
+    case TSender::Chooser: {
+        if (std::string refusal = ActsFor(actors, seat); !refusal.empty())
+            return refusal;
+        const auto* knight = std::get_if<TKnightMessage>(&message.Payload);
+        return knight != nullptr && ChoiceOpen(game, *knight) ? std::string()
+                                                              : "no such choice is open for it";
+    }
+    }
+    return "its sender is not known";
+}
+
+// What a trade or a bank exchange carries must fit the session and the bank as the host sees them;
+// an answer in a trade session comes from the responder, everything else from the initiator.
+std::string ContentRefusal(const TGameMessage& message, int seat, const TGame& game) {
+    if (const auto* transfer = std::get_if<TTransferMessage>(&message.Payload);
+        transfer != nullptr && message.Kind == tfBankExchange)
+        return BankTradeRefusal(game, *transfer);
+    if (const auto* trade = std::get_if<TTradeSessionMessage>(&message.Payload))
+        return Either(TradeMessageRefusal(game, *trade),
+                      ActsFor({trade->SubAction == trResponse ? trade->Responder : trade->Initiator}, seat));
+    return {};
+}
+
+} // namespace
+
 std::string ClientMessageRefusal(const TGameMessage& message, int seat, const TGame& game) {
-    return std::visit(
-        [&](const auto& m) -> std::string {
-            using T = std::decay_t<decltype(m)>;
-            if constexpr (std::is_same_v<T, TLobbyMessage>) {
-                if (m.Action != laRequestSeat)
-                    return "only the host answers seat requests";
-                return seat < 0 ? std::string() : "its program already holds a seat";
-            } else if constexpr (std::is_same_v<T, TSeatsMessage> || std::is_same_v<T, TTilesMessage> ||
-                                 std::is_same_v<T, TCornersMessage> || std::is_same_v<T, TMapHeaderMessage>) {
-                return "only the host sends the lobby state";
-            } else if constexpr (std::is_same_v<T, TTurnMessage>) {
-                if (m.SubAction == tsCleanupDone)
-                    return Acts(seat, m.Player);
-                if (m.SubAction == tsEndTurnRequested)
-                    return Acts(seat, game.ActivePlayer);
-                return "only the host drives the turns";
-            } else if constexpr (std::is_same_v<T, TTransferMessage>) {
-                if (message.Kind == tfBankExchange)
-                    return Either(BankTradeRefusal(game, m), Acts(seat, m.Receiver));
-                return ActsAsEither(seat, m.Giver, m.Receiver);
-            } else if constexpr (std::is_same_v<T, TTradeSessionMessage>) {
-                return Either(TradeMessageRefusal(game, m),
-                              Acts(seat, m.SubAction == trResponse ? m.Responder : m.Initiator));
-            } else if constexpr (std::is_same_v<T, TRobberMessage>) {
-                return Acts(seat, m.Thief);
-            } else if constexpr (std::is_same_v<T, TSwapNumbersMessage>) {
-                return Acts(seat, game.ActivePlayer);
-            } else if constexpr (std::is_same_v<T, TTradingPortMessage>) {
-                return ActsAsEither(seat, m.CardPlayer, m.AskedPlayer);
-            } else if constexpr (std::is_same_v<T, TCardMessage>) {
-                return ActsAsEither(seat, m.Player, m.OtherPlayer);
-            } else if constexpr (std::is_same_v<T, TChatMessage>) {
-                // Lines typed in the lobby, before anyone plays for a seat, speak for nobody.
-                return m.Player == Nobody ? std::string() : Acts(seat, m.Player);
-            } else {
-                return Acts(seat, m.Player);
-            }
-        },
-        message.Payload);
+    return Either(ContentRefusal(message, seat, game), SenderRefusal(message, seat, game));
 }
 
 } // namespace kelvo

@@ -67,10 +67,23 @@ struct TValueRange {
     constexpr bool Contains(int value) const { return value >= Min && value <= Max; }
 };
 
+// Which program may send a message: what the host accepts from a client connection. A message's
+// acting fields are the fields marked as the players it acts for.
+enum class TSender : std::uint8_t {
+    Host,         // only the host
+    Unseated,     // a program that holds no seat yet (a seat request)
+    Actor,        // the program of a seat named in its acting fields
+    ActorOrLobby, // as Actor, or any program speaking for nobody (-1) before it holds a seat
+    ActiveActor,  // the active player's program, acting for that player
+    Active,       // the active player's program, whoever the message names
+    Chooser,      // as Actor, while the game waits for that seat's choice (ChoiceOpen)
+};
+
 struct TRouteRule {
     TValueRange SubActions; // the sub-action values it covers; a type without sub-actions has one rule
     TRoute Route;
     TPassOn PassOn;
+    TSender Sender;
 };
 
 struct TFieldInfo {
@@ -79,6 +92,7 @@ struct TFieldInfo {
     std::size_t Size;
     TWireKind Wire;
     TIndexKind Index;
+    bool Acting; // names a player the message acts for
 };
 
 struct TMessageTypeHead {
@@ -108,6 +122,7 @@ template <typename TRecord, typename TMember> struct TField {
     TMember TRecord::*Member;
     TIndexKind Index = TIndexKind::None;
     std::size_t Capacity = 0; // characters of a short string
+    bool Acting = false;
 };
 
 // A byte with one fixed value, written on sending and read by nobody.
@@ -121,6 +136,13 @@ template <typename TRecord, typename TMember>
 constexpr TField<TRecord, TMember> Field(std::string_view name, std::size_t offset, TMember TRecord::*member,
                                          TIndexKind index = TIndexKind::None) {
     return {name, offset, member, index};
+}
+
+// A player the message acts for: the sender's seat must be one of them (TSender::Actor).
+template <typename TRecord, typename TMember>
+constexpr TField<TRecord, TMember> Acting(std::string_view name, std::size_t offset, TMember TRecord::*member,
+                                          TIndexKind index) {
+    return {name, offset, member, index, 0, true};
 }
 
 template <typename TRecord>
@@ -173,45 +195,58 @@ constexpr std::size_t WireSize(TWireKind kind, std::size_t capacity) {
 template <typename TRecord, typename TMember>
 constexpr TFieldInfo InfoOf(const TField<TRecord, TMember>& field) {
     constexpr TWireKind wire = TWireOf<TMember>::Kind;
-    return {field.Name, field.Offset, WireSize(wire, field.Capacity), wire, field.Index};
+    return {field.Name, field.Offset, WireSize(wire, field.Capacity), wire, field.Index, field.Acting};
 }
 constexpr TFieldInfo InfoOf(const TConstantByte& field) {
-    return {field.Name, field.Offset, 1, TWireKind::Constant, TIndexKind::None};
+    return {field.Name, field.Offset, 1, TWireKind::Constant, TIndexKind::None, false};
 }
 
-// ---- Route rules shared by several types.
+// ---- Routes and senders, by type and sub-action.
 
 inline constexpr TValueRange AnySubAction{0, 255};
-inline constexpr TRouteRule SubmitRoute[] = {{AnySubAction, TRoute::Submit, TPassOn::Always}};
-inline constexpr TRouteRule AtOnceRoute[] = {{AnySubAction, TRoute::AtOnce, TPassOn::FromNetwork}};
-inline constexpr TRouteRule HostRoute[] = {{AnySubAction, TRoute::Host, TPassOn::Never}};
+inline constexpr TRouteRule HostRoute[] = {{AnySubAction, TRoute::Host, TPassOn::Never, TSender::Host}};
+inline constexpr TRouteRule SubmitByActor[] = {
+    {AnySubAction, TRoute::Submit, TPassOn::Always, TSender::Actor}};
+inline constexpr TRouteRule AtOnceByActor[] = {
+    {AnySubAction, TRoute::AtOnce, TPassOn::FromNetwork, TSender::Actor}};
+inline constexpr TRouteRule DiceRoute[] = {
+    {AnySubAction, TRoute::Submit, TPassOn::Always, TSender::ActiveActor}};
+// The Inventor names tiles, not players: only the active player plays cards.
+inline constexpr TRouteRule SwapRoute[] = {{AnySubAction, TRoute::Submit, TPassOn::Always, TSender::Active}};
+inline constexpr TRouteRule ChatRoute[] = {
+    {AnySubAction, TRoute::Submit, TPassOn::Always, TSender::ActorOrLobby}};
 
 // A client asks for a seat; the host answers all clients, its seat-freed notice at once.
 inline constexpr TRouteRule LobbyRoutes[] = {
-    {{laObsolete, laRequestSeat}, TRoute::Submit, TPassOn::Never},
-    {{laSeatGrantedOrFreed, laVersionIncompatible}, TRoute::Host, TPassOn::Never},
+    {{laObsolete, laRequestSeat}, TRoute::Submit, TPassOn::Never, TSender::Unseated},
+    {{laSeatGrantedOrFreed, laVersionIncompatible}, TRoute::Host, TPassOn::Never, TSender::Host},
 };
 inline constexpr TRouteRule TurnRoutes[] = {
-    {{tsTurnBegins, tsTurnBegins}, TRoute::Host, TPassOn::Never},
-    {{tsCleanupDone, tsCleanupDone}, TRoute::Submit, TPassOn::Never},
-    {{tsAllCleanedUp, tsAllCleanedUp}, TRoute::Host, TPassOn::Never},
-    {{tsEndTurnRequested, tsEndTurnRequested}, TRoute::Submit, TPassOn::Never},
-    {{tsPlayerLeft, tsPlayerLeft}, TRoute::Submit, TPassOn::Always},
-    {{tsGameOver, tsGameOver}, TRoute::AtOnce, TPassOn::Never},
+    {{tsTurnBegins, tsTurnBegins}, TRoute::Host, TPassOn::Never, TSender::Host},
+    {{tsCleanupDone, tsCleanupDone}, TRoute::Submit, TPassOn::Never, TSender::Actor},
+    {{tsAllCleanedUp, tsAllCleanedUp}, TRoute::Host, TPassOn::Never, TSender::Host},
+    {{tsEndTurnRequested, tsEndTurnRequested}, TRoute::Submit, TPassOn::Never, TSender::ActiveActor},
+    {{tsPlayerLeft, tsPlayerLeft}, TRoute::Submit, TPassOn::Always, TSender::Host},
+    {{tsGameOver, tsGameOver}, TRoute::AtOnce, TPassOn::Never, TSender::Host},
 };
 inline constexpr TRouteRule TradeSessionRoutes[] = {
-    {{trOpen, trResponse}, TRoute::Submit, TPassOn::Always},
-    {{trClose, trClose}, TRoute::Submit, TPassOn::Always},
+    {{trOpen, trResponse}, TRoute::Submit, TPassOn::Always, TSender::Actor},
+    {{trClose, trClose}, TRoute::Submit, TPassOn::Always, TSender::Actor},
 };
 inline constexpr TRouteRule TradingPortRoutes[] = {
-    {{tpOffer, tpNoCommodity}, TRoute::Submit, TPassOn::Always}};
+    {{tpOffer, tpNoCommodity}, TRoute::Submit, TPassOn::Always, TSender::Actor}};
+// The Turncoat's first step names its victim, who is asked; the card player sends it.
 inline constexpr TRouteRule KnightRoutes[] = {
-    {{ksBuild, ksUpgrade}, TRoute::AtOnce, TPassOn::FromNetwork},
-    {{ksMove, ksChaseRobber}, TRoute::Submit, TPassOn::Always},
-    {{ksMustPlaceDisplaced, ksMustPlaceDisplaced}, TRoute::Host, TPassOn::Always},
-    {{ksPlaceDisplaced, ksTurncoatBuild}, TRoute::Submit, TPassOn::Always},
+    {{ksBuild, ksUpgrade}, TRoute::AtOnce, TPassOn::FromNetwork, TSender::Actor},
+    {{ksMove, ksChaseRobber}, TRoute::Submit, TPassOn::Always, TSender::Actor},
+    {{ksMustPlaceDisplaced, ksMustPlaceDisplaced}, TRoute::Host, TPassOn::Always, TSender::Host},
+    {{ksPlaceDisplaced, ksPlaceDisplaced}, TRoute::Submit, TPassOn::Always, TSender::Chooser},
+    {{ksIntrigue, ksIntrigue}, TRoute::Submit, TPassOn::Always, TSender::Actor},
+    {{ksTurncoatChoose, ksTurncoatChoose}, TRoute::Submit, TPassOn::Always, TSender::Active},
+    {{ksTurncoatRemove, ksTurncoatBuild}, TRoute::Submit, TPassOn::Always, TSender::Chooser},
 };
-inline constexpr TRouteRule CardRoutes[] = {{{csBuy, csSaviourChoice}, TRoute::Submit, TPassOn::Always}};
+inline constexpr TRouteRule CardRoutes[] = {
+    {{csBuy, csSaviourChoice}, TRoute::Submit, TPassOn::Always, TSender::Actor}};
 
 inline constexpr std::span<const TValueRange> AnyKind{};
 inline constexpr TValueRange SeatsKinds[] = {{skLobbyUpdate, skGameStarts}};
@@ -287,7 +322,7 @@ template <> struct TLayout<TTurnMessage> {
         TypeHead(TMessageType::mtTurn, "mtTurn", 54, THandlerGroup::Turns, AnyKind, TurnRoutes);
     static constexpr auto Fields = std::tuple{
         Field("sub-action", 29, &R::SubAction, TIndexKind::SubAction),
-        Field("player", 30, &R::Player, TIndexKind::PlayerOrNobody),
+        Acting("player", 30, &R::Player, TIndexKind::PlayerOrNobody),
         Field("turn number", 31, &R::TurnNumber),
     };
 };
@@ -295,9 +330,9 @@ template <> struct TLayout<TTurnMessage> {
 template <> struct TLayout<TDiceMessage> {
     using R = TDiceMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtDice, "mtDice", 54, THandlerGroup::Turns, AnyKind, SubmitRoute);
+        TypeHead(TMessageType::mtDice, "mtDice", 54, THandlerGroup::Turns, AnyKind, DiceRoute);
     static constexpr auto Fields = std::tuple{
-        Field("player", 29, &R::Player, TIndexKind::Player),
+        Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("first die", 30, &R::FirstDie, TIndexKind::DieValue),
         Field("second die", 31, &R::SecondDie, TIndexKind::DieValue),
         Field("event die", 32, &R::EventDie, TIndexKind::DieValue),
@@ -307,10 +342,10 @@ template <> struct TLayout<TDiceMessage> {
 template <> struct TLayout<TTransferMessage> {
     using R = TTransferMessage;
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTransfer, "mtTransfer", 54,
-                                                      THandlerGroup::Actions, TransferKinds, AtOnceRoute);
+                                                      THandlerGroup::Actions, TransferKinds, AtOnceByActor);
     static constexpr auto Fields = std::tuple{
-        Field("giver", 29, &R::Giver, TIndexKind::PlayerOrNobody),
-        Field("receiver", 30, &R::Receiver, TIndexKind::PlayerOrNobody),
+        Acting("giver", 29, &R::Giver, TIndexKind::PlayerOrNobody),
+        Acting("receiver", 30, &R::Receiver, TIndexKind::PlayerOrNobody),
         Field("resources", 31, &R::Resources),
     };
 };
@@ -320,8 +355,8 @@ template <> struct TLayout<TTradeSessionMessage> {
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTradeSession, "mtTradeSession", 54,
                                                       THandlerGroup::Actions, AnyKind, TradeSessionRoutes);
     static constexpr auto Fields = std::tuple{
-        Field("initiator", 29, &R::Initiator, TIndexKind::Player),
-        Field("responder", 30, &R::Responder, TIndexKind::PlayerOrNobody),
+        Acting("initiator", 29, &R::Initiator, TIndexKind::Player),
+        Acting("responder", 30, &R::Responder, TIndexKind::PlayerOrNobody),
         Field("sub-action", 31, &R::SubAction, TIndexKind::SubAction),
         Field("offer", 32, &R::Offer),
     };
@@ -330,11 +365,11 @@ template <> struct TLayout<TTradeSessionMessage> {
 template <> struct TLayout<TRobberMessage> {
     using R = TRobberMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtRobber, "mtRobber", 54, THandlerGroup::Actions, AnyKind, SubmitRoute);
+        TypeHead(TMessageType::mtRobber, "mtRobber", 54, THandlerGroup::Actions, AnyKind, SubmitByActor);
     static constexpr auto Fields = std::tuple{
         Field("tile", 29, &R::Tile, TIndexKind::Tile),
         Field("victim", 37, &R::Victim, TIndexKind::PlayerOrNobody),
-        Field("thief", 38, &R::Thief, TIndexKind::Player),
+        Acting("thief", 38, &R::Thief, TIndexKind::Player),
         Field("stolen kind", 39, &R::StolenKind, TIndexKind::ResourceKind),
     };
 };
@@ -342,9 +377,9 @@ template <> struct TLayout<TRobberMessage> {
 template <> struct TLayout<TCityImprovementMessage> {
     using R = TCityImprovementMessage;
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtCityImprovement, "mtCityImprovement",
-                                                      54, THandlerGroup::Actions, AnyKind, AtOnceRoute);
+                                                      54, THandlerGroup::Actions, AnyKind, AtOnceByActor);
     static constexpr auto Fields = std::tuple{
-        Field("player", 29, &R::Player, TIndexKind::Player),
+        Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("track", 30, &R::Track, TIndexKind::Track),
         TConstantByte{"step", 31, 1},
     };
@@ -353,7 +388,7 @@ template <> struct TLayout<TCityImprovementMessage> {
 template <> struct TLayout<TSwapNumbersMessage> {
     using R = TSwapNumbersMessage;
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtSwapNumbers, "mtSwapNumbers", 54,
-                                                      THandlerGroup::Actions, AnyKind, SubmitRoute);
+                                                      THandlerGroup::Actions, AnyKind, SwapRoute);
     static constexpr auto Fields = std::tuple{
         Field("first tile", 29, &R::FirstTile, TIndexKind::Tile),
         Field("second tile", 37, &R::SecondTile, TIndexKind::Tile),
@@ -363,9 +398,9 @@ template <> struct TLayout<TSwapNumbersMessage> {
 template <> struct TLayout<TTraderMessage> {
     using R = TTraderMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtTrader, "mtTrader", 54, THandlerGroup::Actions, AnyKind, SubmitRoute);
+        TypeHead(TMessageType::mtTrader, "mtTrader", 54, THandlerGroup::Actions, AnyKind, SubmitByActor);
     static constexpr auto Fields = std::tuple{
-        Field("player", 29, &R::Player, TIndexKind::Player),
+        Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("raw material", 33, &R::RawMaterial, TIndexKind::RawMaterial),
     };
 };
@@ -373,9 +408,9 @@ template <> struct TLayout<TTraderMessage> {
 template <> struct TLayout<TRemoveRouteMessage> {
     using R = TRemoveRouteMessage;
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtRemoveRoute, "mtRemoveRoute", 54,
-                                                      THandlerGroup::Actions, AnyKind, SubmitRoute);
+                                                      THandlerGroup::Actions, AnyKind, SubmitByActor);
     static constexpr auto Fields = std::tuple{
-        Field("player", 29, &R::Player, TIndexKind::Player),
+        Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("first corner", 30, &R::Corner1, TIndexKind::Corner),
         Field("second corner", 38, &R::Corner2, TIndexKind::Corner),
     };
@@ -384,9 +419,9 @@ template <> struct TLayout<TRemoveRouteMessage> {
 template <> struct TLayout<TPillageMessage> {
     using R = TPillageMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtPillage, "mtPillage", 54, THandlerGroup::Knights, AnyKind, SubmitRoute);
+        TypeHead(TMessageType::mtPillage, "mtPillage", 54, THandlerGroup::Knights, AnyKind, SubmitByActor);
     static constexpr auto Fields = std::tuple{
-        Field("player", 29, &R::Player, TIndexKind::Player),
+        Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("corner", 30, &R::Corner, TIndexKind::Corner),
     };
 };
@@ -396,8 +431,8 @@ template <> struct TLayout<TTradingPortMessage> {
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTradingPort, "mtTradingPort", 54,
                                                       THandlerGroup::Actions, AnyKind, TradingPortRoutes);
     static constexpr auto Fields = std::tuple{
-        Field("card player", 29, &R::CardPlayer, TIndexKind::Player),
-        Field("asked player", 30, &R::AskedPlayer, TIndexKind::Player),
+        Acting("card player", 29, &R::CardPlayer, TIndexKind::Player),
+        Acting("asked player", 30, &R::AskedPlayer, TIndexKind::Player),
         Field("sub-action", 31, &R::SubAction, TIndexKind::SubAction),
         Field("resources", 32, &R::Resources),
     };
@@ -408,7 +443,7 @@ template <> struct TLayout<TKnightMessage> {
     static constexpr TMessageTypeHead Head =
         TypeHead(TMessageType::mtKnight, "mtKnight", 54, THandlerGroup::Knights, AnyKind, KnightRoutes);
     static constexpr auto Fields = std::tuple{
-        Field("player", 29, &R::Player, TIndexKind::Player),
+        Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("sub-action", 31, &R::SubAction, TIndexKind::SubAction),
         Field("knight code", 32, &R::KnightCode, TIndexKind::KnightCode),
         Field("corner A", 33, &R::PointA, TIndexKind::Corner),
@@ -419,9 +454,9 @@ template <> struct TLayout<TKnightMessage> {
 template <> struct TLayout<TBuildMessage> {
     using R = TBuildMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtBuild, "mtBuild", 54, THandlerGroup::Actions, AnyKind, AtOnceRoute);
+        TypeHead(TMessageType::mtBuild, "mtBuild", 54, THandlerGroup::Actions, AnyKind, AtOnceByActor);
     static constexpr auto Fields = std::tuple{
-        Field("player", 29, &R::Player, TIndexKind::Player),
+        Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("piece", 30, &R::Piece, TIndexKind::Piece),
         Field("operation", 31, &R::Operation, TIndexKind::BuildOperation),
         Field("first corner", 32, &R::Corner1, TIndexKind::Corner),
@@ -434,8 +469,8 @@ template <> struct TLayout<TCardMessage> {
     static constexpr TMessageTypeHead Head =
         TypeHead(TMessageType::mtCard, "mtCard", 54, THandlerGroup::Cards, AnyKind, CardRoutes);
     static constexpr auto Fields = std::tuple{
-        Field("player", 29, &R::Player, TIndexKind::Player),
-        Field("other player", 30, &R::OtherPlayer, TIndexKind::PlayerOrNobody),
+        Acting("player", 29, &R::Player, TIndexKind::Player),
+        Acting("other player", 30, &R::OtherPlayer, TIndexKind::PlayerOrNobody),
         Field("sub-action", 31, &R::SubAction, TIndexKind::SubAction),
         Field("deck kind", 32, &R::DeckKind, TIndexKind::DeckKind),
         Field("hand slot", 33, &R::HandSlot, TIndexKind::HandSlot),
@@ -446,9 +481,9 @@ template <> struct TLayout<TCardMessage> {
 template <> struct TLayout<TChatMessage> {
     using R = TChatMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtChat, "mtChat", 193, THandlerGroup::Actions, AnyKind, SubmitRoute);
+        TypeHead(TMessageType::mtChat, "mtChat", 193, THandlerGroup::Actions, AnyKind, ChatRoute);
     static constexpr auto Fields = std::tuple{
-        Field("player", 29, &R::Player, TIndexKind::PlayerOrNobody),
+        Acting("player", 29, &R::Player, TIndexKind::PlayerOrNobody),
         Text("sender name", 30, &R::SenderName, 40),
         Field("receiver", 71, &R::Receiver, TIndexKind::PlayerOrNobody),
         Text("text", 72, &R::Text, 120),

@@ -378,20 +378,31 @@ TDecodeResult DecodeMessage(std::span<const std::uint8_t> frame) {
     return {std::move(message), {}};
 }
 
-std::optional<int> SubAction(const TGameMessage& message) {
+// The integer fields of the message that the predicate picks, in offset order.
+template <typename TPick> std::vector<int> IntegerFields(const TGameMessage& message, TPick pick) {
     return std::visit(
-        [](const auto& payload) {
-            std::optional<int> value;
+        [&](const auto& payload) {
+            std::vector<int> values;
             auto read = [&](const auto& field) {
                 if constexpr (HoldsInteger<std::decay_t<decltype(field)>>)
-                    if (field.Index == TIndexKind::SubAction)
-                        value = static_cast<int>(payload.*field.Member);
+                    if (pick(field))
+                        values.push_back(static_cast<int>(payload.*field.Member));
             };
             std::apply([&](const auto&... field) { (read(field), ...); },
                        TLayout<std::decay_t<decltype(payload)>>::Fields);
-            return value;
+            return values;
         },
         message.Payload);
+}
+
+std::optional<int> SubAction(const TGameMessage& message) {
+    const std::vector<int> values =
+        IntegerFields(message, [](const auto& field) { return field.Index == TIndexKind::SubAction; });
+    return values.empty() ? std::nullopt : std::optional<int>(values.front());
+}
+
+std::vector<int> ActingPlayers(const TGameMessage& message) {
+    return IntegerFields(message, [](const auto& field) { return field.Acting; });
 }
 
 } // namespace kelvo

@@ -297,5 +297,7 @@ std::string ValidateMessage(const TGameMessage& message);
 
 // The value of the type's sub-action field, if the type has one.
 std::optional<int> SubAction(const TGameMessage& message);
+// The players the message acts for: the values of its acting fields, in offset order.
+std::vector<int> ActingPlayers(const TGameMessage& message);
 
 } // namespace kelvo

@@ -64,6 +64,20 @@ TEST(ChatTest, LongLinesAndNamesAreCutAndEmptyLinesAreNotSent) {
     EXPECT_EQ(hub[0].Ui.ChatLines[0].SenderName, std::string(ChatNameCapacity, 'n') + ": ");
 }
 
+// Typed words never act on the game: every copy stays as it was.
+TEST(ChatTest, ALineThatLooksLikeACommandIsOnlyALine) {
+    TChatHub hub(2);
+    hub.StartGame();
+    hub.OnEveryCopy([](TGame& g) { g.Player(1).Resources = {0, 0, 0, 0, 0, 0, 2, 2, 2}; });
+    hub[1].Session.LocalName = "Bert";
+    hub.Say(1, "loose commodities");
+    EXPECT_TRUE(hub.CopiesEqual());
+    for (int k = 0; k < hub.Count(); ++k) {
+        EXPECT_EQ(hub[k].Game.Player(1).CommodityCount(), 6);
+        EXPECT_EQ(hub[k].Ui.ChatLines.back().Text, "loose commodities");
+    }
+}
+
 TEST(ChatTest, TheHostRefusesALineSpokenForAnotherSeat) {
     TChatHub hub(3);
     hub.StartGame();

@@ -464,6 +464,60 @@ TEST(KnightMessagesTest, ATurncoatVictimWhoLeavesLetsTheCardPlayerGoOn) {
     EXPECT_EQ(hub.Commands(Anna).back(), "Click <end of turn> when finished");
 }
 
+TEST(KnightMessagesTest, AClientCardPlayerNamesTheTurncoatVictim) {
+    TKnightHub hub;
+    hub[Anna].Turns.EndTurn();
+    hub.Settle();
+    hub.OnEveryCopy([](TGame& g) { AddRoute(g.Routes, {9, 2}, {10, 2}, Bert, false); });
+    hub[Bert].Ui.VictimAnswers.push_back(Anna);
+    EXPECT_TRUE(hub[Bert].Knights.ChooseTurncoatVictim().Accepted);
+    hub.Settle();
+    EXPECT_EQ(hub[Anna].Game.TurncoatVictim, Anna);
+    EXPECT_EQ(hub.Commands(Anna).back(), "Turncoat: Select a knight to remove from the board.");
+    hub[Anna].Knights.RemoveTurncoatKnight(AnnasKnight);
+    hub.Settle();
+    EXPECT_EQ(hub.Commands(Bert).back(), "Turncoat: Select where to place the turncoat.");
+    EXPECT_TRUE(hub[Bert].Knights.PlaceTurncoat({9, 2}).Accepted);
+    hub.Settle();
+    EXPECT_EQ((hub[Cleo].Game.Corners[{9, 2}].Piece), cpKnight2Active);
+}
+
+struct TForgedCase {
+    const char* Name;
+    int From;
+    TKnightMessage Message;
+    std::string Logged;
+};
+
+class ForgedKnightTest : public testing::TestWithParam<TForgedCase> {};
+
+TEST_P(ForgedKnightTest, IsDroppedByTheHostWithNothingChangedOrPassedOn) {
+    const TForgedCase& c = GetParam();
+    TKnightHub hub(3);
+    const std::uint64_t before = GameDigest(hub[Anna].Game);
+    hub[c.From].Session.Send(c.Message, Transmit);
+    hub.Run();
+    EXPECT_EQ(GameDigest(hub[Anna].Game), before);
+    EXPECT_TRUE(hub.CopiesEqual());
+    EXPECT_EQ(hub[Anna].Ui.Log, std::vector<std::string>{c.Logged});
+    EXPECT_TRUE(hub[Cleo].Ui.Log.empty());
+    EXPECT_TRUE(hub.Commands(Cleo).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForgedKnightTest,
+    testing::Values(TForgedCase{"AskingItselfToPlaceAKnight", Bert,
+                                Knight(Bert, ksMustPlaceDisplaced, BertsKnight, NoPoint, 1),
+                                "Message 300 from 127.0.0.2 dropped: only the host sends it."},
+                    TForgedCase{"PlacingAKnightNobodyDrove", Bert,
+                                Knight(Bert, ksPlaceDisplaced, {11, 2}, BertsKnight, 1),
+                                "Message 300 from 127.0.0.2 dropped: no such choice is open for it."},
+                    TForgedCase{"ATurncoatOutOfTurn", Cleo, Knight(Anna, ksTurncoatChoose, NoPoint),
+                                "Message 300 from 127.0.0.3 dropped: its player is not the active player."},
+                    TForgedCase{"MovingAnothersKnight", Cleo, Knight(Bert, ksMove, BertsKnight, {10, 2}),
+                                "Message 300 from 127.0.0.3 dropped: it does not act for seat 2."}),
+    [](const testing::TestParamInfo<TForgedCase>& info) { return info.param.Name; });
+
 TEST(KnightMessagesTest, APlayerWhoHasLeftIsNoTurncoatVictim) {
     TKnightHub hub;
     hub.OnEveryCopy([](TGame& g) { g.Player(Bert).SetConnected(false); });

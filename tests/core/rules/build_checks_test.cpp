@@ -310,6 +310,16 @@ TEST(ValidateSettlement, RefusesWithTheLastFailingStep) {
                  f.Land({3, 2}, tkSea).Land({4, 2}, tkSea).Land({3, 3}, tkSea);
              },
              "Not in the sea."},
+            {"among tiles still to be dealt, which are no land",
+             [](TBoardFixture& f) {
+                 f.Land({3, 2}, tkRandom).Land({4, 2}, tkSea).Land({3, 3}, tkRandom);
+             },
+             "Not in the sea."},
+            {"one desert among tiles still to be dealt",
+             [](TBoardFixture& f) {
+                 f.Land({3, 2}, tkRandom).Land({4, 2}, tkDesert).Land({3, 3}, tkRandom);
+             },
+             ""},
             {"too poor", [](TBoardFixture& f) { f.Hand(Anna, NoResources); },
              "You cannot afford to build a settlement."},
             {"no own road or ship", [](TBoardFixture& f) { f.Game.Routes.clear(); },
