@@ -1,5 +1,6 @@
 #include "app/game_program.h"
 
+#include "app/artwork.h"
 #include "app/board_window.h"
 #include "app/chat_link.h"
 #include "app/chat_window.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -89,6 +91,7 @@ bool TGameProgram::Start() {
     GameState = std::make_unique<TGame>(*Random, *Ui);
     Ui->PlayerName = [this](int seat) { return GameState->Player(seat).GetPlayerName(); };
 
+    QGuiApplication::setWindowIcon(QPixmap::fromImage(TArtwork(1).Single(TPicture::ProgramIcon)));
     MainWindow = std::make_unique<TfrmMain>(WithExtension(Paths.ProgramPath, ".html"));
     Ui->MainWindow = MainWindow.get();
     connect(MainWindow.get(), &TfrmMain::HostRequested, this, &TGameProgram::Host);

@@ -7,6 +7,7 @@
 #include "app/player_panel.h"
 #include "app/qt_sound_back_end.h"
 #include "support/board_fixture.h"
+#include "support/late_game.h"
 #include "support/qt_app.h"
 #include "support/recording_sounds.h"
 #include "support/screenshot.h"
@@ -251,6 +252,51 @@ TEST_F(BoardWindowTest, TheBoardScalesWithTheWindowAndMapsPointsBack) {
     const TPoint clicked = clicks.front().front().value<TPoint>();
     EXPECT_LE(std::abs(clicked.X - 41) + std::abs(clicked.Y - 8), 1);
     test::SaveScreenshot(*Board, QStringLiteral("board_window_large"));
+}
+
+TEST_F(BoardWindowTest, TheDicePictureAndTheBarbarianTrackOfAVeldraneGame) {
+    const auto diceShown = [&](bool veldrane) {
+        F.Game.GameRules.VeldraneRules = veldrane;
+        Open();
+        EXPECT_EQ(Board->imgBarbarians->isVisibleTo(Board.get()), veldrane);
+        Board->ShowDice(3, 5, 2);
+        const QImage dice = Board->Image1->pixmap().toImage();
+        int white = 0; // columns of white die faces along the middle row
+        for (int x = 1; x < dice.width(); ++x)
+            white += dice.pixelColor(x, dice.height() / 2) == QColor(Qt::white) &&
+                     dice.pixelColor(x - 1, dice.height() / 2) != QColor(Qt::white);
+        return white;
+    };
+    const int plainFaces = diceShown(false);
+    const int veldraneFaces = diceShown(true);
+    EXPECT_GT(veldraneFaces, plainFaces) << "the event die joins the white and the red die";
+    F.Game.BarbarianDistance = 3;
+    Board->ShowDice(6, 6, 4);
+    EXPECT_EQ(Board->imgBarbarians->toolTip(), "3 steps away...");
+    const QImage three = Board->imgBarbarians->pixmap().toImage();
+    F.Game.BarbarianDistance = 0;
+    Board->ShowBarbarians();
+    EXPECT_EQ(Board->imgBarbarians->toolTip(), "Barbarians attacked this turn!");
+    EXPECT_NE(Board->imgBarbarians->pixmap().toImage(), three) << "the ship has moved";
+}
+
+TEST_F(BoardWindowTest, AVeldraneGameOfEightOnTheTable) {
+    test::BuildLateGame(F.Game, true);
+    Options.HilightYieldingTiles = true;
+    F.Game.BarbarianDistance = 3;
+    F.Game.Player(0).Resources = {0, 2, 1, 3, 0, 1, 1, 0, 2};
+    F.Game.Player(3).Resources[rkOre] = 5;
+    for (int seat = 0; seat < 8; ++seat)
+        F.Game.Player(seat).SetScore(3 + seat % 4);
+    Open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Board.get()));
+    Board->ShowTurn(9, QStringLiteral("Anna"));
+    Board->SetCommand(QLatin1String(ClickEndOfTurn));
+    Board->ShowDice(3, 5, 2);
+    for (const char* line : {"Bert builds road.", "Cleo builds settlement.", "Anna received 1 ore from bank"})
+        Board->AddLogLine(QLatin1String(line));
+    Board->AddChatLine(QStringLiteral("Dirk: "), QStringLiteral("nice move"));
+    test::SaveScreenshot(*Board, QStringLiteral("board_window_veldrane"));
 }
 
 TEST(HighlightRingTest, BlinksTenStepsShortOrTwentyLongAndEndsHidden) {
