@@ -18,7 +18,6 @@ constexpr int RingWidth = 8;
 TBoardCanvas::TBoardCanvas(const TGame& game, std::function<TBoardLook()> look, QWidget* parent)
     : QWidget(parent), Game(game), Look(std::move(look)) {
     setObjectName(QStringLiteral("PaintBox1"));
-    setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(BoardArea.size() / 2);
 }
@@ -104,10 +103,6 @@ void TBoardCanvas::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Qt::white, RingWidth * Scale()));
         painter.drawEllipse(centre, radius, radius);
     }
-}
-
-void TBoardCanvas::mouseMoveEvent(QMouseEvent* event) {
-    emit MouseMoved(BoardPixel(event->position()));
 }
 
 void TBoardCanvas::mousePressEvent(QMouseEvent* event) {

@@ -39,13 +39,11 @@ public:
     std::vector<const THighlightRing*> Rings() const;
 
 signals:
-    void MouseMoved(TPoint boardPixel);
     void Clicked(TPoint boardPixel, Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
