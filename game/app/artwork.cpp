@@ -43,6 +43,14 @@ TListShape ShapeOf(TPictureList list) {
         return {"metropolis", 3, {32, 32}};
     case TPictureList::Levels:
         return {"level", 6, {12, 12}};
+    case TPictureList::DevelopmentCards:
+        return {"card_1", 5, {64, 88}};
+    case TPictureList::PoliticsCards:
+        return {"card_2", 9, {64, 88}};
+    case TPictureList::TradeCards:
+        return {"card_3", 6, {64, 88}};
+    case TPictureList::ScienceCards:
+        return {"card_4", 10, {64, 88}};
     }
     return {"", 0, {}};
 }

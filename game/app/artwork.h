@@ -19,7 +19,17 @@ enum class TPictureList {
     Resources,  // 16 x 22: 0..7 the resource cards, 8.. the symbols and card backs
     Metropolis, // 32 x 32: the Science, Trade and Politics improvement icons
     Levels,     // 12 x 12: the improvement level digits 0..5
+    // 64 x 88: the card pictures of a deck, card number - 1
+    DevelopmentCards,
+    PoliticsCards,
+    TradeCards,
+    ScienceCards,
 };
+
+// The card pictures of deck 1..4.
+constexpr TPictureList CardPictures(int deck) {
+    return static_cast<TPictureList>(static_cast<int>(TPictureList::DevelopmentCards) + deck - 1);
+}
 
 inline constexpr int PawnShip = 0;
 inline constexpr int PawnCity = 3;

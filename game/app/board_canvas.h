@@ -39,6 +39,7 @@ public:
     std::vector<const THighlightRing*> Rings() const;
 
 signals:
+    // The pointer over the board, for the map editor's status lines.
     void MouseMoved(TPoint boardPixel);
     void Clicked(TPoint boardPixel, Qt::MouseButton button);
 

@@ -276,7 +276,6 @@ void TfrmBoard::OpenGame() {
     imgBarbarians->setVisible(Game.GameRules.VeldraneRules);
     if (Game.GameRules.VeldraneRules)
         ShowBarbarians();
-    Image1->setPixmap(QPixmap());
     RepaintPlayers();
     RenderBoard();
 }

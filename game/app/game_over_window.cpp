@@ -24,6 +24,7 @@ QLabel* Yellow(QWidget* parent, const QString& text, QPoint at, bool bold) {
     palette.setColor(QPalette::WindowText, Qt::yellow);
     label->setPalette(palette);
     QFont font = label->font();
+    font.setPixelSize(12);
     font.setBold(bold);
     label->setFont(font);
     label->move(at);

@@ -1,5 +1,6 @@
 #include "app/game_program.h"
 
+#include "app/artwork.h"
 #include "app/board_canvas.h"
 #include "app/board_window.h"
 #include "app/chat_link.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -97,6 +99,7 @@ bool TGameProgram::Start() {
     GameState = std::make_unique<TGame>(*Random, *Ui);
     Ui->PlayerName = [this](int seat) { return GameState->Player(seat).GetPlayerName(); };
 
+    QGuiApplication::setWindowIcon(QPixmap::fromImage(TArtwork(1).Single(TPicture::ProgramIcon)));
     MainWindow = std::make_unique<TfrmMain>(WithExtension(Paths.ProgramPath, ".html"));
     Ui->MainWindow = MainWindow.get();
     connect(MainWindow.get(), &TfrmMain::HostRequested, this, &TGameProgram::Host);

@@ -179,6 +179,65 @@ def crown(x, y, s, c):
     return (f'<polygon points="{pts([(x + s * .1, y + s * .8), (x + s * .1, y + s * .3), (x + s * .3, y + s * .55), (x + s * .5, y + s * .2), (x + s * .7, y + s * .55), (x + s * .9, y + s * .3), (x + s * .9, y + s * .8)])}" fill="{c}" stroke="#333" stroke-width="{s * .05:g}" stroke-linejoin="round"/>')
 
 
+def gear(cx, cy, r, c):
+    teeth = []
+    for k in range(16):
+        a = k * math.pi / 8
+        rr = r if k % 2 == 0 else r * .78
+        teeth.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return (f'<polygon points="{pts(teeth)}" fill="{c}" stroke="#333" stroke-width="{r * .06:g}" stroke-linejoin="round"/>'
+            f'<circle cx="{cx:g}" cy="{cy:g}" r="{r * .3:g}" fill="#ffffff" stroke="#333" stroke-width="{r * .06:g}"/>')
+
+
+def anchor(x, y, s, c):
+    return (f'<circle cx="{x + s * .5:g}" cy="{y + s * .12:g}" r="{s * .08:g}" fill="none" stroke="{c}" stroke-width="{s * .06:g}"/>'
+            f'<line x1="{x + s * .5:g}" y1="{y + s * .2:g}" x2="{x + s * .5:g}" y2="{y + s * .9:g}" stroke="{c}" stroke-width="{s * .08:g}"/>'
+            f'<line x1="{x + s * .3:g}" y1="{y + s * .32:g}" x2="{x + s * .7:g}" y2="{y + s * .32:g}" stroke="{c}" stroke-width="{s * .07:g}"/>'
+            f'<path d="M{x + s * .12:g} {y + s * .6:g} Q{x + s * .2:g} {y + s * .92:g} {x + s * .5:g} {y + s * .92:g} '
+            f'Q{x + s * .8:g} {y + s * .92:g} {x + s * .88:g} {y + s * .6:g}" fill="none" stroke="{c}" stroke-width="{s * .08:g}"/>')
+
+
+def eye(x, y, s, c):
+    return (f'<path d="M{x:g} {y + s * .5:g} Q{x + s * .5:g} {y + s * .1:g} {x + s:g} {y + s * .5:g} '
+            f'Q{x + s * .5:g} {y + s * .9:g} {x:g} {y + s * .5:g} Z" fill="#ffffff" stroke="#333" stroke-width="{s * .05:g}"/>'
+            f'<circle cx="{x + s * .5:g}" cy="{y + s * .5:g}" r="{s * .17:g}" fill="{c}"/>'
+            f'<circle cx="{x + s * .5:g}" cy="{y + s * .5:g}" r="{s * .07:g}" fill="#111"/>')
+
+
+def rings(x, y, s, c):
+    return (f'<circle cx="{x + s * .38:g}" cy="{y + s * .55:g}" r="{s * .25:g}" fill="none" stroke="{c}" stroke-width="{s * .08:g}"/>'
+            f'<circle cx="{x + s * .62:g}" cy="{y + s * .45:g}" r="{s * .25:g}" fill="none" stroke="{c}" stroke-width="{s * .08:g}"/>')
+
+
+def drop(x, y, s, c):
+    return (f'<path d="M{x + s * .5:g} {y + s * .05:g} Q{x + s * .9:g} {y + s * .55:g} {x + s * .5:g} {y + s * .95:g} '
+            f'Q{x + s * .1:g} {y + s * .55:g} {x + s * .5:g} {y + s * .05:g} Z" fill="{c}" stroke="#123" stroke-width="{s * .04:g}"/>')
+
+
+def red_cross(x, y, s):
+    return (f'<rect x="{x + s * .38:g}" y="{y + s * .1:g}" width="{s * .24:g}" height="{s * .8:g}" fill="#d02020"/>'
+            f'<rect x="{x + s * .1:g}" y="{y + s * .38:g}" width="{s * .8:g}" height="{s * .24:g}" fill="#d02020"/>')
+
+
+def hammer(x, y, s, c="#6a6e75"):
+    return (f'<rect x="{x + s * .45:g}" y="{y + s * .3:g}" width="{s * .1:g}" height="{s * .65:g}" fill="#8a5a20"/>'
+            f'<rect x="{x + s * .2:g}" y="{y + s * .1:g}" width="{s * .6:g}" height="{s * .22:g}" rx="{s * .03:g}" fill="{c}" stroke="#333" stroke-width="{s * .03:g}"/>')
+
+
+def crane(x, y, s, c="#d0a020"):
+    return (f'<line x1="{x + s * .3:g}" y1="{y + s:g}" x2="{x + s * .3:g}" y2="{y + s * .1:g}" stroke="{c}" stroke-width="{s * .08:g}"/>'
+            f'<line x1="{x + s * .1:g}" y1="{y + s * .15:g}" x2="{x + s * .9:g}" y2="{y + s * .15:g}" stroke="{c}" stroke-width="{s * .07:g}"/>'
+            f'<line x1="{x + s * .8:g}" y1="{y + s * .15:g}" x2="{x + s * .8:g}" y2="{y + s * .55:g}" stroke="#333" stroke-width="{s * .03:g}"/>'
+            f'<rect x="{x + s * .7:g}" y="{y + s * .55:g}" width="{s * .2:g}" height="{s * .15:g}" fill="#a8a8a8" stroke="#333" stroke-width="{s * .02:g}"/>')
+
+
+def arrows(x, y, s, c):
+    return (f'<path d="M{x + s * .2:g} {y + s * .4:g} Q{x + s * .5:g} {y + s * .05:g} {x + s * .8:g} {y + s * .4:g}" fill="none" stroke="{c}" stroke-width="{s * .08:g}"/>'
+            f'<polygon points="{pts([(x + s * .7, y + s * .42), (x + s * .92, y + s * .42), (x + s * .82, y + s * .22)])}" fill="{c}"/>'
+            f'<path d="M{x + s * .8:g} {y + s * .6:g} Q{x + s * .5:g} {y + s * .95:g} {x + s * .2:g} {y + s * .6:g}" fill="none" stroke="{c}" stroke-width="{s * .08:g}"/>'
+            f'<polygon points="{pts([(x + s * .3, y + s * .58), (x + s * .08, y + s * .58), (x + s * .18, y + s * .78)])}" fill="{c}"/>')
+
+
 RESOURCE_COLOURS = {
     1: ("#f2cf4a", "#9a7412"),  # grain
     2: ("#c9573a", "#7a2a18"),  # bricks
@@ -502,6 +561,69 @@ def make_pictures():
          + '<rect x="10.5" y="15" width="3" height="6" fill="#2a2a2a"/></g>')
 
 
+# ---- Card pictures: 64 x 88, one set per deck, index = card number - 1. The card dialog lays
+# them on the card's background inside the deck's frame.
+
+def card_picture(deck, index, body):
+    save(f"card_{deck}_{index}", 64, 88,
+         '<rect x="2" y="2" width="60" height="84" rx="5" fill="#fbf4e0"/>'
+         f'<rect x="6" y="6" width="52" height="52" rx="4" fill="{DECK_TINTS[deck]}"/>' + body)
+
+
+DECK_TINTS = {1: "#e9dcc0", 2: "#d7e2fb", 3: "#fbefc4", 4: "#d9f3d2"}
+
+
+def shield_with(level):
+    return ('<g transform="translate(14 10) scale(1.5)">'
+            + SHIELD.replace("/>", ' fill="#6a4fb0" stroke="#111" stroke-width="1"/>')
+            + knight_details(level, True) + '</g>')
+
+
+def make_card_pictures():
+    development = [gear(32, 32, 20, "#c8a040") + star(46, 16, 6, "#ffd21f", "#6a4a00"),
+                   coin(8, 22, 22, "#f2d24a", "#7a5a00") + coin(26, 14, 22, "#f2d24a", "#7a5a00")
+                   + coin(34, 28, 22, "#f2d24a", "#7a5a00"),
+                   road(10, 10, 40),
+                   star(32, 32, 20, "#ffd21f", "#6a4a00") + centred_lettering("1", 32, 34, 12, "#6a4a00", 2.5),
+                   sword(14, 8, 44)]
+    politics = [crown(12, 10, 40, "#e8d8ff") + '<g transform="translate(22 30) scale(0.9)">'
+                + '<path d="M12 2.5 Q18 3 18 10 L20 21.5 L4 21.5 L6 10 Q6 3 12 2.5 Z" fill="#222"/></g>',
+                scroll(10, 8, 44, "#ffffff", "#2f55b0"),
+                shield_with(3),
+                rings(8, 10, 48, "#d8a820"),
+                eye(8, 16, 48, "#2f55b0") + sword(36, 26, 24),
+                '<g transform="translate(8 6) scale(2)"><path d="M13 22 Q6 21 7 14 Q8 10 10 8 Q10 12 12.5 12 '
+                'Q11 6 15.5 2.5 Q15 8 18.5 11 Q21 14 19 18.5 Q17 22 13 22 Z" fill="#ff6a00" stroke="#7a1a00"/></g>',
+                eye(8, 12, 48, "#3a7a3a"),
+                shield_with(1) + arrows(6, 8, 52, "#b02020"),
+                scroll(10, 8, 44, "#ffffff", "#2f55b0") + star(44, 44, 9, "#ffd21f", "#6a4a00")]
+    trade = [scales(10, 10, 44, "#7a5212"),
+             anchor(10, 8, 44, "#1d3f73"),
+             '<g transform="translate(8 8) scale(2)"><path d="M2.5 14 L21.5 14 L18 20.5 L6 20.5 Z" fill="#8a5a2a" stroke="#111"/>'
+             '<line x1="12" y1="3" x2="12" y2="14" stroke="#111"/><polygon points="12.8,4 12.8,13 19.5,13" fill="#fff" stroke="#111" stroke-width="0.6"/></g>',
+             scales(10, 18, 40, "#7a5212") + crown(20, 4, 24, "#ffd21f"),
+             cloth(6, 8, 26, "#fff4c8", "#8a6a10") + coin(34, 8, 24, "#f2d24a", "#2f3f80")
+             + scroll(18, 30, 26, "#ffffff", "#2e8a3e"),
+             wheat(6, 8, 24, "#9a7412") + bricks(34, 8, 24, "#e07a55", "#7a2a18") + tree(20, 30, 26, "#1c4f1a")]
+    science = [flask(8, 8, 40, "#2e9e3e") + '<g transform="translate(36 30) scale(0.75)">'
+               + '<rect x="2" y="2" width="28" height="28" rx="5" fill="#fff" stroke="#333" stroke-width="1.6"/>'
+               + '<circle cx="9" cy="9" r="2.7"/><circle cx="23" cy="23" r="2.7"/><circle cx="16" cy="16" r="2.7"/></g>',
+               crane(8, 6, 48),
+               rock(6, 16, 40, "#4f545b", "#c8ccd2") + hammer(30, 6, 28, "#8a8e94"),
+               wheat(8, 8, 36, "#9a7412") + drop(36, 24, 22, "#5c8fc8"),
+               scroll(6, 8, 44, "#ffffff", "#333333") + star(46, 42, 8, "#ffd21f", "#6a4a00"),
+               gear(26, 26, 18, "#8a8e94") + arrows(20, 20, 36, "#2e8a3e"),
+               '<g transform="translate(6 10) scale(2.2)"><g fill="#a8a8a8" stroke="#222" stroke-width="0.9">'
+               + "".join(f'<rect x="{x}" y="14.5" width="3" height="2.5"/>' for x in (1, 6.5, 12, 17.5))
+               + '<rect x="1" y="17" width="22" height="6"/></g></g>',
+               red_cross(12, 10, 40),
+               hammer(6, 6, 40) + '<rect x="24" y="38" width="30" height="12" fill="#4f545b"/>',
+               road(10, 10, 40)]
+    for deck, pictures in ((1, development), (2, politics), (3, trade), (4, science)):
+        for index, body in enumerate(pictures):
+            card_picture(deck, index, body)
+
+
 def write_resource_list():
     files = ["menu_background.svg"] + sorted(written)
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '  <qresource prefix="/">']
@@ -523,6 +645,7 @@ def main():
     make_improvements()
     make_barbarian_track()
     make_pictures()
+    make_card_pictures()
     write_resource_list()
 
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace kelvo::app {
 namespace {
 
@@ -24,7 +26,7 @@ struct TListCase {
 };
 
 TEST_F(ArtworkTest, EveryPictureTheGameDrawsExistsAtItsSizeAndScale) {
-    const std::vector<TListCase> lists{
+    std::vector<TListCase> lists{
         {TPictureList::Tiles, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {56, 68}},
         {TPictureList::Harbors, {0, 1, 2, 3, 4, 5, 6}, {24, 24}},
         {TPictureList::Pawns, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {24, 24}},
@@ -33,7 +35,14 @@ TEST_F(ArtworkTest, EveryPictureTheGameDrawsExistsAtItsSizeAndScale) {
         {TPictureList::Metropolis, {0, 1, 2}, {32, 32}},
         {TPictureList::Levels, {0, 1, 2, 3, 4, 5}, {12, 12}},
     };
+    std::vector<TListCase> cards;
+    for (int deck = dkDevelopment; deck <= dkScience; ++deck) {
+        std::vector<int> numbers(static_cast<std::size_t>(CardDescriptions().CardKindCount(deck)));
+        std::iota(numbers.begin(), numbers.end(), 0);
+        cards.push_back({CardPictures(deck), numbers, {64, 88}});
+    }
     const TArtwork art(1.5);
+    lists.insert(lists.end(), cards.begin(), cards.end());
     for (const TListCase& c : lists) {
         for (int index : c.Indexes) {
             const QImage& picture = art.Picture(c.List, index);
@@ -66,13 +75,15 @@ TEST_F(ArtworkTest, RecolouringMultipliesTheShadingAndKeepsTheMask) {
 
 TEST_F(ArtworkTest, ContactSheet) {
     TArtwork art(3);
-    QImage sheet(QSize(820, 640) * 3, QImage::Format_ARGB32_Premultiplied);
+    QImage sheet(QSize(820, 1000) * 3, QImage::Format_ARGB32_Premultiplied);
     sheet.setDevicePixelRatio(3);
     sheet.fill(QColor(128, 128, 255));
     QPainter painter(&sheet);
     int y = 4;
-    for (TPictureList list : {TPictureList::Tiles, TPictureList::Harbors, TPictureList::Dice,
-                              TPictureList::Resources, TPictureList::Metropolis, TPictureList::Levels}) {
+    for (TPictureList list :
+         {TPictureList::Tiles, TPictureList::Harbors, TPictureList::Dice, TPictureList::Resources,
+          TPictureList::Metropolis, TPictureList::Levels, TPictureList::DevelopmentCards,
+          TPictureList::PoliticsCards, TPictureList::TradeCards, TPictureList::ScienceCards}) {
         int x = 4;
         int height = 0;
         for (int i = 0; i < 20; ++i) {

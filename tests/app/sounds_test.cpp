@@ -5,6 +5,7 @@
 #include "app/qt_sound_back_end.h"
 #include "app/sounds.h"
 #include "support/qt_app.h"
+#include "support/recording_sounds.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,35 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records every device call; opens, starts and closes fail on request.
-class TRecordingBackEnd : public TSoundBackEnd {
-public:
-    std::vector<std::string> Calls;
-    bool OpenFails = false;
-    bool StartFails = false;
-    int CloseFailures = 0; // how many of the next closes fail
-
-    void Beep() override { Calls.push_back("beep"); }
-    int Open(const std::string& path) override {
-        Calls.push_back("open " + path);
-        return OpenFails ? 0 : ++LastDevice;
-    }
-    bool Start(int device) override {
-        Calls.push_back("start " + std::to_string(device));
-        return !StartFails;
-    }
-    bool Close(int device) override {
-        Calls.push_back("close " + std::to_string(device));
-        if (CloseFailures == 0)
-            return true;
-        --CloseFailures;
-        return false;
-    }
-
-private:
-    int LastDevice = 0;
-};
-
 // A player in sound mode 2 with `listed` sounds already playing, the calls so far forgotten.
 struct TPlayerWithSounds {
     explicit TPlayerWithSounds(int listed) {
@@ -60,7 +32,7 @@ struct TPlayerWithSounds {
             Player.PlaySound(soDefault);
         BackEnd.Calls.clear();
     }
-    TRecordingBackEnd BackEnd;
+    test::TRecordingBackEnd BackEnd;
     TSoundPlayer Player{BackEnd};
 };
 

@@ -1,0 +1,227 @@
+// Three whole programs over loopback, each showing the game on its own game table: they play the
+// set-up rounds, and after every step the three boards look alike and the games are equal. Then
+// the host leaves, and the others' tables close cleanly, one of them while a dialog is open.
+
+#include "app/board_canvas.h"
+#include "app/board_window.h"
+#include "app/main_menu.h"
+#include "app/player_panel.h"
+#include "app/statistics_window.h"
+#include "engine/digest.h"
+#include "model/map_file.h"
+#include "program_support.h"
+#include "rules/build_checks.h"
+#include "support/qt_app.h"
+#include "support/recording_ui.h"
+#include "support/screenshot.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace kelvo::app {
+namespace {
+
+constexpr unsigned AtOnce = Transmit | ApplyLocally;
+
+// An island of numbered land in the middle of the sea, with a harbour.
+TMap IslandMap() {
+    TMap map;
+    NewMap(map);
+    constexpr TTileKind kinds[] = {tkForest, tkHills, tkPlains, tkMeadow, tkMountains, tkGold};
+    constexpr int numbers[] = {6, 8, 5, 9, 4, 10, 3, 11, 2, 12};
+    int i = 0;
+    for (int c = 2; c <= 6; ++c)
+        for (int r = 2; r <= 5; ++r, ++i)
+            map.Tiles[{c, r}] = {.Kind = kinds[i % 6],
+                                 .Number = static_cast<std::uint8_t>(numbers[i % 10]),
+                                 .Island = 0,
+                                 .Harbor = hkNone,
+                                 .Visible = true};
+    for (TPoint tile : PlayableTiles())
+        map.Tiles[tile].Visible = true;
+    map.Tiles[{4, 1}].Harbor = hkThreeToOne;
+    return map;
+}
+
+class BoardGameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Folder.isValid());
+        TRandom unused{1};
+        test::TRecordingUi ui;
+        TGame map{unused, ui};
+        static_cast<TMap&>(map) = IslandMap();
+        MapPath = Folder.filePath(QStringLiteral("island.map")).toStdString();
+        ASSERT_TRUE(SaveMap(map, MapPath).Ok);
+        Port = FreePort();
+    }
+
+    const bool AppReady = (test::QtApp(), true);
+    QTemporaryDir Folder;
+    std::string MapPath;
+    quint16 Port = 0;
+    TPlayerProgram Anna{Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1")};
+    TPlayerProgram Bert{Folder, QStringLiteral("bert"), QStringLiteral("127.0.0.2")};
+    TPlayerProgram Cleo{Folder, QStringLiteral("cleo"), QStringLiteral("127.0.0.3")};
+    std::vector<TPlayerProgram*> Programs{&Anna, &Bert, &Cleo};
+
+    void StartGame() {
+        Anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
+                           "\n[Options]\nScoreLogFileName=scores.txt\n" + "[LastUsed]\nMap=" + MapPath +
+                           "\nPlayerName=Anna\n");
+        Bert.WriteSettings("[LastUsed]\nPlayerName=Bert\n");
+        Cleo.WriteSettings("[LastUsed]\nPlayerName=Cleo\n");
+        for (TPlayerProgram* program : Programs)
+            program->Start();
+        Anna.Program->Host();
+        Anna.ClickRow(1);
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(Port);
+        for (auto [program, row] : {std::pair{&Bert, 3}, {&Cleo, 5}}) {
+            program->Program->JoinAt(address);
+            ASSERT_TRUE(
+                WaitFor([&] { return program->Program->LobbyWindow()->lbStatus->text() == "pick a color"; }));
+            program->ClickRow(row);
+            ASSERT_TRUE(WaitFor(
+                [&] { return Anna.Program->LobbyWindow()->lstPlayers->item(row)->text().contains("] "); }));
+        }
+        QTest::mouseClick(Anna.Program->LobbyWindow()->btContinue, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] {
+            return std::all_of(Programs.begin(), Programs.end(),
+                               [](TPlayerProgram* p) { return p->Program->BoardWindow() != nullptr; });
+        }));
+    }
+
+    // The program whose player's turn has begun on its own table.
+    TGameProgram& Active() {
+        TGameProgram* active = nullptr;
+        WaitFor([&] {
+            for (TPlayerProgram* program : Programs) {
+                const TGame& game = program->Program->Game();
+                const QString& prompt = program->Program->BoardWindow()->CommandText();
+                if (game.IsSeat(game.LocalPlayer) && game.ActivePlayer == game.LocalPlayer &&
+                    !prompt.isEmpty() && prompt != QLatin1String(NotYourTurn))
+                    active = program->Program.get();
+            }
+            return active != nullptr;
+        });
+        if (!active)
+            ADD_FAILURE() << "nobody's turn";
+        return active ? *active : *Anna.Program;
+    }
+
+    // Every program has applied what was sent: equal games, and boards and panels that show them alike.
+    testing::AssertionResult Alike() {
+        const auto same = [&] {
+            TGameProgram& host = *Anna.Program;
+            for (TPlayerProgram* program : Programs) {
+                if (GameDigest(program->Program->Game()) != GameDigest(host.Game()))
+                    return false;
+                if (program->Program->BoardWindow()->PaintBox1->Surface() !=
+                    host.BoardWindow()->PaintBox1->Surface())
+                    return false;
+            }
+            return true;
+        };
+        if (!WaitFor(same))
+            return testing::AssertionFailure() << "the programs do not show the same game";
+        for (TPlayerProgram* program : Programs)
+            for (const TfraPlayer* panel : program->Program->BoardWindow()->PlayerPanels()) {
+                const TPlayer& player = program->Program->Game().Player(panel->Seat);
+                if (panel->lbScore->text() != QStringLiteral("Score: %1").arg(player.Score))
+                    return testing::AssertionFailure() << "a panel shows another score";
+            }
+        return testing::AssertionSuccess();
+    }
+
+    void Build(TGameProgram& actor, TCornerPiece piece, TPoint a, TPoint b = {0, 0}) {
+        actor.Net().Session.Send(
+            TBuildMessage{static_cast<std::int8_t>(actor.Game().LocalPlayer), piece, boBuild, a, b}, AtOnce);
+        ASSERT_TRUE(Alike());
+    }
+
+    void PlaceSetUpPieces() {
+        TGameProgram& actor = Active();
+        const TGame& game = actor.Game();
+        const int p = game.LocalPlayer;
+        ASSERT_EQ(actor.BoardWindow()->CommandText(), "Build settlement");
+        std::optional<TPoint> corner;
+        for (int x = 0; x < PlayableCornerColumns && !corner; ++x)
+            for (int y = 0; y < PlayableCornerRows && !corner; ++y)
+                if (ValidateSettlement(game, p, {x, y}, NoResources).Accepted)
+                    corner = TPoint{x, y};
+        ASSERT_TRUE(corner);
+        Build(actor, cpSettlement, *corner);
+        std::optional<TSide> road;
+        for (TPoint b : CornerNeighbours(*corner))
+            if (!road && IsPlayableCorner(b) && ValidateRoad(game, p, *corner, b, NoResources).Accepted)
+                road = TSide{*corner, b};
+        ASSERT_TRUE(road);
+        Build(actor, cpRoad, road->Corner1, road->Corner2);
+        actor.Net().Turns.EndTurn();
+        ASSERT_TRUE(Alike());
+    }
+};
+
+TEST_F(BoardGameTest, ThreeProgramsPlayTheSetUpRoundsOnTablesThatShowTheSameGame) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    for (TPlayerProgram* program : Programs) {
+        TfrmBoard& board = *program->Program->BoardWindow();
+        const TGame& game = program->Program->Game();
+        EXPECT_EQ(board.windowTitle(),
+                  QStringLiteral("Tolvaren - %1")
+                      .arg(QString::fromStdString(game.Player(game.LocalPlayer).PlayerName)));
+        EXPECT_EQ(board.PlayerPanels().size(), 3u);
+    }
+    ASSERT_TRUE(Alike());
+    for (int turn = 0; turn < 6; ++turn)
+        ASSERT_NO_FATAL_FAILURE(PlaceSetUpPieces());
+    TfrmBoard& first = *Active().BoardWindow();
+    EXPECT_EQ(first.CommandText(), "Throw dice");
+    ASSERT_TRUE(Alike());
+    for (TPlayerProgram* program : Programs) {
+        TfrmBoard& board = *program->Program->BoardWindow();
+        EXPECT_TRUE(WaitFor([&] { return board.lbActivePlayer->text().startsWith("Turn 3, "); }));
+        EXPECT_FALSE(board.Memo2->toPlainText().contains("dropped"));
+        for (const TfraPlayer* panel : board.PlayerPanels())
+            EXPECT_EQ(panel->lbScore->text(), "Score: 2");
+    }
+    test::SaveScreenshot(first, QStringLiteral("board_game_after_set_up"));
+}
+
+TEST_F(BoardGameTest, TheHostLeavingClosesTheOtherTablesAlsoWhileADialogIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    TMessageBoxAnswerer answerer;
+    // All programs share this event loop: the host leaves while Bert's dialog runs it.
+    bool dialogWasOpen = false;
+    bool statisticsReturned = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(50, [&] {
+            const auto* dialog = Bert.Program->BoardWindow()->findChild<TfrmStatistics*>();
+            dialogWasOpen = dialog && dialog->isVisible();
+            Anna.Program->BoardWindow()->close();
+        });
+        Bert.Program->BoardWindow()->ShowStatistics();
+        statisticsReturned = true;
+    });
+    ASSERT_TRUE(WaitFor([&] {
+        return Bert.Program->BoardWindow() == nullptr && Cleo.Program->BoardWindow() == nullptr &&
+               statisticsReturned;
+    }));
+    EXPECT_TRUE(dialogWasOpen);
+    EXPECT_TRUE(Bert.Program->MainMenu()->isVisible());
+    EXPECT_TRUE(Cleo.Program->MainMenu()->isVisible());
+    EXPECT_EQ(
+        std::count(answerer.Shown.begin(), answerer.Shown.end(), QStringLiteral("Server connection lost.")),
+        2);
+    QFile scores(Anna.Folder + QStringLiteral("/scores.txt"));
+    ASSERT_TRUE(scores.open(QIODevice::ReadOnly)) << "the host's closed game is in its score file";
+    EXPECT_TRUE(scores.readAll().contains("  Game aborted!\n"));
+}
+
+} // namespace
+} // namespace kelvo::app

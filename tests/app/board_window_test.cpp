@@ -1,0 +1,345 @@
+// The game table's window: the prompt with its colours, buttons and flashing, the logs, names as
+// plain text, the options menu, the board scaled to the window and the highlight rings.
+
+#include "app/board_canvas.h"
+#include "app/board_highlight.h"
+#include "app/board_window.h"
+#include "app/player_panel.h"
+#include "app/qt_sound_back_end.h"
+#include "support/board_fixture.h"
+#include "support/late_game.h"
+#include "support/qt_app.h"
+#include "support/recording_sounds.h"
+#include "support/screenshot.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelvo::app {
+namespace {
+
+constexpr QColor Red(255, 0, 0), Lime(0, 255, 0), Aqua(0, 255, 255);
+constexpr int AllButtons = cbDice | cbBuyCard | cbPlayCard | cbTrade | cbEndTurn;
+
+class BoardWindowTest : public testing::Test {
+protected:
+    const bool AppReady = (test::QtApp(), true);
+    test::TBoardFixture F{3};
+    TBoardOptions Options;
+    test::TNamedSounds Sounds;
+    std::unique_ptr<TfrmBoard> Board;
+
+    TfrmBoard& Open(bool testMode = false) {
+        Board = std::make_unique<TfrmBoard>(F.Game, Options, Sounds.Player, testMode);
+        Board->setAttribute(Qt::WA_DeleteOnClose, false);
+        Board->OpenGame();
+        return *Board;
+    }
+    QColor PromptColour() const { return Board->lbCommand->palette().color(QPalette::Window); }
+    int Enabled() const {
+        int mask = 0;
+        for (auto [button, bit] : {std::pair{Board->btThrowDice, cbDice},
+                                   {Board->btBuyCard, cbBuyCard},
+                                   {Board->btPlayCard, cbPlayCard},
+                                   {Board->btBank, cbTrade},
+                                   {Board->btTrade, cbTrade},
+                                   {Board->btEndTurn, cbEndTurn}})
+            mask |= button->isEnabled() ? bit : 0;
+        return mask;
+    }
+};
+
+struct TPromptCase {
+    const char* Prompt;
+    QColor Colour;
+    int Buttons; // from all enabled before; -1: unchanged
+};
+
+TEST_F(BoardWindowTest, EachPromptHasItsColourAndButtons) {
+    Open();
+    const std::vector<TPromptCase> cases{
+        {"Not your turn", Red, cbPlayCard},
+        {"Wait for other players to finish cleaning up.", Aqua, 0},
+        {"Click <end of turn> when finished", Lime, cbPlayCard | cbBuyCard | cbTrade | cbEndTurn},
+        {"Throw dice", Lime, -1},
+        {"Place robber", Lime, -1},
+    };
+    for (const TPromptCase& c : cases) {
+        Board->SetButtons(AllButtons);
+        Board->SetCommand(QLatin1String(c.Prompt));
+        EXPECT_EQ(Board->lbCommand->text(), c.Prompt);
+        EXPECT_EQ(PromptColour(), c.Colour) << c.Prompt;
+        EXPECT_EQ(Enabled(), c.Buttons < 0 ? AllButtons : c.Buttons) << c.Prompt;
+        QTextDocument hint;
+        hint.setHtml(Board->lbCommand->toolTip());
+        EXPECT_EQ(hint.toPlainText(), c.Prompt) << "the hint shows the prompt as written";
+    }
+    EXPECT_TRUE(Board->btChat->isEnabled());
+}
+
+TEST_F(BoardWindowTest, TheSamePromptAgainStillEnablesItsButtons) {
+    Open();
+    Board->SetCommand(QLatin1String(ClickEndOfTurn));
+    Board->btBuyCard->setEnabled(false); // a purchase
+    Board->SetCommand(QLatin1String(ClickEndOfTurn));
+    EXPECT_TRUE(Board->btBuyCard->isEnabled());
+}
+
+TEST_F(BoardWindowTest, NoCardsAreBoughtInAVeldraneGame) {
+    F.Game.GameRules.VeldraneRules = true;
+    Open();
+    Board->SetCommand(QLatin1String(ClickEndOfTurn));
+    EXPECT_FALSE(Board->btBuyCard->isEnabled());
+    EXPECT_TRUE(Board->btEndTurn->isEnabled());
+}
+
+TEST_F(BoardWindowTest, TheLocalTurnFlashesSevenTimesThenRestoresEvenWhenThePromptChanges) {
+    Options.FlashOnYourTurn = true;
+    Open();
+    F.Game.ActivePlayer = F.Game.LocalPlayer;
+    Board->ShowTurn(3, QStringLiteral("Anna"));
+    Board->SetCommand(QStringLiteral("Throw dice"));
+    EXPECT_TRUE(Board->timFlashCommand->isActive());
+    EXPECT_EQ(Board->timFlashCommand->interval(), 100);
+    std::vector<QColor> seen;
+    for (int tick = 0; tick < 7; ++tick) {
+        if (tick == 3)
+            Board->SetCommand(QStringLiteral("Place robber"));
+        Board->timFlashCommandTimer();
+        seen.push_back(PromptColour());
+        EXPECT_TRUE(Board->timFlashCommand->isActive());
+    }
+    EXPECT_EQ(seen, (std::vector<QColor>{Red, Lime, Red, Red, Lime, Red, Lime}))
+        << "a new prompt repaints lime but does not restart the count";
+    Board->SetCommand(QLatin1String(NotYourTurn));
+    Board->timFlashCommandTimer();
+    EXPECT_EQ(PromptColour(), Red) << "restored from the prompt";
+    EXPECT_FALSE(Board->timFlashCommand->isActive());
+}
+
+TEST_F(BoardWindowTest, APromptFlashesOnlyWhenNewAndAskingAndWanted) {
+    Open();
+    Board->SetCommand(QStringLiteral("Build road"));
+    EXPECT_FALSE(Board->timFlashCommand->isActive()) << "the player did not ask for it";
+    Options.FlashOnYourTurn = true;
+    Board->SetCommand(QStringLiteral("Build road"));
+    EXPECT_FALSE(Board->timFlashCommand->isActive()) << "the same prompt again";
+    for (const char* quiet : {NotYourTurn, WaitForCleanUp}) {
+        Board->SetCommand(QLatin1String(quiet));
+        EXPECT_FALSE(Board->timFlashCommand->isActive()) << quiet;
+    }
+    Board->SetCommand(QStringLiteral("Place robber"));
+    int ticks = 0;
+    while (Board->timFlashCommand->isActive() && ticks < 20) {
+        Board->timFlashCommandTimer();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 6) << "five swaps, then the colour of the prompt";
+    EXPECT_EQ(PromptColour(), Lime);
+
+    F.Game.ActivePlayer = 1; // another player's turn does not flash
+    Board->ShowTurn(4, QStringLiteral("Bert"));
+    EXPECT_FALSE(Board->timFlashCommand->isActive());
+    EXPECT_EQ(Board->lbActivePlayer->text(), "Turn 4, Bert");
+}
+
+TEST_F(BoardWindowTest, TheLogsShowTheirNewestLineAsPlainText) {
+    Open().show();
+    for (int line = 0; line < 60; ++line)
+        Board->AddLogLine(QStringLiteral("line %1").arg(line));
+    QScrollBar* scroll = Board->Memo2->verticalScrollBar();
+    EXPECT_GT(scroll->maximum(), 0);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    Board->AddChatLine(QStringLiteral("<b>Eve</b>: "), QStringLiteral("<i>hi</i> & bye"));
+    EXPECT_TRUE(Board->Memo1->toPlainText().endsWith("<b>Eve</b>: <i>hi</i> & bye"));
+    Board->ppmChat->actions().front()->trigger();
+    EXPECT_TRUE(Board->Memo1->toPlainText().isEmpty());
+}
+
+TEST_F(BoardWindowTest, NamesFromTheNetworkAreShownAsTyped) {
+    F.Game.Player(0).PlayerName = "<b>An[*]na</b>";
+    Open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Board.get()));
+    EXPECT_EQ(Board->windowHandle()->title(), "Tolvaren - <b>An[*]na</b>");
+    const TfraPlayer* panel = Board->PlayerPanels().front();
+    EXPECT_EQ(panel->lbPlayerName->text(), "1. <b>An[*]na</b>");
+    EXPECT_EQ(panel->lbPlayerName->textFormat(), Qt::PlainText);
+    Board->ShowTurn(3, QStringLiteral("<i>Bert</i>"));
+    EXPECT_EQ(Board->lbActivePlayer->textFormat(), Qt::PlainText);
+}
+
+TEST_F(BoardWindowTest, TheOptionsMenuShowsAndChangesTheOptions) {
+    Options.AutoDice = true;
+    Options.HilightEnemyBuildings = 2;
+    Options.SoundMode = 1;
+    Open();
+    EXPECT_TRUE(Board->mnuAutoDice->isChecked());
+    EXPECT_TRUE(Board->mnuHilightLong->isChecked());
+    EXPECT_TRUE(Board->mnuBeep->isChecked());
+    EXPECT_FALSE(Board->mnuFlashOnYourTurn->isChecked());
+
+    Board->mnuFlashOnYourTurn->trigger();
+    Board->mnuAutoDice->trigger();
+    Board->mnuHilightShort->trigger();
+    Board->mnuNoSound->trigger();
+    EXPECT_TRUE(Options.FlashOnYourTurn);
+    EXPECT_FALSE(Options.AutoDice);
+    EXPECT_EQ(Options.HilightEnemyBuildings, 1);
+    EXPECT_EQ(Options.SoundMode, 0);
+    EXPECT_EQ(Sounds.Player.SoundMode, 0);
+
+    // "Custom" needs a sound device.
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(box->text(), "No soundcard present");
+            box->accept();
+        }
+    });
+    Board->mnuCustomSound->trigger();
+    const int expected = WaveOutputCount() == 0 ? 0 : 2;
+    EXPECT_EQ(Options.SoundMode, expected);
+    EXPECT_EQ(Board->mnuCustomSound->isChecked(), expected == 2);
+}
+
+TEST_F(BoardWindowTest, TestAidsAppearOnlyInTestMode) {
+    for (bool testMode : {false, true}) {
+        Open(testMode);
+        EXPECT_EQ(Board->edtDice->isVisibleTo(Board.get()), testMode);
+        EXPECT_EQ(Board->mnuScherm->isVisible(), testMode);
+        EXPECT_EQ(Board->mnuReceiveGold->isVisible(), testMode);
+        EXPECT_EQ(Board->mnuReceiveCard->menuAction()->isVisible(), testMode);
+    }
+    std::vector<std::pair<QString, int>> decks;
+    for (QAction* item : Board->mnuReceiveCard->actions())
+        decks.emplace_back(item->text(), item->menu() ? static_cast<int>(item->menu()->actions().size()) : 0);
+    EXPECT_EQ(decks, (std::vector<std::pair<QString, int>>{
+                         {"Development", 5}, {"Politics", 9}, {"Trade", 6}, {"Science", 10}, {"All", 0}}));
+    EXPECT_EQ(Board->mnuReceiveCard->actions().front()->menu()->actions().back()->text(), "Knight");
+}
+
+TEST_F(BoardWindowTest, TheBoardScalesWithTheWindowAndMapsPointsBack) {
+    F.Road({1, 0}, {2, 0}, 2);
+    Open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Board.get()));
+    TBoardCanvas& canvas = *Board->PaintBox1;
+    EXPECT_NEAR(canvas.Scale(), 1.0, 0.01) << "the window opens with the board at its own scale";
+    Board->resize(Board->width() * 2, Board->height() * 2);
+    QTest::qWait(0);
+    const qreal scale = canvas.Scale();
+    EXPECT_GT(scale, 1.7);
+    EXPECT_EQ(canvas.Surface().size(),
+              (QSizeF(BoardArea.size()) * scale * canvas.devicePixelRatioF()).toSize())
+        << "drawn anew at the new scale rather than stretched";
+    for (TPoint p : {TPoint{0, 0}, TPoint{41, 8}, TPoint{-12, -12}, TPoint{543, 487}, TPoint{300, 250}})
+        EXPECT_EQ(canvas.BoardPixel(canvas.WidgetPoint(QPointF(p.X + 0.5, p.Y + 0.5))), p);
+    QSignalSpy clicks(&canvas, &TBoardCanvas::Clicked);
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, canvas.WidgetPoint({41.5, 8.5}).toPoint());
+    ASSERT_EQ(clicks.size(), 1);
+    const TPoint clicked = clicks.front().front().value<TPoint>();
+    EXPECT_LE(std::abs(clicked.X - 41) + std::abs(clicked.Y - 8), 1);
+    test::SaveScreenshot(*Board, QStringLiteral("board_window_large"));
+}
+
+TEST_F(BoardWindowTest, TheDicePictureAndTheBarbarianTrackOfAVeldraneGame) {
+    const auto diceShown = [&](bool veldrane) {
+        F.Game.GameRules.VeldraneRules = veldrane;
+        Open();
+        EXPECT_EQ(Board->imgBarbarians->isVisibleTo(Board.get()), veldrane);
+        Board->ShowDice(3, 5, 2);
+        const QImage dice = Board->Image1->pixmap().toImage();
+        int white = 0; // columns of white die faces along the middle row
+        for (int x = 1; x < dice.width(); ++x)
+            white += dice.pixelColor(x, dice.height() / 2) == QColor(Qt::white) &&
+                     dice.pixelColor(x - 1, dice.height() / 2) != QColor(Qt::white);
+        return white;
+    };
+    const int plainFaces = diceShown(false);
+    const int veldraneFaces = diceShown(true);
+    EXPECT_GT(veldraneFaces, plainFaces) << "the event die joins the white and the red die";
+    F.Game.BarbarianDistance = 3;
+    Board->ShowDice(6, 6, 4);
+    EXPECT_EQ(Board->imgBarbarians->toolTip(), "3 steps away...");
+    const QImage three = Board->imgBarbarians->pixmap().toImage();
+    F.Game.BarbarianDistance = 0;
+    Board->ShowBarbarians();
+    EXPECT_EQ(Board->imgBarbarians->toolTip(), "Barbarians attacked this turn!");
+    EXPECT_NE(Board->imgBarbarians->pixmap().toImage(), three) << "the ship has moved";
+}
+
+TEST_F(BoardWindowTest, AVeldraneGameOfEightOnTheTable) {
+    test::BuildLateGame(F.Game, true);
+    Options.HilightYieldingTiles = true;
+    F.Game.BarbarianDistance = 3;
+    F.Game.Player(0).Resources = {0, 2, 1, 3, 0, 1, 1, 0, 2};
+    F.Game.Player(3).Resources[rkOre] = 5;
+    for (int seat = 0; seat < 8; ++seat)
+        F.Game.Player(seat).SetScore(3 + seat % 4);
+    Open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Board.get()));
+    Board->ShowTurn(9, QStringLiteral("Anna"));
+    Board->SetCommand(QLatin1String(ClickEndOfTurn));
+    Board->ShowDice(3, 5, 2);
+    for (const char* line : {"Bert builds road.", "Cleo builds settlement.", "Anna received 1 ore from bank"})
+        Board->AddLogLine(QLatin1String(line));
+    Board->AddChatLine(QStringLiteral("Dirk: "), QStringLiteral("nice move"));
+    test::SaveScreenshot(*Board, QStringLiteral("board_window_veldrane"));
+}
+
+TEST(HighlightRingTest, BlinksTenStepsShortOrTwentyLongAndEndsHidden) {
+    test::QtApp();
+    for (int mode : {1, 2}) {
+        QObject owner;
+        int setting = mode;
+        QPointer<THighlightRing> ring = new THighlightRing(
+            {10, 20}, [&] { return setting; }, &owner);
+        EXPECT_EQ(ring->StepsLeft(), 10 * mode);
+        EXPECT_EQ(ring->NextInterval(), THighlightRing::Interval(mode));
+        std::vector<bool> shown;
+        while (ring && ring->StepsLeft() > 0) {
+            ring->Step();
+            shown.push_back(ring->Visible());
+            if (shown.size() == 3)
+                setting = 3 - mode; // the player switches between short and long
+        }
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(10 * mode)) << "the count was read at the start";
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i], i % 2 == 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(ring.isNull()) << "a finished ring removes itself";
+    }
+    EXPECT_EQ(THighlightRing::Interval(1), 50);
+    EXPECT_EQ(THighlightRing::Interval(2), 80);
+    EXPECT_EQ(THighlightRing::Interval(0), 50) << "switched off meanwhile: the ring runs out";
+}
+
+TEST_F(BoardWindowTest, ARingStartsOnlyWhenHighlightsAreOnAndIsDrawnOverTheBoard) {
+    Open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Board.get()));
+    Board->HighlightAction({200, 200});
+    EXPECT_TRUE(Board->PaintBox1->Rings().empty());
+    Options.HilightEnemyBuildings = 1;
+    Board->HighlightAction({200, 200});
+    ASSERT_EQ(Board->PaintBox1->Rings().size(), 1u);
+    const QPoint onRing = Board->PaintBox1->WidgetPoint({226, 200}).toPoint();
+    const QColor before = Board->PaintBox1->grab().toImage().pixelColor(onRing);
+    const_cast<THighlightRing*>(Board->PaintBox1->Rings().front())->Step();
+    EXPECT_EQ(Board->PaintBox1->grab().toImage().pixelColor(onRing), QColor(Qt::white));
+    EXPECT_NE(before, QColor(Qt::white));
+}
+
+} // namespace
+} // namespace kelvo::app
