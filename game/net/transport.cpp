@@ -64,7 +64,9 @@ void TTransport::Wire(const std::shared_ptr<TConnection>& connection) {
     });
 }
 
+// Frames are small and a player waits for each: they go out at once, not gathered by Nagle.
 void TTransport::Adopt(QTcpSocket* socket) {
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     auto connection = std::make_shared<TConnection>();
     connection->Socket = socket;
     connection->RemoteAddress = AddressText(socket->peerAddress());
@@ -80,7 +82,10 @@ void TTransport::ConnectToHost(const QHostAddress& host, quint16 port, const QHo
     connection->RemoteAddress = AddressText(host);
     HostConnection = connection;
     QTcpSocket* socket = connection->Socket;
-    connect(socket, &QTcpSocket::connected, this, [this] { emit ConnectedToHost(); });
+    connect(socket, &QTcpSocket::connected, this, [this, socket] {
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        emit ConnectedToHost();
+    });
     connect(socket, &QTcpSocket::errorOccurred, this,
             [this, socket] { emit ConnectionError(socket->errorString()); });
     Wire(connection);

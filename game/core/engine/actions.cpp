@@ -9,6 +9,7 @@
 #include "rules/routes.h"
 
 #include <array>
+#include <utility>
 
 namespace kelvo {
 
@@ -80,8 +81,9 @@ TVerdict TActions::PlaceRobber(TPoint tile) {
     TVerdict verdict = CheckRobberPlace(tile);
     if (!verdict.Accepted)
         return verdict;
-    SendTheft(tile, ChooseVictim(Game, Game.LocalPlayer, tile));
+    const int victim = ChooseVictim(Game, Game.LocalPlayer, tile);
     Game.Ui.SetCommand(EndOfTurnPrompt);
+    SendTheft(tile, victim);
     return verdict;
 }
 
@@ -93,9 +95,9 @@ TVerdict TActions::PlaceRobberRobbingAll(TPoint tile) {
     std::erase(victims, Game.LocalPlayer);
     if (victims.empty())
         victims.push_back(Nobody);
+    Game.Ui.SetCommand(EndOfTurnPrompt);
     for (int victim : victims)
         SendTheft(tile, victim);
-    Game.Ui.SetCommand(EndOfTurnPrompt);
     return verdict;
 }
 
@@ -118,13 +120,11 @@ TVerdict TActions::PlaceMetropolis(TPoint corner) {
     TVerdict verdict = ReportRefusal(Game, ValidateMetropolisCity(Game, Game.LocalPlayer, corner));
     if (!verdict.Accepted)
         return verdict;
-    Session.Broadcast(TBuildMessage{static_cast<std::int8_t>(Game.LocalPlayer),
-                                    static_cast<std::uint8_t>(Game.MetropolisTrack),
-                                    boBuild,
-                                    corner,
-                                    {}});
+    const int track = Game.MetropolisTrack;
     Game.MetropolisTrack = 0;
     Game.Ui.SetCommand(EndOfTurnPrompt);
+    Session.Broadcast(TBuildMessage{
+        static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(track), boBuild, corner, {}});
     return verdict;
 }
 
@@ -142,9 +142,9 @@ TVerdict TActions::ChooseSwapTile(TPoint tile) {
         Game.Ui.SetCommand("Select the second number you want to swap");
         return TVerdict::Accept();
     }
-    Session.Submit(TSwapNumbersMessage{Game.SwapFirst, tile});
-    Game.SwapFirst = NoPoint;
+    const TPoint first = std::exchange(Game.SwapFirst, NoPoint);
     Game.Ui.SetCommand(EndOfTurnPrompt);
+    Session.Submit(TSwapNumbersMessage{first, tile});
     return TVerdict::Accept();
 }
 
@@ -152,8 +152,8 @@ TVerdict TActions::RemoveRoute(TPoint a, TPoint b) {
     TVerdict verdict = ReportRefusal(Game, ValidateRemoveRoute(Game, a, b));
     if (!verdict.Accepted)
         return verdict;
-    Session.Submit(TRemoveRouteMessage{static_cast<std::int8_t>(Game.LocalPlayer), a, b});
     Game.Ui.SetCommand(EndOfTurnPrompt);
+    Session.Submit(TRemoveRouteMessage{static_cast<std::int8_t>(Game.LocalPlayer), a, b});
     return verdict;
 }
 

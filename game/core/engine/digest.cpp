@@ -112,6 +112,12 @@ std::uint64_t GameDigest(const TGame& game) {
     for (int track = FirstCommodity; track <= LastCommodity; ++track)
         h.Int(game.MetropolisOwner[track]);
     h.Ints(std::array{game.LastDice.Thrower, game.LastDice.First, game.LastDice.Second, game.LastDice.Event});
+    h.Int(static_cast<std::int64_t>(game.PendingRelocations.size()));
+    for (const TPendingRelocation& relocation : game.PendingRelocations) {
+        h.Ints(std::array{relocation.Owner, relocation.Code});
+        h.Point(relocation.Origin);
+    }
+    h.Ints(std::array{game.TurncoatVictim, game.TurncoatCode});
     return h.Value;
 }
 

@@ -162,8 +162,6 @@ TVerdict TKnights::MoveKnightTo(TPoint corner) {
     return verdict;
 }
 
-// Every command sets its prompt before it sends: on the host the message is applied at once, and
-// what its handler prompts (a relocation to wait for) must be the last word.
 TVerdict TKnights::PlaceDrivenKnight(TPoint corner) {
     const TPoint origin = Game.KnightOrigin;
     TVerdict verdict =

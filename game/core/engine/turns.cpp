@@ -113,6 +113,10 @@ void TTurns::StartGame() {
     Game.RobberPending = false;
     Game.FreeRoadsLeft = 0;
     Game.ShipMovePending = false;
+    Game.KnightOrigin = NoPoint;
+    Game.KnightCode = 0;
+    Game.SwapFirst = NoPoint;
+    Game.MetropolisTrack = 0;
     Game.LocalPlayer = -1;
     for (const TSeat& seat : Session.Seats) {
         if (seat.Color >= SeatCount)

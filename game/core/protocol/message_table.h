@@ -216,9 +216,11 @@ inline constexpr TRouteRule SwapRoute[] = {{AnySubAction, TRoute::Submit, TPassO
 inline constexpr TRouteRule ChatRoute[] = {
     {AnySubAction, TRoute::Submit, TPassOn::Always, TSender::ActorOrLobby}};
 
-// A client asks for a seat; the host answers all clients, its seat-freed notice at once.
+// A client asks for a seat; the host answers all clients, its seat-freed notice at once. The
+// obsolete action is sent by nobody: from a client it is dropped.
 inline constexpr TRouteRule LobbyRoutes[] = {
-    {{laObsolete, laRequestSeat}, TRoute::Submit, TPassOn::Never, TSender::Unseated},
+    {{laObsolete, laObsolete}, TRoute::Submit, TPassOn::Never, TSender::Host},
+    {{laRequestSeat, laRequestSeat}, TRoute::Submit, TPassOn::Never, TSender::Unseated},
     {{laSeatGrantedOrFreed, laVersionIncompatible}, TRoute::Host, TPassOn::Never, TSender::Host},
 };
 inline constexpr TRouteRule TurnRoutes[] = {

@@ -368,6 +368,9 @@ TVerdict ReduceCity(TGame& game, int p, TPoint c) {
 
 void ResetGameState(TGame& game) {
     game.BarbarianDistance = 7;
+    game.PendingRelocations.clear();
+    game.TurncoatVictim = -1;
+    game.TurncoatCode = 0;
     ClearRoutes(game.Routes);
     game.MetropolisOwner.Fill(-1);
     game.NetState = 2;

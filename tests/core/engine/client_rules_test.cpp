@@ -48,7 +48,7 @@ TLobbyMessage Lobby(std::uint8_t action) {
 std::vector<TSenderCase> Cases() {
     std::vector<TSenderCase> cases{
         {"seat request", Lobby(laRequestSeat), {Unseated}},
-        {"obsolete lobby action", Lobby(laObsolete), {Unseated}},
+        {"obsolete lobby action", Lobby(laObsolete), {}},
         {"seats", TSeatsMessage{}, {}},
         {"tiles", TTilesMessage{}, {}},
         {"corners", TCornersMessage{}, {}},
