@@ -46,7 +46,7 @@ public:
     std::function<std::string(int seat)> PlayerName;
 
 private:
-    QWidget* Asking() const;
+    QWidget* Owner() const;
 
     TSoundPlayer& Sounds;
     TChatLink& Chat;
