@@ -86,6 +86,8 @@ void TBoardCanvas::resizeEvent(QResizeEvent*) {
 }
 
 void TBoardCanvas::paintEvent(QPaintEvent*) {
+    // A window moved to a screen of another pixel ratio is repainted without being resized.
+    FitRendererToSize();
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgb(WindowColour));
     if (Picture.isNull())

@@ -53,7 +53,7 @@ int ChatColour(TColor colour) {
 
 // The panels show the game as it stands while the player is asked anything: a handler may still
 // be applying the message that asks.
-QWidget* TQtGameUi::Asking() const {
+QWidget* TQtGameUi::Owner() const {
     if (Board) {
         Board->RepaintPlayers();
         return Board.data();
@@ -105,11 +105,11 @@ void TQtGameUi::RepaintPlayers() {
 }
 
 void TQtGameUi::ShowMessage(const std::string& text) {
-    PlainBox(Asking(), QMessageBox::Warning, Text(text), QMessageBox::Ok);
+    PlainBox(Owner(), QMessageBox::Warning, Text(text), QMessageBox::Ok);
 }
 
 bool TQtGameUi::AskYesNo(const std::string& question) {
-    return PlainBox(Asking(), QMessageBox::Question, Text(question), QMessageBox::Yes | QMessageBox::No) ==
+    return PlainBox(Owner(), QMessageBox::Question, Text(question), QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
@@ -117,7 +117,7 @@ bool TQtGameUi::AskYesNo(const std::string& question) {
 // only once exactly `count` are picked, so the dialog demands its choice.
 TResourceCounts TQtGameUi::ChooseResources(const std::string& caption, int count, bool commoditiesToo,
                                            const TResourceCounts* fromHand) {
-    TDemandingDialog dialog(Asking(), Text(caption));
+    TDemandingDialog dialog(Owner(), Text(caption));
     auto* form = new QFormLayout(&dialog);
     const int kinds = commoditiesToo ? ResourceKindCount : BasicResourceCount + 1;
     std::array<QSpinBox*, ResourceKindCount> boxes{};
@@ -151,7 +151,7 @@ TResourceCounts TQtGameUi::ChooseResources(const std::string& caption, int count
 int TQtGameUi::ChooseVictim(const std::vector<int>& seats) {
     if (seats.empty())
         return -1;
-    TDemandingDialog dialog(Asking(), QStringLiteral("Pick a victim"));
+    TDemandingDialog dialog(Owner(), QStringLiteral("Pick a victim"));
     auto* names = new QComboBox;
     for (int seat : seats)
         names->addItem(PlayerName ? Text(PlayerName(seat)) : QString::number(seat));

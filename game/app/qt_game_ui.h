@@ -52,7 +52,7 @@ public:
     void ShowBankDialog(TBankExchange& bank) override;
 
 private:
-    QWidget* Asking() const;
+    QWidget* Owner() const;
 
     TSoundPlayer& Sounds;
     TChatLink& Chat;

@@ -334,7 +334,8 @@ TEST_F(BoardWindowTest, ARingStartsOnlyWhenHighlightsAreOnAndIsDrawnOverTheBoard
     Options.HilightEnemyBuildings = 1;
     Board->HighlightAction({200, 200});
     ASSERT_EQ(Board->PaintBox1->Rings().size(), 1u);
-    const QPoint onRing = Board->PaintBox1->WidgetPoint({226, 200}).toPoint();
+    const QPoint onRing =
+        (Board->PaintBox1->WidgetPoint({226, 200}) * Board->PaintBox1->devicePixelRatioF()).toPoint();
     const QColor before = Board->PaintBox1->grab().toImage().pixelColor(onRing);
     const_cast<THighlightRing*>(Board->PaintBox1->Rings().front())->Step();
     EXPECT_EQ(Board->PaintBox1->grab().toImage().pixelColor(onRing), QColor(Qt::white));
