@@ -68,7 +68,7 @@ void TQtGameUi::ReportBarbarianAttack(TBarbarianReport report, const std::string
                     QStringLiteral("Barbarians attack"),
                     QStringLiteral("The barbarians attacked Kelvo\n\n") +
                         ReportText(report, QString::fromStdString(saviours)),
-                    QMessageBox::NoButton, Asking());
+                    QMessageBox::NoButton, Owner());
     // Names come from other players' programs and are never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
@@ -76,7 +76,7 @@ void TQtGameUi::ReportBarbarianAttack(TBarbarianReport report, const std::string
 }
 
 TDeckKind TQtGameUi::ChooseProgressDeck() {
-    TDeckDialog dialog(Asking());
+    TDeckDialog dialog(Owner());
     dialog.exec();
     return dialog.Chosen;
 }

@@ -7,11 +7,11 @@
 namespace kelvo::app {
 
 void TQtGameUi::OpenTradeWindow(TTrade& trade) {
-    (new TfrmTrade(trade, Asking()))->ExecLater();
+    (new TfrmTrade(trade, Owner()))->ExecLater();
 }
 
 void TQtGameUi::ShowBankDialog(TBankExchange& bank) {
-    TfrmBank dialog(bank, Asking());
+    TfrmBank dialog(bank, Owner());
     dialog.exec();
 }
 
