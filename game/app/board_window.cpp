@@ -3,6 +3,7 @@
 #include "app/board_canvas.h"
 #include "app/board_renderer.h"
 #include "app/game_over_window.h"
+#include "app/game_rules_dialog.h"
 #include "app/player_panel.h"
 #include "app/qt_sound_back_end.h"
 #include "app/sounds.h"
@@ -213,9 +214,8 @@ void TfrmBoard::BuildOptionsMenu(bool testMode) {
         connect(action, &QAction::toggled, this, [this, flag](bool on) { Options.*flag = on; });
     connect(mnuHilightYieldingTiles, &QAction::toggled, this, &TfrmBoard::RenderBoard);
 
-    // The rules dialog comes with the map editor, which shares it.
     mnuGameRules = ppmOptions->addAction(QStringLiteral("Game rules"));
-    mnuGameRules->setEnabled(false);
+    connect(mnuGameRules, &QAction::triggered, this, &TfrmBoard::ShowRules);
     mnuDiceStatistics = ppmOptions->addAction(QStringLiteral("Dice statistics"));
     connect(mnuDiceStatistics, &QAction::triggered, this, &TfrmBoard::ShowStatistics);
 
@@ -406,6 +406,15 @@ void TfrmBoard::ShowStatistics() {
 
 void TfrmBoard::contextMenuEvent(QContextMenuEvent* event) {
     ppmOptions->popup(event->globalPos());
+}
+
+// The rules in force, beside the board and without holding it up; it closes when the player looks
+// back at the board.
+void TfrmBoard::ShowRules() {
+    auto* view = new TfrmGameRules(this);
+    view->ShowRules(Game.GameRules);
+    view->MakeViewOnly();
+    view->show();
 }
 
 // Dialogs still open belong to a game that is over: they end first, so that nothing they return

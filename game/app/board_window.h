@@ -65,6 +65,8 @@ public:
     // The game-over window, shown without waiting; its sound.
     void ShowGameOver();
     void ShowStatistics();
+    // The rules in force, read-only.
+    void ShowRules();
 
     // One tick of the prompt's flash timer.
     void timFlashCommandTimer();

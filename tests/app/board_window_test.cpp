@@ -4,6 +4,7 @@
 #include "app/board_canvas.h"
 #include "app/board_highlight.h"
 #include "app/board_window.h"
+#include "app/game_rules_dialog.h"
 #include "app/player_panel.h"
 #include "app/qt_sound_back_end.h"
 #include "support/board_fixture.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -340,6 +342,27 @@ TEST_F(BoardWindowTest, ARingStartsOnlyWhenHighlightsAreOnAndIsDrawnOverTheBoard
     const_cast<THighlightRing*>(Board->PaintBox1->Rings().front())->Step();
     EXPECT_EQ(Board->PaintBox1->grab().toImage().pixelColor(onRing), QColor(Qt::white));
     EXPECT_NE(before, QColor(Qt::white));
+}
+
+} // namespace
+} // namespace kelvo::app
+
+namespace kelvo::app {
+namespace {
+
+TEST_F(BoardWindowTest, TheRulesInForceAreShownBesideTheBoardAndCannotBeChanged) {
+    F.Game.GameRules.MaxScore = 13;
+    TfrmBoard& board = Open();
+    board.show();
+    board.mnuGameRules->trigger();
+    auto* view = board.findChild<TfrmGameRules*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->isModal()) << "the board is not held up";
+    EXPECT_FALSE(view->Panel->isEnabled());
+    EXPECT_EQ(view->findChild<QSpinBox*>(QStringLiteral("edtScore"))->value(), 13);
+    view->btCancel->click();
+    EXPECT_FALSE(view->isVisible());
 }
 
 } // namespace
