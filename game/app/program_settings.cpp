@@ -54,8 +54,12 @@ TChatSettings ReadChatSettings(const TSettingsFile& settings) {
     TChatSettings chat;
     chat.OldMethod = settings.ReadBool(ChatSection, "OldMethod", false);
     chat.AutoPopup = settings.ReadBool(ChatSection, "AutoPopup", false);
-    for (std::size_t i = 0; i < chat.FunctionKeys.size(); ++i)
-        chat.FunctionKeys[i] = settings.ReadString(ChatSection, "F" + std::to_string(i + 1), "");
+    for (std::size_t i = 0; i < chat.FunctionKeys.size(); ++i) {
+        // Built in two steps: GCC 12 warns falsely about "F" + std::to_string(...) when optimising.
+        std::string key = "F";
+        key += std::to_string(i + 1);
+        chat.FunctionKeys[i] = settings.ReadString(ChatSection, key, "");
+    }
     return chat;
 }
 
