@@ -106,6 +106,8 @@ bool TGameProgram::Start() {
     connect(MainWindow.get(), &TfrmMain::JoinRequested, this, &TGameProgram::Join);
     connect(MainWindow.get(), &TfrmMain::OptionsRequested, this, &TGameProgram::ShowOptions);
     connect(MainWindow.get(), &TfrmMain::Closing, this, &TGameProgram::Exit);
+    // The map editor runs beside the main menu: leaving the program closes it first, with its question.
+    MainWindow->MayClose = [this] { return !Board || Board->close(); };
     connect(MainWindow.get(), &TfrmMain::EditorRequested, this, &TGameProgram::OpenEditor);
     ReadChatSettings();
     BoardOptions = ReadBoardOptions(Settings);

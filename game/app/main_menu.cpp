@@ -100,6 +100,10 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (MayClose && !MayClose()) {
+        event->ignore();
+        return;
+    }
     emit Closing();
     event->accept();
 }

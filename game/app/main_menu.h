@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -22,6 +24,9 @@ public:
     QPushButton* btJoin;
     QPushButton* btEditor;
     QPushButton* btExit;
+
+    // Asked before the window closes; false keeps the program running (a map not yet saved).
+    std::function<bool()> MayClose;
 
 signals:
     void HostRequested();

@@ -141,6 +141,11 @@ TEST_F(GameProgram, AMapMakerBuildsAMapSavesItAndHostsAGameOnIt) {
         EXPECT_FALSE(program.BoardWindow()->close()) << "unsaved work is not dropped without asking";
         EXPECT_EQ(answerer.Shown, std::vector<QString>{UnsavedCloseQuestion});
     }
+    {
+        TMessageBoxAnswerer answerer;
+        EXPECT_FALSE(program.MainMenu()->close()) << "nor by leaving the program";
+        EXPECT_NE(program.BoardWindow(), nullptr);
+    }
     QDir().mkpath(anna.Folder + "/maps");
     const QString file = anna.Folder + "/maps/hills.map";
     ASSERT_TRUE(tools.SaveFile(file));
