@@ -4,6 +4,7 @@
 #include "app/board_renderer.h"
 #include "app/game_over_window.h"
 #include "app/game_rules_dialog.h"
+#include "app/named_widget.h"
 #include "app/player_panel.h"
 #include "app/qt_sound_back_end.h"
 #include "app/sounds.h"
@@ -38,11 +39,6 @@ constexpr int SplitterHandle = 4;
 constexpr int FlashInterval = 100;
 constexpr int TurnFlashes = 7;
 constexpr int PromptFlashes = 5;
-
-template <typename W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 void Paint(QWidget* widget, QPalette::ColorRole role, QColor colour) {
     QPalette palette = widget->palette();

@@ -1,5 +1,7 @@
 #include "app/deck_editor_dialog.h"
 
+#include "app/named_widget.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,11 +13,6 @@
 namespace kelvo::app {
 
 namespace {
-template <typename W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 void Refuse(QWidget* owner, const std::string& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Card-deck editor"), QString::fromStdString(text),
                     QMessageBox::Ok, owner);

@@ -2,6 +2,7 @@
 
 #include "app/deck_editor_dialog.h"
 #include "app/game_rules_dialog.h"
+#include "app/named_widget.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,11 +25,6 @@ namespace {
 constexpr int TileRowHeight = 36;
 constexpr int HarborRowHeight = 24;
 constexpr char MapFilter[] = "bord-bestanden (*.map);;alle bestanden (*)";
-
-template <typename W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QString Text(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));

@@ -1,5 +1,7 @@
 #include "app/options_dialog.h"
 
+#include "app/named_widget.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -25,11 +27,6 @@ constexpr char ChatSection[] = "ChatMessages";
 constexpr char OptionsSection[] = "Options";
 constexpr char AutoPopupKey[] = "AutoPopup";
 constexpr int PortraitSize = 96;
-
-template <typename W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
