@@ -1,5 +1,7 @@
 #include "app/lobby_window.h"
 
+#include "app/named_widget.h"
+#include "app/wire_text.h"
 #include "model/vocabulary.h"
 
 #include <QFileDialog>
@@ -24,15 +26,6 @@ constexpr int ColourBoxWidth = 22;
 constexpr int RowHeight = 20;
 constexpr int AnimationStepMs = 80;
 constexpr int AnimationDots = 12;
-
-template <typename W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Each row: a box of its colour, then its text in black; an empty row shows only the box.
 class TColourRowDelegate : public QStyledItemDelegate {
@@ -153,7 +146,7 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
 
     connect(btLoadMap, &QPushButton::clicked, this, &TfrmJoin::ChooseMap);
     connect(edtPlayerName, &QLineEdit::textEdited, this,
-            [this](const QString& name) { Lobby.SetPlayerName(name.toStdString()); });
+            [this](const QString& name) { Lobby.SetPlayerName(ToWire(name)); });
     connect(lstPlayers, &QListWidget::clicked, this,
             [this](const QModelIndex& index) { Lobby.RowClicked(index.row()); });
     connect(lstPlayers, &QWidget::customContextMenuRequested, this, &TfrmJoin::ShowRowMenu);
@@ -163,29 +156,29 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
 }
 
 void TfrmJoin::Render(const TLobbyView& view) {
-    setWindowTitle(Text(view.Caption));
-    edtMapFile->setText(Text(view.MapCaption));
+    setWindowTitle(FromWire(view.Caption));
+    edtMapFile->setText(FromWire(view.MapCaption));
     edtMapFile->setStyleSheet(view.MapCaptionGreyed ? QStringLiteral("background: silver;") : QString());
-    lbPlayers->setText(Text(view.PlayersRange));
+    lbPlayers->setText(FromWire(view.PlayersRange));
     btLoadMap->setVisible(view.LoadMapVisible);
     btLoadMap->setEnabled(view.LoadMapEnabled);
-    lbPrompt->setText(Text(view.Prompt));
+    lbPrompt->setText(FromWire(view.Prompt));
     lbPrompt->setEnabled(view.PromptEnabled);
     lbName->setEnabled(view.SelectionEnabled);
     lbColor->setEnabled(view.SelectionEnabled);
     edtPlayerName->setEnabled(view.NameBoxEnabled);
-    if (edtPlayerName->text() != Text(view.NameText))
-        edtPlayerName->setText(Text(view.NameText));
+    if (edtPlayerName->text() != FromWire(view.NameText))
+        edtPlayerName->setText(FromWire(view.NameText));
     lstPlayers->setEnabled(view.ListEnabled);
     for (int row = 0; row < SeatCount; ++row)
-        lstPlayers->item(row)->setText(Text(view.Rows[static_cast<std::size_t>(row)]));
+        lstPlayers->item(row)->setText(FromWire(view.Rows[static_cast<std::size_t>(row)]));
     Animate1->SetRunning(view.Searching);
-    lbStatus->setText(Text(view.Status));
+    lbStatus->setText(FromWire(view.Status));
     lbStatus->setVisible(view.StatusVisible);
     btContinue->setVisible(view.ContinueVisible);
     btContinue->setEnabled(view.ContinueEnabled);
     DisconnectMenu = view.DisconnectMenu;
-    QGuiApplication::setApplicationDisplayName(Text(view.ApplicationTitle));
+    QGuiApplication::setApplicationDisplayName(FromWire(view.ApplicationTitle));
     if (view.Result != TLobbyResult::None && isVisible())
         done(view.Result == TLobbyResult::Ok ? Accepted : Rejected);
 }

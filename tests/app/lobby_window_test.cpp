@@ -171,3 +171,20 @@ TEST_F(LobbyWindow, ADisconnectedPlayersRowEmptiesEverywhereAndCancelLeaves) {
 
 } // namespace
 } // namespace kelvo::app
+
+namespace kelvo::app {
+namespace {
+
+TEST_F(LobbyWindow, ANameWithAccentsTravelsAsOneByteACharacter) {
+    Host();
+    Anna.TypeName(QStringLiteral("J"));
+    QTest::sendKeyEvent(QTest::Click, Anna.Window.edtPlayerName, Qt::Key_Odiaeresis, QStringLiteral("ö"),
+                        Qt::NoModifier);
+    QTest::keyClicks(Anna.Window.edtPlayerName, QStringLiteral("rg"));
+    EXPECT_EQ(Anna.Net.Lobby.View().NameText, "J\xF6rg");
+    Anna.ClickRow(1);
+    EXPECT_EQ(Anna.Row(1), QStringLiteral("Jörg"));
+}
+
+} // namespace
+} // namespace kelvo::app
