@@ -370,6 +370,7 @@ void TGameProgram::Exit() {
     if (CommandLine.LogEnabled)
         QFile(WithExtension(Paths.ProgramPath, ".txt")).open(QIODevice::WriteOnly | QIODevice::Truncate);
     SoundPlayer->CloseAll();
+    SoundBackEnd->WaitForLoading(2000);
     emit Finished();
 }
 

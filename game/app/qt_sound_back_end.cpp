@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QAudioDevice>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace kelvo::app {
 namespace {
@@ -53,11 +56,34 @@ bool TQtSoundBackEnd::Close(int device) {
     const auto found = Effects.find(device);
     if (found == Effects.end())
         return false;
-    found->second->disconnect(this);
-    found->second->stop();
-    found->second->deleteLater();
+    QSoundEffect* effect = found->second;
     Effects.erase(found);
+    effect->disconnect(this);
+    effect->stop();
+    if (effect->status() != QSoundEffect::Loading) {
+        effect->deleteLater();
+        return true;
+    }
+    Closing.push_back(effect);
+    connect(effect, &QSoundEffect::statusChanged, this, [this, effect] {
+        if (effect->status() == QSoundEffect::Loading)
+            return;
+        std::erase(Closing, effect);
+        effect->deleteLater();
+    });
     return true;
+}
+
+bool TQtSoundBackEnd::Loading() const {
+    const auto loading = [](const QSoundEffect* effect) { return effect->status() == QSoundEffect::Loading; };
+    return !Closing.empty() || std::ranges::any_of(Effects, [&](const auto& open) { return loading(open.second); });
+}
+
+void TQtSoundBackEnd::WaitForLoading(int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (Loading() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TQtSoundBackEnd::ReportFinished(int device) {

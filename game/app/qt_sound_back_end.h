@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <map>
+#include <vector>
 
 class QSoundEffect;
 
@@ -23,6 +24,10 @@ public:
     bool Start(int device) override;
     bool Close(int device) override;
 
+    // Qt Multimedia loads sounds on a thread of its own and can hang at exit when one is still
+    // loading then, so the program lets loads finish (for at most the given time) before it ends.
+    void WaitForLoading(int milliseconds);
+
 signals:
     // Always delivered from the event loop, never from inside a call above, and only for a device
     // still open; the program connects it to TSoundPlayer::SoundFinished.
@@ -31,7 +36,11 @@ signals:
 private:
     void ReportFinished(int device);
 
+    bool Loading() const;
+
     std::map<int, QSoundEffect*> Effects;
+    // Closed while still loading: deleted once the load has ended.
+    std::vector<QSoundEffect*> Closing;
     int LastDevice = 0;
 };
 

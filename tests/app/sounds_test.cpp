@@ -232,6 +232,7 @@ TEST_F(QtSoundBackEndTest, OpensStartsAndClosesAGeneratedSound) {
     const std::string tooShort = Folder.path().toStdString() + "/short.wav";
     std::ofstream(tooShort) << "RIFF";
     EXPECT_EQ(BackEnd.Open(tooShort), 0);
+    BackEnd.WaitForLoading(10000);
 }
 
 TEST_F(QtSoundBackEndTest, SoundThatCannotPlayIsReportedFinishedLater) {
@@ -251,6 +252,7 @@ TEST_F(QtSoundBackEndTest, SoundThatCannotPlayIsReportedFinishedLater) {
     EXPECT_EQ(finished.takeFirst().at(0).toInt(), 1);
     EXPECT_TRUE(player.Playing().empty());
     EXPECT_FALSE(BackEnd.Close(1));
+    BackEnd.WaitForLoading(10000);
 }
 
 } // namespace
