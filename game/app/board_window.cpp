@@ -296,12 +296,6 @@ void TfrmBoard::SetCommand(const QString& prompt) {
     // A hint reads markup; "<end of turn>" must show as written.
     lbCommand->setToolTip(QStringLiteral("<span>%1</span>").arg(prompt.toHtmlEscaped()));
     PaintPrompt(PromptColour());
-    if (prompt == QLatin1String(NotYourTurn))
-        SetButtons(cbPlayCard);
-    else if (prompt == QLatin1String(WaitForCleanUp))
-        SetButtons(0);
-    else if (prompt == QLatin1String(ClickEndOfTurn))
-        SetButtons(cbPlayCard | cbBuyCard | cbTrade | cbEndTurn);
     if (flash) {
         if (FlashCount <= 0)
             FlashCount = PromptFlashes;

@@ -6,6 +6,7 @@
 #include "app/artwork.h"
 #include "app/program_settings.h"
 #include "model/game.h"
+#include "ports/game_ui.h"
 
 #include <QMainWindow>
 
@@ -31,8 +32,6 @@ inline constexpr char NotYourTurn[] = "Not your turn";
 inline constexpr char WaitForCleanUp[] = "Wait for other players to finish cleaning up.";
 inline constexpr char ClickEndOfTurn[] = "Click <end of turn> when finished";
 
-// SetButtons' bits.
-enum TCommandButton { cbDice = 1, cbBuyCard = 2, cbPlayCard = 4, cbTrade = 8, cbEndTurn = 32 };
 
 class TfrmBoard : public QMainWindow {
     Q_OBJECT

@@ -115,9 +115,11 @@ bool TQtGameUi::AskYesNo(const std::string& question) {
 
 // A plain picker until the game table's resource panel takes over: one box per kind, and "Ok"
 // only once exactly `count` are picked, so the dialog demands its choice.
-TResourceCounts TQtGameUi::ChooseResources(const std::string& caption, int count, bool commoditiesToo,
-                                           const TResourceCounts* fromHand) {
-    TDemandingDialog dialog(Owner(), Text(caption));
+TResourceCounts TQtGameUi::ChooseResources(const TResourceRequest& request) {
+    const int count = request.Count;
+    const bool commoditiesToo = request.Kinds != TResourceKinds::Raw;
+    const TResourceCounts* fromHand = request.Bound ? &*request.Bound : nullptr;
+    TDemandingDialog dialog(Owner(), Text(request.Caption));
     auto* form = new QFormLayout(&dialog);
     const int kinds = commoditiesToo ? ResourceKindCount : BasicResourceCount + 1;
     std::array<QSpinBox*, ResourceKindCount> boxes{};
@@ -146,6 +148,28 @@ TResourceCounts TQtGameUi::ChooseResources(const std::string& caption, int count
         chosen[static_cast<std::size_t>(kind)] =
             static_cast<std::uint8_t>(boxes[static_cast<std::size_t>(kind)]->value());
     return chosen;
+}
+
+void TQtGameUi::SetButtons(int mask) {
+    if (Board)
+        Board->SetButtons(mask);
+}
+
+bool TQtGameUi::AskOkCancel(const std::string& text) {
+    return PlainBox(Owner(), QMessageBox::Warning, Text(text), QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
+}
+
+TCardChoice TQtGameUi::ChooseCard(const TCardRequest&) {
+    return {};
+}
+
+std::array<int, 2> TQtGameUi::ChooseDice() {
+    return {1, 1};
+}
+
+bool TQtGameUi::AskShip() {
+    return AskYesNo("Build a ship?");
 }
 
 int TQtGameUi::ChooseVictim(const std::vector<int>& seats) {

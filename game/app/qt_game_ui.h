@@ -34,10 +34,14 @@ public:
     void HighlightAction(TPoint pixel) override;
     void RepaintPlayers() override;
     void ShowMessage(const std::string& text) override;
+    void SetButtons(int mask) override;
     bool AskYesNo(const std::string& question) override;
-    TResourceCounts ChooseResources(const std::string& caption, int count, bool commoditiesToo,
-                                    const TResourceCounts* fromHand) override;
+    bool AskOkCancel(const std::string& text) override;
+    TResourceCounts ChooseResources(const TResourceRequest& request) override;
     int ChooseVictim(const std::vector<int>& seats) override;
+    TCardChoice ChooseCard(const TCardRequest& request) override;
+    std::array<int, 2> ChooseDice() override;
+    bool AskShip() override;
     void ShowTurn(int turnNumber, const std::string& activePlayerName) override;
     void ShowDice(int first, int second, int event) override;
     void ShowGameOver() override;

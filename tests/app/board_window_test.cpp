@@ -68,24 +68,21 @@ protected:
 struct TPromptCase {
     const char* Prompt;
     QColor Colour;
-    int Buttons; // from all enabled before; -1: unchanged
 };
 
-TEST_F(BoardWindowTest, EachPromptHasItsColourAndButtons) {
+TEST_F(BoardWindowTest, EachPromptHasItsColour) {
     Open();
     const std::vector<TPromptCase> cases{
-        {"Not your turn", Red, cbPlayCard},
-        {"Wait for other players to finish cleaning up.", Aqua, 0},
-        {"Click <end of turn> when finished", Lime, cbPlayCard | cbBuyCard | cbTrade | cbEndTurn},
-        {"Throw dice", Lime, -1},
-        {"Place robber", Lime, -1},
+        {"Not your turn", Red},
+        {"Wait for other players to finish cleaning up.", Aqua},
+        {"Click <end of turn> when finished", Lime},
+        {"Throw dice", Lime},
+        {"Place robber", Lime},
     };
     for (const TPromptCase& c : cases) {
-        Board->SetButtons(AllButtons);
         Board->SetCommand(QLatin1String(c.Prompt));
         EXPECT_EQ(Board->lbCommand->text(), c.Prompt);
         EXPECT_EQ(PromptColour(), c.Colour) << c.Prompt;
-        EXPECT_EQ(Enabled(), c.Buttons < 0 ? AllButtons : c.Buttons) << c.Prompt;
         QTextDocument hint;
         hint.setHtml(Board->lbCommand->toolTip());
         EXPECT_EQ(hint.toPlainText(), c.Prompt) << "the hint shows the prompt as written";
@@ -93,18 +90,20 @@ TEST_F(BoardWindowTest, EachPromptHasItsColourAndButtons) {
     EXPECT_TRUE(Board->btChat->isEnabled());
 }
 
-TEST_F(BoardWindowTest, TheSamePromptAgainStillEnablesItsButtons) {
+TEST_F(BoardWindowTest, EachBitEnablesItsButtons) {
     Open();
-    Board->SetCommand(QLatin1String(ClickEndOfTurn));
-    Board->btBuyCard->setEnabled(false); // a purchase
-    Board->SetCommand(QLatin1String(ClickEndOfTurn));
-    EXPECT_TRUE(Board->btBuyCard->isEnabled());
+    for (int mask : std::initializer_list<int>{0, cbPlayCard, cbDice, cbDice | cbPlayCard,
+                                               cbPlayCard | cbBuyCard | cbTrade | cbEndTurn, AllButtons}) {
+        Board->SetButtons(mask);
+        EXPECT_EQ(Enabled(), mask);
+    }
+    EXPECT_TRUE(Board->btChat->isEnabled());
 }
 
 TEST_F(BoardWindowTest, NoCardsAreBoughtInAVeldraneGame) {
     F.Game.GameRules.VeldraneRules = true;
     Open();
-    Board->SetCommand(QLatin1String(ClickEndOfTurn));
+    Board->SetButtons(cbPlayCard | cbBuyCard | cbTrade | cbEndTurn);
     EXPECT_FALSE(Board->btBuyCard->isEnabled());
     EXPECT_TRUE(Board->btEndTurn->isEnabled());
 }

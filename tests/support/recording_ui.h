@@ -51,12 +51,34 @@ public:
         Questions.push_back(question);
         return Take(YesNoAnswers, true);
     }
-    TResourceCounts ChooseResources(const std::string& caption, int, bool, const TResourceCounts*) override {
-        Questions.push_back(caption);
+    bool AskOkCancel(const std::string& text) override {
+        Questions.push_back(text);
+        return Take(YesNoAnswers, true);
+    }
+    TResourceCounts ChooseResources(const TResourceRequest& request) override {
+        Questions.push_back(request.Caption);
         return Take(ResourceAnswers, NoResources);
     }
     int ChooseVictim(const std::vector<int>& seats) override {
         return Take(VictimAnswers, seats.empty() ? -1 : seats.front());
+    }
+
+    std::vector<int> ButtonMasks;
+    void SetButtons(int mask) override { ButtonMasks.push_back(mask); }
+
+    // An empty script cancels the card dialog, throws 1 and 1 and builds roads.
+    std::vector<TCardRequest> CardRequests;
+    std::deque<TCardChoice> CardAnswers;
+    std::deque<std::array<int, 2>> DiceAnswers;
+    std::deque<bool> ShipAnswers;
+    TCardChoice ChooseCard(const TCardRequest& request) override {
+        CardRequests.push_back(request);
+        return Take(CardAnswers, TCardChoice{});
+    }
+    std::array<int, 2> ChooseDice() override { return Take(DiceAnswers, std::array{1, 1}); }
+    bool AskShip() override {
+        Dialogs.push_back("road or ship");
+        return Take(ShipAnswers, false);
     }
 
     std::vector<std::string> Turns; // "Turn %d, %s" as shown
@@ -111,18 +133,11 @@ public:
 // Also keeps the arguments of every resource dialog.
 class TDialogRecordingUi : public TRecordingUi {
 public:
-    struct TResourceRequest {
-        std::string Caption;
-        int Count = 0;
-        bool CommoditiesToo = false;
-        const TResourceCounts* FromHand = nullptr;
-    };
     std::vector<TResourceRequest> ResourceRequests;
 
-    TResourceCounts ChooseResources(const std::string& caption, int count, bool commoditiesToo,
-                                    const TResourceCounts* fromHand) override {
-        ResourceRequests.push_back({caption, count, commoditiesToo, fromHand});
-        return TRecordingUi::ChooseResources(caption, count, commoditiesToo, fromHand);
+    TResourceCounts ChooseResources(const TResourceRequest& request) override {
+        ResourceRequests.push_back(request);
+        return TRecordingUi::ChooseResources(request);
     }
 };
 

@@ -82,7 +82,7 @@ TVerdict TActions::PlaceRobber(TPoint tile) {
     if (!verdict.Accepted)
         return verdict;
     const int victim = ChooseVictim(Game, Game.LocalPlayer, tile);
-    Game.Ui.SetCommand(EndOfTurnPrompt);
+    Game.SetCommand(EndOfTurnPrompt);
     SendTheft(tile, victim);
     return verdict;
 }
@@ -95,7 +95,7 @@ TVerdict TActions::PlaceRobberRobbingAll(TPoint tile) {
     std::erase(victims, Game.LocalPlayer);
     if (victims.empty())
         victims.push_back(Nobody);
-    Game.Ui.SetCommand(EndOfTurnPrompt);
+    Game.SetCommand(EndOfTurnPrompt);
     for (int victim : victims)
         SendTheft(tile, victim);
     return verdict;
@@ -122,7 +122,7 @@ TVerdict TActions::PlaceMetropolis(TPoint corner) {
         return verdict;
     const int track = Game.MetropolisTrack;
     Game.MetropolisTrack = 0;
-    Game.Ui.SetCommand(EndOfTurnPrompt);
+    Game.SetCommand(EndOfTurnPrompt);
     Session.Broadcast(TBuildMessage{
         static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(track), boBuild, corner, {}});
     return verdict;
@@ -130,7 +130,7 @@ TVerdict TActions::PlaceMetropolis(TPoint corner) {
 
 void TActions::BeginSwap() {
     Game.SwapFirst = NoPoint;
-    Game.Ui.SetCommand("Select the first number you want to swap...");
+    Game.SetCommand("Select the first number you want to swap...");
 }
 
 TVerdict TActions::ChooseSwapTile(TPoint tile) {
@@ -139,11 +139,11 @@ TVerdict TActions::ChooseSwapTile(TPoint tile) {
     Game.Ui.PlaySound(soDefault);
     if (Game.SwapFirst == NoPoint) {
         Game.SwapFirst = tile;
-        Game.Ui.SetCommand("Select the second number you want to swap");
+        Game.SetCommand("Select the second number you want to swap");
         return TVerdict::Accept();
     }
     const TPoint first = std::exchange(Game.SwapFirst, NoPoint);
-    Game.Ui.SetCommand(EndOfTurnPrompt);
+    Game.SetCommand(EndOfTurnPrompt);
     Session.Submit(TSwapNumbersMessage{first, tile});
     return TVerdict::Accept();
 }
@@ -152,7 +152,7 @@ TVerdict TActions::RemoveRoute(TPoint a, TPoint b) {
     TVerdict verdict = ReportRefusal(Game, ValidateRemoveRoute(Game, a, b));
     if (!verdict.Accepted)
         return verdict;
-    Game.Ui.SetCommand(EndOfTurnPrompt);
+    Game.SetCommand(EndOfTurnPrompt);
     Session.Submit(TRemoveRouteMessage{static_cast<std::int8_t>(Game.LocalPlayer), a, b});
     return verdict;
 }

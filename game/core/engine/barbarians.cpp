@@ -126,7 +126,7 @@ TVerdict TBarbarians::PillageCity(TPoint corner) {
     TVerdict verdict = ReportRefusal(Game, ValidateBarbarianCity(Game, Game.LocalPlayer, corner));
     if (!verdict.Accepted)
         return verdict;
-    Game.Ui.SetCommand(WaitPrompt);
+    Game.SetCommand(WaitPrompt);
     // Applied when it comes back from the host, like everywhere else: applying it here first as
     // well would take a second city away.
     Session.Submit(TPillageMessage{static_cast<std::int8_t>(Game.LocalPlayer), corner});

@@ -17,7 +17,4 @@ TVerdict ReportRefusal(TGame& game, TVerdict verdict, TRefusalSound sound = TRef
 // The local player pays the bank for what was just sent, at once.
 void PayToBank(TGameSession& session, const TResourceCounts& price);
 
-inline constexpr char EndOfTurnPrompt[] = "Click <end of turn> when finished";
-inline constexpr char WaitPrompt[] = "Wait for other players to finish cleaning up.";
-
 } // namespace kelvo

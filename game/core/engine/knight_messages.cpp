@@ -71,7 +71,7 @@ void TKnights::SettleChoicesOf(int seat) {
     if (Game.TurncoatVictim == seat) {
         Game.TurncoatVictim = Nobody;
         if (Game.IsLocal(Game.ActivePlayer))
-            Game.Ui.SetCommand(EndOfTurnPrompt);
+            Game.SetCommand(EndOfTurnPrompt);
     }
     if (Game.ActivePlayer == seat)
         Game.TurncoatCode = 0;
@@ -142,7 +142,7 @@ TVerdict TKnights::ChooseKnightToMove(TPoint corner) {
     if (!verdict.Accepted)
         return verdict;
     Game.KnightOrigin = corner;
-    Game.Ui.SetCommand("Select new place for this knight");
+    Game.SetCommand("Select new place for this knight");
     return verdict;
 }
 
@@ -150,7 +150,7 @@ TVerdict TKnights::MoveKnightTo(TPoint corner) {
     const TPoint origin = Game.KnightOrigin;
     if (corner == origin) {
         Game.KnightOrigin = NoPoint;
-        Game.Ui.SetCommand(EndOfTurnPrompt);
+        Game.SetCommand(EndOfTurnPrompt);
         return TVerdict::Accept();
     }
     TVerdict verdict = ReportRefusal(Game, ValidateKnightTarget(Game, Game.LocalPlayer, origin, corner),
@@ -169,7 +169,7 @@ TVerdict TKnights::PlaceDrivenKnight(TPoint corner) {
     if (!verdict.Accepted)
         return verdict;
     Game.KnightOrigin = NoPoint;
-    Game.Ui.SetCommand("Not your turn");
+    Game.SetCommand("Not your turn");
     SendKnight(ksPlaceDisplaced, corner, origin, Game.KnightCode);
     return verdict;
 }
@@ -179,7 +179,7 @@ TVerdict TKnights::DriveAwayKnight(TPoint corner) {
         ReportRefusal(Game, ValidateIntrigueTarget(Game, Game.LocalPlayer, corner), TRefusalSound::None);
     if (!verdict.Accepted)
         return verdict;
-    Game.Ui.SetCommand(EndOfTurnPrompt);
+    Game.SetCommand(EndOfTurnPrompt);
     SendKnight(ksIntrigue, corner);
     return verdict;
 }
@@ -207,7 +207,7 @@ TVerdict TKnights::RemoveTurncoatKnight(TPoint corner) {
         verdict = TVerdict::Refuse("This is not your knight");
     if (!ReportRefusal(Game, verdict, TRefusalSound::None).Accepted)
         return verdict;
-    Game.Ui.SetCommand("Not your turn");
+    Game.SetCommand("Not your turn");
     SendKnight(ksTurncoatRemove, corner);
     return verdict;
 }
@@ -218,7 +218,7 @@ TVerdict TKnights::PlaceTurncoat(TPoint corner) {
                                      TRefusalSound::None);
     if (!verdict.Accepted)
         return verdict;
-    Game.Ui.SetCommand(EndOfTurnPrompt);
+    Game.SetCommand(EndOfTurnPrompt);
     SendKnight(ksTurncoatBuild, corner, NoPoint, Game.KnightCode);
     return verdict;
 }
@@ -286,7 +286,7 @@ void TKnights::OnMove(int mover, TPoint from, TPoint to) {
                               : Name(Game, mover) + " moves knight");
     MoveKnight(Game, mover, from, to);
     if (Game.IsLocal(mover))
-        Game.Ui.SetCommand(EndOfTurnPrompt);
+        Game.SetCommand(EndOfTurnPrompt);
     if (!driven)
         return;
     Session.PassOnNow();
@@ -304,7 +304,7 @@ void TKnights::OnMustPlaceDisplaced(int owner, int code, TPoint origin) {
     if (Game.IsLocal(owner) && first)
         AskNextRelocation();
     else if (Game.IsLocal(Game.ActivePlayer))
-        Game.Ui.SetCommand(WaitPrompt);
+        Game.SetCommand(WaitPrompt);
 }
 
 void TKnights::OnPlaceDisplaced(int owner, int code, TPoint corner, TPoint origin) {
@@ -342,14 +342,14 @@ void TKnights::OnTurncoatChoose(int victim) {
     // A player who has left removes nothing, and the card player goes on at once.
     if (!player.Connected) {
         if (Game.IsLocal(Game.ActivePlayer))
-            Game.Ui.SetCommand(EndOfTurnPrompt);
+            Game.SetCommand(EndOfTurnPrompt);
         return;
     }
     Game.TurncoatVictim = victim;
     if (Game.IsLocal(victim))
-        Game.Ui.SetCommand("Turncoat: Select a knight to remove from the board.");
+        Game.SetCommand("Turncoat: Select a knight to remove from the board.");
     else if (Game.IsLocal(Game.ActivePlayer))
-        Game.Ui.SetCommand(WaitPrompt);
+        Game.SetCommand(WaitPrompt);
 }
 
 std::string TKnights::OnTurncoatRemove(int victim, TPoint corner) {
@@ -369,19 +369,19 @@ std::string TKnights::OnTurncoatRemove(int victim, TPoint corner) {
     if (slot == 0) {
         Game.Ui.AddLogLine(Name(Game, active) + " has no more knights left.");
         if (local)
-            Game.Ui.SetCommand(EndOfTurnPrompt);
+            Game.SetCommand(EndOfTurnPrompt);
         return local ? "You cannot build anymore knights of this strength." : "";
     }
     if (FreeRouteEnds(Game, active, NoPoint).Count == 0) {
         Game.Ui.AddLogLine(Name(Game, active) + " has no place to build a knight");
         if (local)
-            Game.Ui.SetCommand(EndOfTurnPrompt);
+            Game.SetCommand(EndOfTurnPrompt);
         return local ? "You have no place to build this knight." : "";
     }
     Game.TurncoatCode = slot + (knight->Active ? KnightActiveBit : 0);
     if (local) {
         Game.KnightCode = Game.TurncoatCode;
-        Game.Ui.SetCommand("Turncoat: Select where to place the turncoat.");
+        Game.SetCommand("Turncoat: Select where to place the turncoat.");
     }
     return "";
 }
@@ -403,12 +403,12 @@ void TKnights::AskNextRelocation() {
     Game.KnightOrigin = next->Origin;
     Game.KnightCode = next->Code;
     Game.Ui.HighlightAction(CornerPixel(next->Origin));
-    Game.Ui.SetCommand(DrivenPrompt);
+    Game.SetCommand(DrivenPrompt);
 }
 
 void TKnights::ResumeActivePlayer() {
     if (Game.IsLocal(Game.ActivePlayer) && Game.PendingRelocations.empty())
-        Game.Ui.SetCommand(EndOfTurnPrompt);
+        Game.SetCommand(EndOfTurnPrompt);
 }
 
 } // namespace kelvo

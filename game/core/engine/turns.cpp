@@ -150,7 +150,7 @@ void TTurns::SubmitDice(int first, int second, int event) {
     if (!MayThrow())
         return;
     Game.DiceThrown = true;
-    Game.Ui.SetCommand(WaitPrompt);
+    Game.SetCommand(WaitPrompt);
     Session.Submit(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(first),
                                 static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(event)});
 }
@@ -158,7 +158,8 @@ void TTurns::SubmitDice(int first, int second, int event) {
 void TTurns::EndTurn() {
     if (!IsLocalSeat(Game, Game.ActivePlayer) && !Session.IsHost())
         return;
-    Game.Ui.SetCommand("Not your turn");
+    Game.SetCommand(NotYourTurnPrompt);
+    Game.SetButtons(0);
     SendTurn(tsEndTurnRequested, Game.ActivePlayer);
 }
 
@@ -208,19 +209,22 @@ void TTurns::OnTurnBegins(const TTurnMessage& message) {
     Game.Ui.ShowTurn(Game.TurnNumber, Game.Player(Game.ActivePlayer).GetPlayerName());
     if (Game.IsLocal(Game.ActivePlayer)) {
         Game.BeginLocalTurn();
-        Game.Ui.SetCommand("Your turn");
+        Game.SetCommand("Your turn");
         Game.Ui.PlaySound(soYourTurn);
         if (Game.TurnNumber >= 3) {
             Game.DiceThrown = false;
             Game.RobberPending = false;
             const bool alchemist = Game.Player(Game.ActivePlayer).HasPlayableCard(dkScience, AlchemistCard);
-            Game.Ui.SetCommand(alchemist ? "Throw dice or play card" : "Throw dice");
+            Game.SetButtons(alchemist ? cbDice | cbPlayCard : cbDice);
+            Game.SetCommand(alchemist ? "Throw dice or play card" : "Throw dice");
+            if (!alchemist && Game.AutoDice)
+                ThrowDice();
         } else {
-            Game.Ui.SetCommand(Game.TurnNumber == 2 && Game.GameRules.VeldraneRules ? "Build city"
+            Game.SetCommand(Game.TurnNumber == 2 && Game.GameRules.VeldraneRules ? "Build city"
                                                                                     : "Build settlement");
         }
     } else {
-        Game.Ui.SetCommand("Not your turn");
+        Game.SetCommand("Not your turn");
     }
     EndTurnOfDeparted();
 }
@@ -250,12 +254,12 @@ void TTurns::CloseBarrierIfDone() {
 
 void TTurns::OnAllCleanedUp(int seat) {
     if (!Game.IsLocal(seat)) {
-        Game.Ui.SetCommand("Not your turn");
+        Game.SetCommand("Not your turn");
         return;
     }
     Game.FreeRoadsLeft = 0;
     Game.ShipMovePending = false;
-    Game.Ui.SetCommand(Game.RobberPending ? "Place robber" : EndOfTurnPrompt);
+    Game.SetCommand(Game.RobberPending ? "Place robber" : EndOfTurnPrompt);
 }
 
 void TTurns::OnEndTurnRequested() {
@@ -330,7 +334,7 @@ void TTurns::OnDice(const TDiceMessage& message) {
     if (landed && Hooks.TellBarbarianAttack)
         Hooks.TellBarbarianAttack(Session);
     if (mustGiveUpCity) {
-        Game.Ui.SetCommand("Select the city which is attacked by the barbarians.");
+        Game.SetCommand("Select the city which is attacked by the barbarians.");
         return;
     }
     CleanUpAfterDice();

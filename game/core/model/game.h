@@ -6,6 +6,8 @@
 #include "model/player.h"
 #include "model/random.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvo {
@@ -30,6 +32,14 @@ struct TDiceThrow {
     bool operator==(const TDiceThrow&) const = default;
 };
 
+// The prompts whose colour and buttons differ from the others'.
+inline constexpr char NotYourTurnPrompt[] = "Not your turn";
+inline constexpr char WaitPrompt[] = "Wait for other players to finish cleaning up.";
+inline constexpr char EndOfTurnPrompt[] = "Click <end of turn> when finished";
+
+enum class TPromptColour { Red, Lime, Aqua };
+TPromptColour PromptColour(std::string_view prompt);
+
 struct TGame : TMap {
     TGame(TRandom& random, TGameUi& ui) : Random(random), Ui(ui) {}
 
@@ -53,6 +63,10 @@ struct TGame : TMap {
     int TurncoatCode = 0; // the active player may place a turncoat of this code (slot, +8 active)
 
     // This program's own player only.
+    // The prompt: what the player is asked to do, and so what a click on the board means.
+    std::string CommandText;
+    int ButtonMask = 0; // TCommandButton bits
+    bool AutoDice = false; // the player's option: its dice are thrown as its turn starts
     bool ShipMovePending = false;
     int FreeRoadsLeft = 0;      // roads or ships it may still place free of charge (card play)
     bool DiceThrown = false;    // it has thrown in the current turn
@@ -74,6 +88,11 @@ struct TGame : TMap {
 
     // Seats a new player at the end of the table.
     TPlayer& SeatPlayer(const std::string& name, int colorIndex);
+
+    // The only way the prompt changes. The three prompts above also set the buttons: nothing
+    // while waiting, only "Play Card" outside one's turn, everything but the dice after it.
+    void SetCommand(const std::string& prompt);
+    void SetButtons(int mask);
 
     // The local player's own turn starts: its per-turn state is reset, and so is the chase corner,
     // which belongs to the game rather than to a player.

@@ -7,6 +7,8 @@
 #include "model/player.h"
 #include "model/vocabulary.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,44 @@ enum class TBarbarianReport { LoseCity, Unharmed, NoCity, OwnSaviour, OtherSavio
 class TBankExchange;
 class TTrade;
 
+// The kinds a resource dialog offers: raw materials (1..5), commodities (6..8) or both.
+enum class TResourceKinds { Raw = 1, Commodities = 2, All = 3 };
+
+// One use of the resource dialog: its texts, the kinds offered, exactly how many pieces must be
+// chosen, and at most how many of each kind may be (every kind unbounded when absent).
+struct TResourceRequest {
+    std::string Caption;
+    std::string PickerCaption;
+    std::string Prompt;
+    std::string StatusFormat; // one %d, the pieces still to choose; empty for no status line
+    TResourceKinds Kinds = TResourceKinds::Raw;
+    int Count = 0;
+    std::optional<TResourceCounts> Bound;
+    bool operator==(const TResourceRequest&) const = default;
+};
+
+// The card dialog: which of `Owner`'s cards (not yet played) is played or discarded. A forced
+// dialog cannot be left without playing; discarding is offered only with the Veldrane rules and
+// never when forced.
+struct TCardRequest {
+    std::string Caption;     // "Play card", "Spy", "Discard development card"
+    std::string Prompt;      // "Select the card you wish to play"
+    std::string PlayCaption; // the play button: "Play card", "Steal", "Discard"
+    const TPlayer* Owner = nullptr;
+    bool Forced = false;
+    bool LocalIsActive = false; // playing and discarding are for the active player, or when forced
+    bool VeldraneRules = false;
+};
+enum class TCardAction { Cancel, Play, Discard };
+struct TCardChoice {
+    TCardAction Action = TCardAction::Cancel;
+    int Slot = -1;
+    bool operator==(const TCardChoice&) const = default;
+};
+
+// SetButtons' bits: which of the command bar's buttons are enabled.
+enum TCommandButton { cbDice = 1, cbBuyCard = 2, cbPlayCard = 4, cbTrade = 8, cbEndTurn = 32 };
+
 class TGameUi {
 public:
     virtual ~TGameUi() = default;
@@ -25,7 +65,10 @@ public:
     // A chat line for the chat window and the board's chat log; `senderName` ends in ": ".
     virtual void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) = 0;
     virtual void PlaySound(TEventSound sound) = 0;
+    // The prompt line; its colour follows from the text (PromptColour).
     virtual void SetCommand(const std::string& prompt) = 0;
+    // The command bar's buttons, by TCommandButton bits.
+    virtual void SetButtons(int mask) = 0;
     virtual void RedrawBoard() = 0;
     virtual void RedrawTile(TPoint tile) = 0;
     // Draws attention to an opponent's action at a board pixel.
@@ -37,12 +80,18 @@ public:
     // An error box.
     virtual void ShowMessage(const std::string& text) = 0;
     virtual bool AskYesNo(const std::string& question) = 0;
-    // The resource dialog: the player picks `count` resources, commodities too when asked; freely
-    // when `fromHand` is null, else out of that hand.
-    virtual TResourceCounts ChooseResources(const std::string& caption, int count, bool commoditiesToo,
-                                            const TResourceCounts* fromHand) = 0;
-    // One of `seats`, the victim of a theft.
+    // A warning with OK and Cancel; true for OK.
+    virtual bool AskOkCancel(const std::string& text) = 0;
+    // The resource dialog; it ends only once exactly request.Count pieces are chosen.
+    virtual TResourceCounts ChooseResources(const TResourceRequest& request) = 0;
+    // One of `seats` ("Pick a victim").
     virtual int ChooseVictim(const std::vector<int>& seats) = 0;
+    // The card dialog; with no card to list it says "You have no cards to play" and cancels.
+    virtual TCardChoice ChooseCard(const TCardRequest& request) = 0;
+    // The Alchemist's two dice, each 1..6.
+    virtual std::array<int, 2> ChooseDice() = 0;
+    // "Build road or ship?": true for "Ship".
+    virtual bool AskShip() = 0;
 
     // "Turn %d, %s": the turn number and the active player's name.
     virtual void ShowTurn(int turnNumber, const std::string& activePlayerName) = 0;

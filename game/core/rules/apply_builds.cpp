@@ -185,7 +185,7 @@ TVerdict ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
     game.Ui.RedrawBoard();
     if (game.IsLocal(p)) {
         player.ShipMovedThisTurn = true;
-        game.Ui.SetCommand("Place ship on new location");
+        game.SetCommand("Place ship on new location");
         game.ShipMovePending = true;
     }
     game.Ui.PlaySound(soMoveShip);
@@ -328,7 +328,7 @@ TBuildOutcome ApplyImprovement(TGame& game, int p, int track) {
     TBuildOutcome outcome;
     // Only the improver's program asks for the city; every other program hears the improvement.
     if (game.IsLocal(p) && WinsMetropolis(game, p, track, old + 1)) {
-        game.Ui.SetCommand("Select a city to turn into a Metropole");
+        game.SetCommand("Select a city to turn into a Metropole");
         outcome.MetropolisTrack = track;
     } else {
         game.Ui.PlaySound(soIncreaseCityLevel);

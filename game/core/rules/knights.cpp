@@ -418,7 +418,7 @@ TVerdict ChaseRobberWithKnight(TGame& game, int p, TPoint corner) {
     knight.UsedThisTurn = true;
     game.ChaseCorner = corner;
     if (game.IsLocal(p))
-        game.Ui.SetCommand("Place robber");
+        game.SetCommand("Place robber");
     return TVerdict::Accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/decks.h"
 #include "ports/game_ui.h"
+#include "rules/resource_requests.h"
 
 #include <array>
 #include <cstdlib>
@@ -117,7 +118,7 @@ int Produce(TGame& game, int sum) {
 
 TResourceCounts ChooseGold(TGame& game, int count) {
     game.Ui.PlaySound(soReceiveGold);
-    return game.Ui.ChooseResources("Gold", count, false, nullptr);
+    return game.Ui.ChooseResources(GoldRequest(count));
 }
 
 std::vector<TProgressCardDeal> DealProgressCards(TGame& game, int red, int event) {

@@ -1,6 +1,7 @@
 #include "rules/robber.h"
 
 #include "ports/game_ui.h"
+#include "rules/resource_requests.h"
 
 #include <algorithm>
 
@@ -141,8 +142,7 @@ int RobberDiscardCount(const TGame& game, int sum) {
 
 TResourceCounts DiscardForRobber(TGame& game, int count) {
     game.Ui.PlaySound(soDiscardResources);
-    return game.Ui.ChooseResources("Robber", count, game.GameRules.VeldraneRules,
-                                   &game.Player(game.LocalPlayer).Resources);
+    return game.Ui.ChooseResources(RobberDiscardRequest(game, count));
 }
 
 } // namespace kelvo

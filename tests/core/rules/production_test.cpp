@@ -164,8 +164,8 @@ TEST(ChooseGoldTest, AsksForRawMaterialsWithoutBoundAndReturnsTheChoice) {
     ASSERT_EQ(ui.ResourceRequests.size(), 1u);
     EXPECT_EQ(ui.ResourceRequests[0].Caption, "Gold");
     EXPECT_EQ(ui.ResourceRequests[0].Count, 3);
-    EXPECT_FALSE(ui.ResourceRequests[0].CommoditiesToo);
-    EXPECT_EQ(ui.ResourceRequests[0].FromHand, nullptr);
+    EXPECT_EQ(ui.ResourceRequests[0].Kinds, TResourceKinds::Raw);
+    EXPECT_EQ(ui.ResourceRequests[0].Bound, std::nullopt);
 }
 
 struct TDealCase {

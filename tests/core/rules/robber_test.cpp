@@ -356,8 +356,9 @@ TEST_P(DiscardForRobberTest, AsksForCardsFromTheOwnHandAndReturnsThem) {
     ASSERT_EQ(ui.ResourceRequests.size(), 1u);
     EXPECT_EQ(ui.ResourceRequests[0].Caption, "Robber");
     EXPECT_EQ(ui.ResourceRequests[0].Count, 4);
-    EXPECT_EQ(ui.ResourceRequests[0].CommoditiesToo, veldrane);
-    EXPECT_EQ(ui.ResourceRequests[0].FromHand, &game.Player(1).Resources);
+    EXPECT_EQ(ui.ResourceRequests[0].Kinds, veldrane ? TResourceKinds::All : TResourceKinds::Raw);
+    EXPECT_EQ(ui.ResourceRequests[0].Bound, game.Player(1).Resources);
+    EXPECT_EQ(ui.ResourceRequests[0].StatusFormat, "%d more resoures to discard.");
     EXPECT_EQ(game.Player(1).Resources, NoResources); // the discard travels as a message
 }
 
