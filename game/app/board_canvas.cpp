@@ -13,6 +13,7 @@ namespace kelvo::app {
 namespace {
 constexpr int RingRadius = 26;
 constexpr int RingWidth = 8;
+constexpr qreal HoverDotRadius = 3.5;
 } // namespace
 
 TBoardCanvas::TBoardCanvas(const TGame& game, std::function<TBoardLook()> look, QWidget* parent)
@@ -81,6 +82,13 @@ std::vector<const THighlightRing*> TBoardCanvas::Rings() const {
     return rings;
 }
 
+void TBoardCanvas::SetHoverCorners(const std::array<TPoint, 2>& corners) {
+    if (corners == Hover)
+        return;
+    Hover = corners;
+    update();
+}
+
 void TBoardCanvas::resizeEvent(QResizeEvent*) {
     FitRendererToSize();
 }
@@ -93,6 +101,15 @@ void TBoardCanvas::paintEvent(QPaintEvent*) {
     if (Picture.isNull())
         return;
     painter.drawImage(QRectF(Origin(), QSizeF(BoardArea.size()) * Scale()), Picture);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (const TPoint corner : Hover) {
+        if (corner == NoPoint)
+            continue;
+        const TPoint pixel = CornerPixel(corner);
+        painter.drawEllipse(WidgetPoint(QPointF(pixel.X, pixel.Y)), HoverDotRadius * Scale(),
+                            HoverDotRadius * Scale());
+    }
     // Without exclusive-or drawing the ring needs its own contrast: white on a dark rim.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,9 @@ public:
     // The board as drawn, at the widget's scale and pixel ratio.
     const QImage& Surface() const { return Picture; }
     std::vector<const THighlightRing*> Rings() const;
+    // The white dots on the corners nearest to the mouse; NoPoint for none.
+    void SetHoverCorners(const std::array<TPoint, 2>& corners);
+    const std::array<TPoint, 2>& HoverCorners() const { return Hover; }
 
 signals:
     // The pointer over the board, for the map editor's status lines.
@@ -59,6 +63,7 @@ private:
     std::function<TBoardLook()> Look;
     std::unique_ptr<TBoardRenderer> Renderer;
     QImage Picture;
+    std::array<TPoint, 2> Hover{NoPoint, NoPoint};
 };
 
 } // namespace kelvo::app

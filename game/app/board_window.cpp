@@ -13,7 +13,9 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -133,7 +135,10 @@ TfrmBoard::TfrmBoard(const TGame& game, TBoardOptions& options, TSoundPlayer& so
            BoardArea.height() + SplitterHandle + LogHeight + CommandBarHeight);
 
     BuildOptionsMenu(testMode);
+    BuildBuildMenu();
     edtDice->setVisible(testMode);
+    // The typed dice take the build button's place.
+    btBuild->setVisible(!testMode);
     connect(btChat, &QPushButton::clicked, this, &TfrmBoard::ChatRequested);
     timFlashCommand = new QTimer(this);
     timFlashCommand->setInterval(FlashInterval);
@@ -174,6 +179,107 @@ void TfrmBoard::BuildCommandBar() {
     edtDice = Named(new QLineEdit(Panel1), "edtDice");
     edtDice->setGeometry(404, 20, 57, 19);
     btEndTurn = BarButton(Panel1, "&End of Turn", "btEndTurn", {467, 18, 69, 22});
+    btBuild = BarButton(Panel1, "Bui&ld...", "btBuild", {402, 18, 62, 22});
+    btBuild->setToolTip(QStringLiteral("The build menu for the spot last pointed at on the board"));
+}
+
+void TfrmBoard::BuildBuildMenu() {
+    ppmBuildOptions = Named(new QMenu(this), "ppmBuildOptions");
+    const auto add = [this](QMenu* menu, TBuildItem item, const char* name) {
+        QAction* action = menu->addAction(QString());
+        action->setObjectName(QLatin1String(name));
+        BuildActions[static_cast<std::size_t>(item)] = action;
+        connect(action, &QAction::triggered, this, [this, item] {
+            if (Commands)
+                Commands->RunBuildItem(item);
+        });
+    };
+    add(ppmBuildOptions, TBuildItem::Road, "Bouwstraat1");
+    add(ppmBuildOptions, TBuildItem::Ship, "Bouwschip1");
+    add(ppmBuildOptions, TBuildItem::MoveShip, "Verplaatsschip1");
+    ppmBuildOptions->addSeparator();
+    add(ppmBuildOptions, TBuildItem::Settlement, "Bouwdorp1");
+    add(ppmBuildOptions, TBuildItem::City, "Bouwstad1");
+    add(ppmBuildOptions, TBuildItem::CityWalls, "Bouwstadsmuur1");
+    Koopstadsuitbreiding1 = ppmBuildOptions->addMenu(QStringLiteral("Increase citylevel"));
+    Koopstadsuitbreiding1->setObjectName(QStringLiteral("Koopstadsuitbreiding1"));
+    add(Koopstadsuitbreiding1, TBuildItem::Science, "Science1");
+    add(Koopstadsuitbreiding1, TBuildItem::Trade, "Trade1");
+    add(Koopstadsuitbreiding1, TBuildItem::Politics, "Politics1");
+    add(ppmBuildOptions, TBuildItem::RepairCity, "Repaircity1");
+    ppmBuildOptions->addSeparator();
+    add(ppmBuildOptions, TBuildItem::Knight, "Plaatsridder1");
+    add(ppmBuildOptions, TBuildItem::UpgradeKnight, "UpgradeKnight1");
+    add(ppmBuildOptions, TBuildItem::ActivateKnight, "Activeerridder1");
+    add(ppmBuildOptions, TBuildItem::MoveKnight, "Ridderoppakken1");
+    add(ppmBuildOptions, TBuildItem::ChaseRobber, "Roververjagen1");
+}
+
+void TfrmBoard::SetCommands(TBoardCommands& commands) {
+    Commands = &commands;
+    connect(PaintBox1, &TBoardCanvas::MouseMoved, this, &TfrmBoard::MoveHover);
+    connect(PaintBox1, &TBoardCanvas::Clicked, this, &TfrmBoard::BoardClicked);
+    connect(btThrowDice, &QPushButton::clicked, this, [this] {
+        const std::string typed = ToWire(edtDice->text());
+        edtDice->clear();
+        Commands->ThrowDice(typed);
+    });
+    connect(btEndTurn, &QPushButton::clicked, this, &TfrmBoard::EndTurnClicked);
+    connect(btBank, &QPushButton::clicked, this, [this] { Commands->OpenBank(); });
+    connect(btTrade, &QPushButton::clicked, this, [this] { Commands->OpenTrade(); });
+    connect(btBuild, &QPushButton::clicked, this,
+            [this] { ShowBuildMenu(btBuild->mapToGlobal(QPoint(0, btBuild->height()))); });
+    connect(mnuReceiveGold, &QAction::triggered, this, [this] { Commands->ReceiveGold(); });
+    btBuild->setEnabled(true);
+}
+
+void TfrmBoard::MoveHover(TPoint boardPixel) {
+    HoverPosition = THover::AtPixel(boardPixel);
+    PaintBox1->SetHoverCorners(HoverPosition.Corners);
+}
+
+void TfrmBoard::BoardClicked(TPoint boardPixel, Qt::MouseButton button) {
+    MoveHover(boardPixel);
+    if (button == Qt::LeftButton)
+        Commands->Click(HoverPosition);
+    else if (button == Qt::RightButton)
+        ShowBuildMenu(QCursor::pos());
+}
+
+bool TfrmBoard::PrepareBuildMenu() {
+    if (!Commands)
+        return false;
+    const std::optional<TBuildMenu> menu =
+        Commands->OpenBuildMenu(HoverPosition, Options.DisableInvalidBuildOptions);
+    if (!menu)
+        return false;
+    for (const TBuildMenuItem& item : menu->Items) {
+        QAction* action = BuildActions[static_cast<std::size_t>(item.Item)];
+        action->setText(FromWire(item.Caption));
+        action->setVisible(item.Visible);
+        action->setEnabled(item.Enabled);
+    }
+    Koopstadsuitbreiding1->menuAction()->setVisible(menu->ImprovementsVisible);
+    Koopstadsuitbreiding1->setEnabled(menu->ImprovementsEnabled);
+    return true;
+}
+
+void TfrmBoard::ShowBuildMenu(QPoint globalPosition) {
+    if (PrepareBuildMenu())
+        ppmBuildOptions->exec(globalPosition);
+}
+
+void TfrmBoard::EndTurnClicked() {
+    // Many sounds still listed as playing are stale; they would hold their voices.
+    if (Sounds.Playing().size() > 4)
+        Sounds.CloseAll();
+    Commands->EndTurn();
+}
+
+void TfrmBoard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && Commands && Commands->Escape())
+        return;
+    QMainWindow::keyPressEvent(event);
 }
 
 void TfrmBoard::BuildOptionsMenu(bool testMode) {

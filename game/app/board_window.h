@@ -5,11 +5,13 @@
 
 #include "app/artwork.h"
 #include "app/program_settings.h"
+#include "engine/board_commands.h"
 #include "model/game.h"
 #include "ports/game_ui.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -31,7 +33,6 @@ class TfraPlayer;
 inline constexpr char NotYourTurn[] = "Not your turn";
 inline constexpr char WaitForCleanUp[] = "Wait for other players to finish cleaning up.";
 inline constexpr char ClickEndOfTurn[] = "Click <end of turn> when finished";
-
 
 class TfrmBoard : public QMainWindow {
     Q_OBJECT
@@ -67,6 +68,15 @@ public:
     // The rules in force, read-only.
     void ShowRules();
 
+    // The game's commands: from now on the board, the buttons and the keys play through them.
+    void SetCommands(TBoardCommands& commands);
+    // The build menu for the spot last pointed at, its items as the rules allow them there; false
+    // (and no menu) outside the player's building time.
+    bool PrepareBuildMenu();
+    // Where the mouse is on the board.
+    const THover& Hover() const { return HoverPosition; }
+    void MoveHover(TPoint boardPixel);
+
     // One tick of the prompt's flash timer.
     void timFlashCommandTimer();
     const QString& CommandText() const { return Command; }
@@ -91,6 +101,8 @@ public:
     QPushButton* btChat;
     QLineEdit* edtDice;
     QPushButton* btEndTurn;
+    // Opens the build menu for the spot last pointed at on the board.
+    QPushButton* btBuild;
     QTimer* timFlashCommand;
 
     QMenu* ppmOptions;
@@ -113,6 +125,9 @@ public:
     QAction* mnuReceiveAllCards;
     QAction* mnuScherm;
     QMenu* ppmChat;
+    QMenu* ppmBuildOptions;
+    QMenu* Koopstadsuitbreiding1; // "Increase citylevel"
+    std::array<QAction*, BuildItemCount> BuildActions{};
 
 signals:
     void ChatRequested();
@@ -122,10 +137,15 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildCommandBar();
     void BuildOptionsMenu(bool testMode);
+    void BuildBuildMenu();
+    void BoardClicked(TPoint boardPixel, Qt::MouseButton button);
+    void ShowBuildMenu(QPoint globalPosition);
+    void EndTurnClicked();
     void SetMarks();
     void ChooseSoundMode(int mode);
     void ShowAbout();
@@ -139,6 +159,8 @@ private:
     TPlayerColumn* Column;
     QString Command;
     int FlashCount = 0;
+    TBoardCommands* Commands = nullptr;
+    THover HoverPosition;
 };
 
 } // namespace kelvo::app

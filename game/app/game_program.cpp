@@ -222,6 +222,9 @@ void TGameProgram::OpenGame() {
     Ui->Board = Board;
     connect(Board, &TfrmBoard::ChatRequested, this, &TGameProgram::ShowChat);
     connect(Board, &TfrmBoard::Closed, this, &TGameProgram::CloseGame);
+    Board->SetCommands(Network->Commands);
+    GameState->AutoDice = BoardOptions.AutoDice;
+    connect(Board->mnuAutoDice, &QAction::toggled, this, [this](bool on) { GameState->AutoDice = on; });
     Board->show();
     Network->Turns.StartGame();
     Board->OpenGame();

@@ -36,7 +36,8 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
           Guarded([&] { Session.HandleGameMessage(frame, originatesLocally, fromAddress.toStdString()); });
       }),
       Session(game, Transport), Lobby(Session, *this), Turns(Session, Hooks()), Chat(Session),
-      Actions(Session), Knights(Session), Barbarians(Session, Turns), Trade(Session), Game(game),
+      Actions(Session), Knights(Session), Barbarians(Session, Turns), Trade(Session),
+      Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat), Game(game),
       Pinned(pinnedAddress) {
     // Until the front end opens a board window with it, the game starts here.
     Lobby.GameStarts = [this] { Turns.StartGame(); };

@@ -5,6 +5,7 @@
 
 #include "engine/actions.h"
 #include "engine/barbarians.h"
+#include "engine/board_commands.h"
 #include "engine/chat.h"
 #include "engine/lobby.h"
 #include "engine/session.h"
@@ -34,6 +35,7 @@ public:
     TKnights Knights;
     TBarbarians Barbarians;
     TTrade Trade;
+    TBoardCommands Commands;
 
     // The lobby and any game are over: every connection closes and no network game remains.
     void Close();

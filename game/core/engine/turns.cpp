@@ -155,11 +155,11 @@ void TTurns::SubmitDice(int first, int second, int event) {
                                 static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(event)});
 }
 
-void TTurns::EndTurn() {
+void TTurns::EndTurn(int buttons) {
     if (!IsLocalSeat(Game, Game.ActivePlayer) && !Session.IsHost())
         return;
     Game.SetCommand(NotYourTurnPrompt);
-    Game.SetButtons(0);
+    Game.SetButtons(buttons);
     SendTurn(tsEndTurnRequested, Game.ActivePlayer);
 }
 

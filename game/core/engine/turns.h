@@ -62,8 +62,9 @@ public:
     // Every program's own clean-up after a throw, ending with its report to the host.
     void CleanUpAfterDice();
 
-    // The active player's program (or the host, for anybody) asks for the end of the turn.
-    void EndTurn();
+    // The active player's program (or the host, for anybody) asks for the end of the turn; until the
+    // next turn begins, the buttons of `buttons` are enabled.
+    void EndTurn(int buttons = 0);
 
 private:
     void OnTurn(const TTurnMessage& message);

@@ -65,9 +65,10 @@ struct TGame : TMap {
     // This program's own player only.
     // The prompt: what the player is asked to do, and so what a click on the board means.
     std::string CommandText;
-    int ButtonMask = 0; // TCommandButton bits
+    int ButtonMask = 0;    // TCommandButton bits
     bool AutoDice = false; // the player's option: its dice are thrown as its turn starts
     bool ShipMovePending = false;
+    TSide LiftedShip;           // where the ship to be placed again was
     int FreeRoadsLeft = 0;      // roads or ships it may still place free of charge (card play)
     bool DiceThrown = false;    // it has thrown in the current turn
     bool RobberPending = false; // it threw a 7 and must still place the robber

@@ -187,6 +187,7 @@ TVerdict ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
         player.ShipMovedThisTurn = true;
         game.SetCommand("Place ship on new location");
         game.ShipMovePending = true;
+        game.LiftedShip = {a, b};
     }
     game.Ui.PlaySound(soMoveShip);
     if (!game.IsLocal(p))

@@ -1,0 +1,476 @@
+#include "engine/board_commands.h"
+
+#include "engine/commands.h"
+#include "ports/game_ui.h"
+#include "rules/build_checks.h"
+#include "rules/knights.h"
+#include "rules/production.h"
+
+#include <cctype>
+
+namespace kelvo {
+
+namespace {
+
+constexpr char SetupSettlementPrompt[] = "Build settlement";
+constexpr char SetupCityPrompt[] = "Build city";
+constexpr char SetupRoutePrompt[] = "Build road";
+constexpr char MovedShipPrompt[] = "Place ship on new location";
+constexpr char MetropolisPrompt[] = "Select a city to turn into a Metropole";
+constexpr char FirstSwapPrompt[] = "Select the first number you want to swap...";
+constexpr char SecondSwapPrompt[] = "Select the second number you want to swap";
+constexpr char DiplomatPrompt[] = "Remove any open-ended road or ship";
+constexpr char TurncoatPlacePrompt[] = "Turncoat: Select where to place the turncoat.";
+constexpr char TurncoatRemovePrompt[] = "Turncoat: Select a knight to remove from the board.";
+constexpr char IntriguePrompt[] = "Select an opponents knight to drive away.";
+constexpr char DrivenPrompt[] = "Your knight has been driven. Select new place for this knight";
+constexpr char MoveKnightPrompt[] = "Select new place for this knight";
+constexpr char SabotagePrompt[] = "Select an enemy's city to pillage";
+constexpr char RobberPrompt[] = "Place robber";
+constexpr char BishopPrompt[] = "Place the robber or pirate";
+constexpr char BarbarianCityPrompt[] = "Select the city which is attacked by the barbarians.";
+constexpr char CheatText[] = "I am cheating !";
+
+// The event die of typed dice: the picture's letter or its number.
+int TypedEventDie(char c) {
+    switch (c) {
+    case 'B':
+        return 2;
+    case 'S':
+        return 1;
+    case 'T':
+        return 3;
+    case 'P':
+        return 5;
+    default:
+        return c - '0';
+    }
+}
+
+bool IsDie(int value) {
+    return value >= 1 && value <= 6;
+}
+
+std::string WithCount(const char* text, int count) {
+    std::string caption = text;
+    caption.replace(caption.find("%d"), 2, std::to_string(count));
+    return caption;
+}
+
+} // namespace
+
+THover THover::AtPixel(TPoint pixel) {
+    return {PixelToTile(pixel), PixelToCorners(pixel)};
+}
+
+std::optional<std::array<int, 3>> ParseTypedDice(const std::string& typed) {
+    if (typed.size() != 3)
+        return std::nullopt;
+    const int first = typed[0] - '0';
+    const int second = typed[1] - '0';
+    const int event = TypedEventDie(static_cast<char>(std::toupper(static_cast<unsigned char>(typed[2]))));
+    if (!IsDie(first) || !IsDie(second) || !IsDie(event))
+        return std::nullopt;
+    return std::array{first, second, event};
+}
+
+std::string EndTurnWarning(const std::string& prompt) {
+    return prompt + "\n\nBecause this is still a Beta-version, you may end your turn anyway.\n"
+                    "Are you sure you want to end your turn?";
+}
+
+TBoardCommands::TBoardCommands(TGameSession& session, TTurns& turns, TActions& actions, TKnights& knights,
+                               TBarbarians& barbarians, TTrade& trade, TChat& chat)
+    : Session(session), Game(session.Game), Turns(turns), Actions(actions), Knights(knights),
+      Barbarians(barbarians), Trade(trade), Chat(chat) {}
+
+// ---- Clicks.
+
+bool TBoardCommands::Aimed(const THover& hover, TRefusalSound sound) {
+    if (hover.OnOneCorner())
+        return true;
+    ReportRefusal(Game, TVerdict::Refuse("aim better"), sound);
+    return false;
+}
+
+void TBoardCommands::Click(const THover& hover) {
+    if (!Game.IsSeat(Game.LocalPlayer))
+        return;
+    const std::string& prompt = Game.CommandText;
+    const TPoint corner = hover.Corner();
+    if (prompt == SetupSettlementPrompt || prompt == SetupCityPrompt)
+        BuildSetupSettlement(hover);
+    else if (prompt == SetupRoutePrompt)
+        BuildSetupRoute(hover);
+    else if (prompt == MovedShipPrompt)
+        PlaceMovedShip(hover);
+    else if (prompt == MetropolisPrompt)
+        Actions.PlaceMetropolis(corner);
+    else if (prompt == FirstSwapPrompt || prompt == SecondSwapPrompt)
+        Actions.ChooseSwapTile(hover.Tile);
+    else if (prompt == DiplomatPrompt)
+        Actions.RemoveRoute(hover.Corners[0], hover.Corners[1]);
+    else if (prompt == TurncoatPlacePrompt)
+        Knights.PlaceTurncoat(corner);
+    else if (prompt == TurncoatRemovePrompt)
+        Knights.RemoveTurncoatKnight(corner);
+    else if (prompt == IntriguePrompt)
+        Knights.DriveAwayKnight(corner);
+    else if (prompt == DrivenPrompt) {
+        if (corner == Game.KnightOrigin)
+            ReportRefusal(Game, TVerdict::Refuse("You must move it to a different locaion"),
+                          TRefusalSound::None);
+        else
+            Knights.PlaceDrivenKnight(corner);
+    } else if (prompt == MoveKnightPrompt)
+        Knights.MoveKnightTo(corner);
+    else if (prompt == SabotagePrompt) {
+        if (ReportRefusal(Game, ValidateSabotageTarget(Game, Game.LocalPlayer, corner)).Accepted) {
+            Game.SetCommand(EndOfTurnPrompt);
+            SendBuild(cpSabotagedCity, corner);
+        }
+    } else if (prompt == RobberPrompt)
+        Actions.PlaceRobber(hover.Tile);
+    else if (prompt == BishopPrompt)
+        Actions.PlaceRobberRobbingAll(hover.Tile);
+    else if (prompt == BarbarianCityPrompt)
+        Barbarians.PillageCity(corner);
+}
+
+void TBoardCommands::BuildSetupSettlement(const THover& hover) {
+    if (!Aimed(hover))
+        return;
+    if (!ReportRefusal(Game, ValidateSettlement(Game, Game.LocalPlayer, hover.Corner(), NoResources))
+             .Accepted)
+        return;
+    const bool city = Game.CommandText == SetupCityPrompt;
+    Game.SetCommand(SetupRoutePrompt);
+    SendBuild(city ? cpCity : cpSettlement, hover.Corner());
+}
+
+void TBoardCommands::BuildSetupRoute(const THover& hover) {
+    if (!hover.OnSide())
+        return;
+    const auto [a, b] = hover.Corners;
+    const TVerdict ship = ValidateShip(Game, Game.LocalPlayer, a, b, NoResources);
+    const TVerdict road = ValidateRoad(Game, Game.LocalPlayer, a, b, NoResources);
+    if (!ship.Accepted && !road.Accepted) {
+        ReportRefusal(Game, road);
+        return;
+    }
+    const bool buildShip = ship.Accepted && (!road.Accepted || Game.Ui.AskShip());
+    SendBuild(buildShip ? cpShip : cpRoad, a, b);
+    // Placing the route ends the set-up turn.
+    Turns.EndTurn(cbPlayCard);
+}
+
+void TBoardCommands::PlaceMovedShip(const THover& hover) {
+    if (!hover.OnSide())
+        return;
+    const auto [a, b] = hover.Corners;
+    if (!ReportRefusal(Game, ValidateShip(Game, Game.LocalPlayer, a, b, NoResources)).Accepted)
+        return;
+    Game.SetCommand(EndOfTurnPrompt);
+    SendBuild(cpShip, a, b);
+}
+
+void TBoardCommands::SendBuild(int piece, TPoint a, TPoint b, std::uint8_t operation) {
+    Session.Broadcast(TBuildMessage{static_cast<std::int8_t>(Game.LocalPlayer),
+                                    static_cast<std::uint8_t>(piece), operation, a,
+                                    b == NoPoint ? TPoint{} : b});
+}
+
+// ---- The build menu.
+
+TResourceCounts TBoardCommands::ImprovementPrice(int track) const {
+    const TPlayer& player = Local();
+    TResourceCounts price = NoResources;
+    price[static_cast<std::size_t>(track)] =
+        static_cast<std::int8_t>(player.CityLevel[track] + (player.CraneActive ? 0 : 1));
+    return price;
+}
+
+TResourceCounts TBoardCommands::CityPrice() const {
+    return Local().MedicineActive ? CostMedicineCity : CostCity;
+}
+
+namespace {
+
+int TrackOf(TBuildItem item) {
+    switch (item) {
+    case TBuildItem::Science:
+        return rkPaper;
+    case TBuildItem::Trade:
+        return rkCloth;
+    default:
+        return rkCoins;
+    }
+}
+
+bool NeedsSide(TBuildItem item) {
+    return item == TBuildItem::Road || item == TBuildItem::Ship || item == TBuildItem::MoveShip;
+}
+
+bool IsImprovement(TBuildItem item) {
+    return item == TBuildItem::Science || item == TBuildItem::Trade || item == TBuildItem::Politics;
+}
+
+} // namespace
+
+TVerdict TBoardCommands::CheckItem(TBuildItem item, const THover& hover) const {
+    const int p = Game.LocalPlayer;
+    const TPlayer& player = Local();
+    const auto [a, b] = hover.Corners;
+    if (NeedsSide(item) && !hover.OnSide())
+        return TVerdict::Refuse("");
+    if (!NeedsSide(item) && !IsImprovement(item) && !hover.OnOneCorner())
+        return TVerdict::Refuse("aim better");
+    switch (item) {
+    case TBuildItem::Road:
+        return ValidateRoad(Game, p, a, b, CostRoad);
+    case TBuildItem::Ship:
+        return ValidateShip(Game, p, a, b, CostShip);
+    case TBuildItem::MoveShip:
+        return ValidateMoveShip(Game, p, a, b);
+    case TBuildItem::Settlement:
+        return ValidateSettlement(Game, p, a, CostSettlement);
+    case TBuildItem::City:
+        return ValidateCity(Game, p, a, CityPrice());
+    case TBuildItem::CityWalls:
+        return ValidateCityWalls(Game, p, a, player.EngineerActive ? NoResources : CostCityWall);
+    case TBuildItem::Science:
+    case TBuildItem::Trade:
+    case TBuildItem::Politics:
+        return ValidateImprovement(Game, p, TrackOf(item), ImprovementPrice(TrackOf(item)));
+    case TBuildItem::RepairCity:
+        return ValidateRepair(Game, p, a, CostRepairCity);
+    case TBuildItem::Knight:
+        return ValidateKnight(Game, p, 1, a, CostKnight);
+    case TBuildItem::UpgradeKnight:
+        return ValidateUpgradeKnight(Game, p, a, player.FreeKnightUpgrades > 0 ? NoResources : CostKnight);
+    case TBuildItem::ActivateKnight:
+        return ValidateActivateKnight(Game, p, a, CostActivateKnight);
+    case TBuildItem::MoveKnight:
+        return ValidateUseKnight(Game, p, a);
+    case TBuildItem::ChaseRobber:
+        return ValidateChaseRobber(Game, p, a);
+    }
+    return TVerdict::Refuse("");
+}
+
+std::optional<TBuildMenu> TBoardCommands::OpenBuildMenu(const THover& hover, bool disableInvalid) {
+    if (!Game.IsLocal(Game.ActivePlayer) || Game.CommandText != EndOfTurnPrompt || Game.TurnNumber <= 2)
+        return std::nullopt;
+    MenuHover = hover;
+    const TPlayer& player = Local();
+    const bool veldrane = Game.GameRules.VeldraneRules;
+    const bool ships = Game.GameRules.ShipsAllowed;
+    const bool freeRoutes = Game.FreeRoadsLeft > 0;
+    const auto level = [&](TBuildItem item) { return ImprovementPrice(TrackOf(item))[TrackOf(item)]; };
+    TBuildMenu menu;
+    const auto add = [&](TBuildItem item, std::string caption, bool visible, bool basic) {
+        const bool enabled = disableInvalid ? CheckItem(item, hover).Accepted : basic || veldrane;
+        menu.Items.push_back({item, std::move(caption), visible, enabled});
+    };
+    add(TBuildItem::Road, freeRoutes ? "Build road (FREE)" : "Build road", true, true);
+    add(TBuildItem::Ship, freeRoutes ? "Build ship (FREE)" : "Build ship", ships, true);
+    add(TBuildItem::MoveShip, "Move ship", ships, true);
+    add(TBuildItem::Settlement, "Build settlement", true, true);
+    add(TBuildItem::City, player.MedicineActive ? "Build city (Medicine)" : "Build city", true, true);
+    add(TBuildItem::CityWalls, player.EngineerActive ? "Build citywalls (FREE)" : "Build citywalls", veldrane,
+        false);
+    add(TBuildItem::Science, WithCount("Science (%d x paper)", level(TBuildItem::Science)), veldrane, false);
+    add(TBuildItem::Trade, WithCount("Trade (%d x cloth)", level(TBuildItem::Trade)), veldrane, false);
+    add(TBuildItem::Politics, WithCount("Politics (%d x money)", level(TBuildItem::Politics)), veldrane,
+        false);
+    add(TBuildItem::RepairCity, "Repair city", veldrane, false);
+    add(TBuildItem::Knight, "Build knight", veldrane, false);
+    add(TBuildItem::UpgradeKnight,
+        player.FreeKnightUpgrades >= 1 ? "Upgrade knight (FREE)" : "Upgrade knight", veldrane, false);
+    add(TBuildItem::ActivateKnight, "Activate knight", veldrane, false);
+    add(TBuildItem::MoveKnight, "Move knight", veldrane, false);
+    add(TBuildItem::ChaseRobber, "Chase robber", veldrane, false);
+    menu.ImprovementsVisible = veldrane;
+    menu.ImprovementsEnabled = disableInvalid
+                                   ? menu[TBuildItem::Science].Enabled || menu[TBuildItem::Trade].Enabled ||
+                                         menu[TBuildItem::Politics].Enabled
+                                   : veldrane;
+    return menu;
+}
+
+void TBoardCommands::BuildRoute(bool ship) {
+    const auto [a, b] = MenuHover.Corners;
+    const TResourceCounts price = ship ? CostShip : CostRoad;
+    if (!ReportRefusal(Game, ship ? ValidateShip(Game, Game.LocalPlayer, a, b, price)
+                                  : ValidateRoad(Game, Game.LocalPlayer, a, b, price))
+             .Accepted)
+        return;
+    // A free route is counted before it is sent: the host applies it at once.
+    const bool free = Game.FreeRoadsLeft > 0;
+    if (free)
+        Game.FreeRoadsLeft -= 1;
+    SendBuild(ship ? cpShip : cpRoad, a, b);
+    if (!free)
+        PayToBank(Session, price);
+}
+
+void TBoardCommands::RunBuildItem(TBuildItem item) {
+    const THover& hover = MenuHover;
+    if (NeedsSide(item) && !hover.OnSide())
+        return;
+    if (!NeedsSide(item) && !IsImprovement(item) && !Aimed(hover))
+        return;
+    const TPoint corner = hover.Corner();
+    const auto paidBuild = [&](int piece, const TResourceCounts& price, bool pay = true) {
+        if (!ReportRefusal(Game, CheckItem(item, hover)).Accepted)
+            return false;
+        SendBuild(piece, corner);
+        if (pay)
+            PayToBank(Session, price);
+        return true;
+    };
+    TPlayer& player = Local();
+    switch (item) {
+    case TBuildItem::Road:
+    case TBuildItem::Ship:
+        BuildRoute(item == TBuildItem::Ship);
+        break;
+    case TBuildItem::MoveShip:
+        if (ReportRefusal(Game, CheckItem(item, hover)).Accepted)
+            SendBuild(cpShip, hover.Corners[0], hover.Corners[1], boLift);
+        break;
+    case TBuildItem::Settlement:
+        paidBuild(cpSettlement, CostSettlement);
+        break;
+    case TBuildItem::City:
+        if (paidBuild(cpCity, CityPrice()))
+            player.MedicineActive = false;
+        break;
+    case TBuildItem::CityWalls:
+        if (paidBuild(cpCityWalls, CostCityWall, !player.EngineerActive))
+            player.EngineerActive = false;
+        break;
+    case TBuildItem::Science:
+    case TBuildItem::Trade:
+    case TBuildItem::Politics:
+        Actions.ImproveCity(TrackOf(item));
+        break;
+    case TBuildItem::RepairCity:
+        paidBuild(cpCity, CostRepairCity);
+        break;
+    case TBuildItem::Knight:
+        Knights.BuildKnight(corner);
+        break;
+    case TBuildItem::UpgradeKnight:
+        Knights.UpgradeKnight(corner);
+        break;
+    case TBuildItem::ActivateKnight:
+        Knights.ActivateKnight(corner);
+        break;
+    case TBuildItem::MoveKnight:
+        Knights.ChooseKnightToMove(corner);
+        break;
+    case TBuildItem::ChaseRobber:
+        Knights.ChaseRobber(corner);
+        break;
+    }
+}
+
+// ---- The command bar.
+
+void TBoardCommands::Announce() {
+    Chat.Send(CheatText);
+}
+
+void TBoardCommands::ThrowDice(const std::string& typed) {
+    if (typed.empty()) {
+        Turns.ThrowDice();
+        return;
+    }
+    // Checked before anything changes: a bad text leaves the turn as it was.
+    const auto dice = ParseTypedDice(typed);
+    if (!dice) {
+        ReportRefusal(Game,
+                      TVerdict::Refuse("Type three dice: two numbers 1 to 6 and B, S, T, P or 1 to 6."));
+        return;
+    }
+    if (!Game.IsLocal(Game.ActivePlayer) || Game.DiceThrown)
+        return;
+    Announce();
+    Turns.SubmitDice((*dice)[0], (*dice)[1], (*dice)[2]);
+}
+
+void TBoardCommands::EndTurn() {
+    if (!Game.IsSeat(Game.LocalPlayer))
+        return;
+    if (Game.CommandText != EndOfTurnPrompt && !Game.Ui.AskOkCancel(EndTurnWarning(Game.CommandText)))
+        return;
+    if (Game.GameRules.VeldraneRules && Local().CountCards(true) > Game.GameRules.MaxCardsInHand) {
+        Game.Ui.ShowMessage("You have too many developmentcards. You have to play or discard a card before "
+                            "you can continue.");
+        return;
+    }
+    if (!Game.IsLocal(Game.ActivePlayer) && !Session.IsHost())
+        return;
+    if (Game.IsLocal(Game.ActivePlayer))
+        SettleOwedPlacement();
+    Turns.EndTurn();
+}
+
+// A lifted ship goes back where it was and a metropolis onto the first city that may take it;
+// the other placements are given up. Either way the player reads what happened.
+void TBoardCommands::SettleOwedPlacement() {
+    const std::string prompt = Game.CommandText;
+    if (prompt == MovedShipPrompt && Game.ShipMovePending) {
+        const auto [a, b] = Game.LiftedShip;
+        if (ValidateShip(Game, Game.LocalPlayer, a, b, NoResources).Accepted) {
+            SendBuild(cpShip, a, b);
+            Game.Ui.ShowMessage("Your ship is back where it was.");
+            return;
+        }
+    }
+    if (prompt == MetropolisPrompt) {
+        for (int column = 0; column < PlayableCornerColumns; ++column)
+            for (int row = 0; row < PlayableCornerRows; ++row) {
+                const TPoint corner{column, row};
+                if (ValidateMetropolisCity(Game, Game.LocalPlayer, corner).Accepted) {
+                    Actions.PlaceMetropolis(corner);
+                    Game.Ui.ShowMessage("Your metropolis was placed on one of your cities.");
+                    return;
+                }
+            }
+    }
+    Game.KnightOrigin = NoPoint;
+    Game.SwapFirst = NoPoint;
+    Game.MetropolisTrack = 0;
+    if (prompt != EndOfTurnPrompt && prompt != NotYourTurnPrompt && prompt != WaitPrompt)
+        Game.Ui.ShowMessage("Your turn ended before this was done: " + prompt);
+}
+
+void TBoardCommands::OpenBank() {
+    Trade.OpenBank();
+}
+
+void TBoardCommands::OpenTrade() {
+    if (Game.CommandText == EndOfTurnPrompt)
+        Trade.StartTrade();
+}
+
+bool TBoardCommands::Escape() {
+    const std::string& prompt = Game.CommandText;
+    if (prompt == MoveKnightPrompt) {
+        Game.KnightOrigin = NoPoint;
+        Game.SetCommand(EndOfTurnPrompt);
+        return true;
+    }
+    return false;
+}
+
+void TBoardCommands::ReceiveGold() {
+    Announce();
+    const TResourceCounts gold = ChooseGold(Game, 5);
+    Session.Broadcast(TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), gold},
+                      tfFreeChoice);
+}
+
+} // namespace kelvo

@@ -1,0 +1,130 @@
+#pragma once
+// What the player does at the game table, without any window: a click on the board means what the
+// prompt asks for, the build menu offers what the rules allow where the mouse is, and the command
+// bar's buttons throw the dice, end the turn and open the bank and the trade. Every command asks
+// the rules first; a refusal is shown and nothing is sent.
+
+#include "engine/actions.h"
+#include "engine/barbarians.h"
+#include "engine/chat.h"
+#include "engine/commands.h"
+#include "engine/knight_messages.h"
+#include "engine/session.h"
+#include "engine/trade.h"
+#include "engine/turns.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+// Where the mouse is on the board: the tile under it and the one or two corners near it. One
+// corner means the mouse is on that corner, two that it is on the side between them.
+struct THover {
+    TPoint Tile = NoPoint;
+    std::array<TPoint, 2> Corners{NoPoint, NoPoint};
+
+    static THover AtPixel(TPoint pixel);
+    TPoint Corner() const { return Corners[0]; }
+    bool OnOneCorner() const { return Corners[1] == NoPoint; }
+    bool OnSide() const { return Corners[0].X >= 0 && Corners[1].X >= 0; }
+    bool operator==(const THover&) const = default;
+};
+
+// The build menu's items, in menu order; Science, Trade and Politics form "Increase citylevel".
+enum class TBuildItem {
+    Road,
+    Ship,
+    MoveShip,
+    Settlement,
+    City,
+    CityWalls,
+    Science,
+    Trade,
+    Politics,
+    RepairCity,
+    Knight,
+    UpgradeKnight,
+    ActivateKnight,
+    MoveKnight,
+    ChaseRobber,
+};
+inline constexpr int BuildItemCount = 15;
+
+struct TBuildMenuItem {
+    TBuildItem Item = TBuildItem::Road;
+    std::string Caption;
+    bool Visible = true;
+    bool Enabled = true;
+};
+
+struct TBuildMenu {
+    std::vector<TBuildMenuItem> Items; // one per TBuildItem, in its order
+    bool ImprovementsVisible = false;  // the "Increase citylevel" submenu
+    bool ImprovementsEnabled = false;
+    const TBuildMenuItem& operator[](TBuildItem item) const { return Items[static_cast<std::size_t>(item)]; }
+};
+
+class TBoardCommands {
+public:
+    TBoardCommands(TGameSession& session, TTurns& turns, TActions& actions, TKnights& knights,
+                   TBarbarians& barbarians, TTrade& trade, TChat& chat);
+
+    // A left click on the board, as the prompt asks.
+    void Click(const THover& hover);
+    // A right click: the build menu for the position, or nothing outside the player's building
+    // time. `disableInvalid`: each item is enabled only when its check passes here.
+    std::optional<TBuildMenu> OpenBuildMenu(const THover& hover, bool disableInvalid);
+    // An item of the menu last opened, at the position it was opened for.
+    void RunBuildItem(TBuildItem item);
+
+    // "&Dice". `typed` is the test aid's typed dice: empty for a real throw, else it must be three
+    // dice ("12S": two numbers 1..6 and the event die as B, S, T, P or a number 1..6).
+    void ThrowDice(const std::string& typed = {});
+    // "&End of Turn", with its warning when the player has not finished.
+    void EndTurn();
+    void OpenBank();
+    void OpenTrade();
+    // Escape: leaves a prompt that the player may leave without harm. True when it did.
+    bool Escape();
+    // The test aid "Receive gold".
+    void ReceiveGold();
+
+private:
+    void BuildSetupSettlement(const THover& hover);
+    void BuildSetupRoute(const THover& hover);
+    void PlaceMovedShip(const THover& hover);
+    void RemoveTurncoatKnight(const THover& hover);
+    // A corner command needs the mouse on exactly one corner; otherwise "aim better".
+    bool Aimed(const THover& hover, TRefusalSound sound = TRefusalSound::Error);
+    // What the player still owed as the turn ends is finished or given up, and said.
+    void SettleOwedPlacement();
+    void Announce(); // the test aids' confession
+    TVerdict CheckItem(TBuildItem item, const THover& hover) const;
+    TResourceCounts ImprovementPrice(int track) const;
+    TResourceCounts CityPrice() const;
+    void BuildRoute(bool ship);
+    TPlayer& Local() { return Game.Player(Game.LocalPlayer); }
+    const TPlayer& Local() const { return Game.Player(Game.LocalPlayer); }
+    void SendBuild(int piece, TPoint a, TPoint b = NoPoint, std::uint8_t operation = boBuild);
+
+    TGameSession& Session;
+    TGame& Game;
+    TTurns& Turns;
+    TActions& Actions;
+    TKnights& Knights;
+    TBarbarians& Barbarians;
+    TTrade& Trade;
+    TChat& Chat;
+    THover MenuHover;
+};
+
+// Typed test dice: the three dice, or nothing when the text is not three valid dice.
+std::optional<std::array<int, 3>> ParseTypedDice(const std::string& typed);
+
+// The end-of-turn warning for a prompt other than "Click <end of turn> when finished".
+std::string EndTurnWarning(const std::string& prompt);
+
+} // namespace kelvo
