@@ -4,19 +4,9 @@
 #include "app/chat_link.h"
 #include "app/wire_text.h"
 
-#include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QVBoxLayout>
 
-#include <array>
 #include <iostream>
-#include <numeric>
 
 namespace kelvo::app {
 
@@ -34,17 +24,6 @@ int PlainBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
     return box.exec();
 }
 
-constexpr int BasicResourceCount = 5;
-
-// A dialog that demands its choice: Escape and the close button do not end it.
-class TDemandingDialog : public QDialog {
-public:
-    explicit TDemandingDialog(QWidget* owner, const QString& caption) : QDialog(owner) {
-        setWindowTitle(caption);
-        setWindowFlag(Qt::WindowCloseButtonHint, false);
-    }
-    void reject() override {}
-};
 } // namespace
 
 int ChatColour(TColor colour) {
@@ -113,43 +92,6 @@ bool TQtGameUi::AskYesNo(const std::string& question) {
            QMessageBox::Yes;
 }
 
-// A plain picker until the game table's resource panel takes over: one box per kind, and "Ok"
-// only once exactly `count` are picked, so the dialog demands its choice.
-TResourceCounts TQtGameUi::ChooseResources(const TResourceRequest& request) {
-    const int count = request.Count;
-    const bool commoditiesToo = request.Kinds != TResourceKinds::Raw;
-    const TResourceCounts* fromHand = request.Bound ? &*request.Bound : nullptr;
-    TDemandingDialog dialog(Owner(), Text(request.Caption));
-    auto* form = new QFormLayout(&dialog);
-    const int kinds = commoditiesToo ? ResourceKindCount : BasicResourceCount + 1;
-    std::array<QSpinBox*, ResourceKindCount> boxes{};
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    const auto total = [&] {
-        return std::accumulate(boxes.begin(), boxes.end(), 0,
-                               [](int sum, QSpinBox* box) { return sum + (box ? box->value() : 0); });
-    };
-    const auto update = [&] { buttons->button(QDialogButtonBox::Ok)->setEnabled(total() == count); };
-    for (int kind = 1; kind < kinds; ++kind) {
-        auto* box = new QSpinBox;
-        box->setRange(0, fromHand ? (*fromHand)[static_cast<std::size_t>(kind)] : count);
-        QObject::connect(box, &QSpinBox::valueChanged, &dialog, update);
-        boxes[static_cast<std::size_t>(kind)] = box;
-        form->addRow(
-            QString::fromLatin1(ResourceNames[static_cast<std::size_t>(kind)].data(),
-                                static_cast<qsizetype>(ResourceNames[static_cast<std::size_t>(kind)].size())),
-            box);
-    }
-    form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    update();
-    dialog.exec();
-    TResourceCounts chosen{};
-    for (int kind = 1; kind < kinds; ++kind)
-        chosen[static_cast<std::size_t>(kind)] =
-            static_cast<std::uint8_t>(boxes[static_cast<std::size_t>(kind)]->value());
-    return chosen;
-}
-
 void TQtGameUi::SetButtons(int mask) {
     if (Board)
         Board->SetButtons(mask);
@@ -158,34 +100,6 @@ void TQtGameUi::SetButtons(int mask) {
 bool TQtGameUi::AskOkCancel(const std::string& text) {
     return PlainBox(Owner(), QMessageBox::Warning, Text(text), QMessageBox::Ok | QMessageBox::Cancel) ==
            QMessageBox::Ok;
-}
-
-TCardChoice TQtGameUi::ChooseCard(const TCardRequest&) {
-    return {};
-}
-
-std::array<int, 2> TQtGameUi::ChooseDice() {
-    return {1, 1};
-}
-
-bool TQtGameUi::AskShip() {
-    return AskYesNo("Build a ship?");
-}
-
-int TQtGameUi::ChooseVictim(const std::vector<int>& seats) {
-    if (seats.empty())
-        return -1;
-    TDemandingDialog dialog(Owner(), QStringLiteral("Pick a victim"));
-    auto* names = new QComboBox;
-    for (int seat : seats)
-        names->addItem(PlayerName ? Text(PlayerName(seat)) : QString::number(seat));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(names);
-    layout->addWidget(buttons);
-    dialog.exec();
-    return seats[static_cast<std::size_t>(names->currentIndex())];
 }
 
 void TQtGameUi::ShowTurn(int turnNumber, const std::string& activePlayerName) {

@@ -37,11 +37,6 @@ public:
     void SetButtons(int mask) override;
     bool AskYesNo(const std::string& question) override;
     bool AskOkCancel(const std::string& text) override;
-    TResourceCounts ChooseResources(const TResourceRequest& request) override;
-    int ChooseVictim(const std::vector<int>& seats) override;
-    TCardChoice ChooseCard(const TCardRequest& request) override;
-    std::array<int, 2> ChooseDice() override;
-    bool AskShip() override;
     void ShowTurn(int turnNumber, const std::string& activePlayerName) override;
     void ShowDice(int first, int second, int event) override;
     void ShowGameOver() override;
@@ -49,6 +44,12 @@ public:
     // Victims are offered by name.
     std::function<std::string(int seat)> PlayerName;
 
+    // The modal choices; in qt_game_ui_choices.cpp.
+    TResourceCounts ChooseResources(const TResourceRequest& request) override;
+    int ChooseVictim(const std::vector<int>& seats) override;
+    TCardChoice ChooseCard(const TCardRequest& request) override;
+    std::array<int, 2> ChooseDice() override;
+    bool AskShip() override;
     void ReportBarbarianAttack(TBarbarianReport report, const std::string& saviours) override;
     TDeckKind ChooseProgressDeck() override;
     // Trading; in qt_game_ui_trade.cpp.
