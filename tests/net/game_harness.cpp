@@ -17,10 +17,13 @@ const QString HostAddress = QStringLiteral("127.0.0.1");
 
 } // namespace
 
-TNetProgram::TNetProgram(const std::string& address, std::uint64_t seed)
-    : Address(address), Random(seed), Net(Game, QHostAddress(QString::fromStdString(address))) {}
+TNetProgram::TNetProgram(const std::string& address, std::uint64_t seed, bool computer)
+    : Address(address), Random(seed), Game(Random, computer ? static_cast<TGameUi&>(Computer) : Ui),
+      Net(Game, QHostAddress(QString::fromStdString(address))) {
+    Computer.Attach(Game, Net.Commands, Net.Trade);
+}
 
-TGameHarness::TGameHarness(int programs, const TMap& map) {
+TGameHarness::TGameHarness(int programs, const TMap& map, bool computers) {
     QtApp();
     TRandom unused{1};
     TRecordingUi ui;
@@ -30,7 +33,7 @@ TGameHarness::TGameHarness(int programs, const TMap& map) {
     EXPECT_TRUE(Folder.isValid() && SaveMap(file, MapPath).Ok);
     for (int k = 0; k < programs; ++k)
         Programs.push_back(std::make_unique<TNetProgram>("127.0.0." + std::to_string(k + 1),
-                                                         500 + static_cast<std::uint64_t>(k)));
+                                                         500 + static_cast<std::uint64_t>(k), computers));
 }
 
 testing::AssertionResult TGameHarness::Join(TNetProgram& client, quint16 port, const std::string& name,

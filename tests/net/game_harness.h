@@ -4,6 +4,7 @@
 // real lobby over TCP. The transports count every frame they transmit and hand on, so a test can
 // wait until nothing is in flight and then compare the programs' copies of the game.
 
+#include "bot/computer_player.h"
 #include "model/map.h"
 #include "net/net_session.h"
 #include "support/recording_ui.h"
@@ -18,14 +19,16 @@
 
 namespace kelvo::test {
 
-// One program, its network side pinned to its address.
+// One program, its network side pinned to its address. A computer's program is played by its
+// computer player, which passes everything it is shown on to the recording port.
 struct TNetProgram {
-    TNetProgram(const std::string& address, std::uint64_t seed);
+    TNetProgram(const std::string& address, std::uint64_t seed, bool computer);
 
     std::string Address;
     TRandom Random;
     TRecordingUi Ui;
-    TGame Game{Random, Ui};
+    bot::TComputerPlayer Computer{&Ui};
+    TGame Game;
     net::TNetSession Net;
     TGameSession& Session = Net.Session;
     TTurns& Turns = Net.Turns;
@@ -35,8 +38,9 @@ struct TNetProgram {
 
 class TGameHarness {
 public:
-    // Program 0 will host on 127.0.0.1 with `map`; program k joins from 127.0.0.(k + 1).
-    TGameHarness(int programs, const TMap& map);
+    // Program 0 will host on 127.0.0.1 with `map`; program k joins from 127.0.0.(k + 1). With
+    // `computers`, every program is played by its computer player.
+    TGameHarness(int programs, const TMap& map, bool computers = false);
 
     TNetProgram& operator[](int index) { return *Programs.at(static_cast<std::size_t>(index)); }
     int Count() const { return static_cast<int>(Programs.size()); }

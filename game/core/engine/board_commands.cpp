@@ -12,11 +12,7 @@ namespace kelvo {
 
 namespace {
 
-constexpr char SetupSettlementPrompt[] = "Build settlement";
-constexpr char SetupCityPrompt[] = "Build city";
-constexpr char SetupRoutePrompt[] = "Build road";
 constexpr char MovedShipPrompt[] = "Place ship on new location";
-constexpr char MetropolisPrompt[] = "Select a city to turn into a Metropole";
 constexpr char FirstSwapPrompt[] = "Select the first number you want to swap...";
 constexpr char SecondSwapPrompt[] = "Select the second number you want to swap";
 constexpr char DiplomatPrompt[] = "Remove any open-ended road or ship";
@@ -26,9 +22,6 @@ constexpr char IntriguePrompt[] = "Select an opponents knight to drive away.";
 constexpr char DrivenPrompt[] = "Your knight has been driven. Select new place for this knight";
 constexpr char MoveKnightPrompt[] = "Select new place for this knight";
 constexpr char SabotagePrompt[] = "Select an enemy's city to pillage";
-constexpr char RobberPrompt[] = "Place robber";
-constexpr char BishopPrompt[] = "Place the robber or pirate";
-constexpr char BarbarianCityPrompt[] = "Select the city which is attacked by the barbarians.";
 constexpr char CheatText[] = "I am cheating !";
 
 // The event die of typed dice: the picture's letter or its number.

@@ -20,6 +20,15 @@
 
 namespace kelvo {
 
+// The prompts a click answers that a computer player looks for as well.
+inline constexpr char SetupSettlementPrompt[] = "Build settlement";
+inline constexpr char SetupCityPrompt[] = "Build city";
+inline constexpr char SetupRoutePrompt[] = "Build road";
+inline constexpr char MetropolisPrompt[] = "Select a city to turn into a Metropole";
+inline constexpr char RobberPrompt[] = "Place robber";
+inline constexpr char BishopPrompt[] = "Place the robber or pirate";
+inline constexpr char BarbarianCityPrompt[] = "Select the city which is attacked by the barbarians.";
+
 // Where the mouse is on the board: the tile under it and the one or two corners near it. One
 // corner means the mouse is on that corner, two that it is on the side between them.
 struct THover {

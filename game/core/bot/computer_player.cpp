@@ -1,0 +1,409 @@
+#include "bot/computer_player.h"
+
+#include "bot/board_sense.h"
+#include "rules/bank.h"
+#include "rules/build_checks.h"
+
+#include <algorithm>
+
+namespace kelvo::bot {
+
+namespace {
+
+THover OnCorner(TPoint corner) {
+    return {NoPoint, {corner, NoPoint}};
+}
+THover OnSide(const TSide& side) {
+    return {NoPoint, {side.Corner1, side.Corner2}};
+}
+THover OnTile(TPoint tile) {
+    return {tile, {NoPoint, NoPoint}};
+}
+
+// What is still missing of `price` in `hand`.
+int Shortfall(const TResourceCounts& hand, const TResourceCounts& price) {
+    int missing = 0;
+    for (int kind = FirstRawMaterial; kind <= LastCommodity; ++kind)
+        missing += std::max(0, price[static_cast<std::size_t>(kind)] - hand[static_cast<std::size_t>(kind)]);
+    return missing;
+}
+
+std::pair<int, int> KindRange(TResourceKinds kinds) {
+    switch (kinds) {
+    case TResourceKinds::Raw:
+        return {FirstRawMaterial, LastRawMaterial};
+    case TResourceKinds::Commodities:
+        return {FirstCommodity, LastCommodity};
+    case TResourceKinds::All:
+        break;
+    }
+    return {FirstRawMaterial, LastCommodity};
+}
+
+} // namespace
+
+void TComputerPlayer::Attach(TGame& game, TBoardCommands& commands, TTrade& trade) {
+    Game = &game;
+    Commands = &commands;
+    Trade = &trade;
+}
+
+// ---- Acting on the prompt.
+
+bool TComputerPlayer::Act() {
+    if (!Game || !Pending || Over || !Game->IsSeat(Game->LocalPlayer))
+        return false;
+    const std::pair turn{Game->TurnNumber, Game->ActivePlayer};
+    if (turn != CountedTurn) {
+        CountedTurn = turn;
+        TurnActions = 0;
+        TurnExchanges = 0;
+    }
+    const bool acted = Step();
+    Pending = acted;
+    if (acted) {
+        ++Actions;
+        TurnActions += OwnTurn() ? 1 : 0;
+    }
+    return acted;
+}
+
+bool TComputerPlayer::Step() {
+    if (DeclineTrade())
+        return true;
+    const std::string& prompt = Game->CommandText;
+    const int me = Game->LocalPlayer;
+    if (prompt == BarbarianCityPrompt) {
+        const auto city =
+            BestCorner(*Game, [&](TPoint c) { return ValidateBarbarianCity(*Game, me, c).Accepted; });
+        return city && Click(OnCorner(*city));
+    }
+    if (!OwnTurn() || prompt == WaitPrompt || prompt == NotYourTurnPrompt || TurnActions > MaxActionsPerTurn)
+        return false;
+    if (TurnActions == MaxActionsPerTurn) {
+        EndTurn();
+        return true;
+    }
+    if (prompt == SetupSettlementPrompt || prompt == SetupCityPrompt) {
+        const auto corner = BestCorner(
+            *Game, [&](TPoint c) { return ValidateSettlement(*Game, me, c, NoResources).Accepted; });
+        return corner ? Click(OnCorner(*corner)) : (EndTurn(), true);
+    }
+    if (prompt == SetupRoutePrompt) {
+        const auto side = BestRoute(*Game, me, Game->GameRules.ShipsAllowed, [&](TPoint a, TPoint b) {
+            return ValidateRoad(*Game, me, a, b, NoResources).Accepted ||
+                   ValidateShip(*Game, me, a, b, NoResources).Accepted;
+        });
+        return side ? Click(OnSide(*side)) : (EndTurn(), true);
+    }
+    if (Game->TurnNumber >= 3 && !Game->DiceThrown && (Game->ButtonMask & cbDice) != 0) {
+        Commands->ThrowDice();
+        return true;
+    }
+    if (prompt == RobberPrompt || prompt == BishopPrompt) {
+        const auto tile = BestRobberTile(*Game, me);
+        return tile ? Click(OnTile(*tile)) : (EndTurn(), true);
+    }
+    if (prompt == MetropolisPrompt) {
+        const auto city =
+            BestCorner(*Game, [&](TPoint c) { return ValidateMetropolisCity(*Game, me, c).Accepted; });
+        return city ? Click(OnCorner(*city)) : (EndTurn(), true);
+    }
+    if (prompt == EndOfTurnPrompt)
+        return BuildingStep();
+    if (Game->TurnNumber < 3 || !Game->DiceThrown)
+        return false;
+    // A prompt it has no plan for: ending the turn settles or gives up what it asks.
+    EndTurn();
+    return true;
+}
+
+void TComputerPlayer::EndTurn() {
+    Commands->EndTurn();
+}
+
+bool TComputerPlayer::Click(const THover& hover) {
+    Commands->Click(hover);
+    return true;
+}
+
+bool TComputerPlayer::RunItem(TBuildItem item, const THover& where) {
+    const auto menu = Commands->OpenBuildMenu(where, true);
+    if (!menu || !(*menu)[item].Enabled)
+        return false;
+    Commands->RunBuildItem(item);
+    return true;
+}
+
+bool TComputerPlayer::BuildingStep() {
+    const auto target = Target();
+    if (target && Me().CanAfford(target->Price) && RunItem(target->Item, target->Where))
+        return true;
+    const bool mayTrade = Game->GameRules.TradeAfterBuild || !Me().BuiltThisTurn;
+    if (target && mayTrade && TurnExchanges < MaxExchangesPerTurn &&
+        UsefulExchange(BankItems(*Game, Game->LocalPlayer))) {
+        ++TurnExchanges;
+        Commands->OpenBank();
+        return true;
+    }
+    if (BuildExtra())
+        return true;
+    EndTurn();
+    return true;
+}
+
+// The Veldrane builds, only from what is left over: an improvement, city walls, a knight.
+bool TComputerPlayer::BuildExtra() {
+    if (!Game->GameRules.VeldraneRules)
+        return false;
+    for (const TBuildItem item : {TBuildItem::Science, TBuildItem::Trade, TBuildItem::Politics})
+        if (RunItem(item, OnCorner(NoPoint)))
+            return true;
+    const int me = Game->LocalPlayer;
+    const auto walls =
+        BestCorner(*Game, [&](TPoint c) { return ValidateCityWalls(*Game, me, c, CostCityWall).Accepted; });
+    if (walls && RunItem(TBuildItem::CityWalls, OnCorner(*walls)))
+        return true;
+    if (!Me().CanAfford(CostKnight))
+        return false;
+    const auto knight = BestCorner(*Game, [&](TPoint c) {
+        const auto menu = Commands->OpenBuildMenu(OnCorner(c), true);
+        return menu && (*menu)[TBuildItem::Knight].Enabled;
+    });
+    return knight && RunItem(TBuildItem::Knight, OnCorner(*knight));
+}
+
+// What to save for: a city on the best settlement, a settlement on the best place within reach, or,
+// with no such place, a road (or a ship where roads cannot go on) towards one. Of these the one
+// nearest to being affordable, the earlier on a tie.
+std::optional<TComputerPlayer::TGoal> TComputerPlayer::Target() const {
+    const TGame& game = *Game;
+    const int me = game.LocalPlayer;
+    std::vector<TGoal> goals;
+    if (const auto city =
+            BestCorner(game, [&](TPoint c) { return ValidateCity(game, me, c, NoResources).Accepted; }))
+        goals.push_back(
+            {TBuildItem::City, OnCorner(*city), Me().MedicineActive ? CostMedicineCity : CostCity});
+    const auto settlement =
+        BestCorner(game, [&](TPoint c) { return ValidateSettlement(game, me, c, NoResources).Accepted; });
+    if (settlement)
+        goals.push_back({TBuildItem::Settlement, OnCorner(*settlement), CostSettlement});
+    else if (Me().SettlementsLeft > 0) {
+        const auto road = BestRoute(game, me, false, [&](TPoint a, TPoint b) {
+            return ValidateRoad(game, me, a, b, NoResources).Accepted;
+        });
+        const auto ship = road ? std::nullopt : BestRoute(game, me, true, [&](TPoint a, TPoint b) {
+            return ValidateShip(game, me, a, b, NoResources).Accepted;
+        });
+        if (road)
+            goals.push_back({TBuildItem::Road, OnSide(*road), CostRoad});
+        else if (ship)
+            goals.push_back({TBuildItem::Ship, OnSide(*ship), CostShip});
+    }
+    const auto nearest = std::ranges::min_element(
+        goals, {}, [&](const TGoal& goal) { return Shortfall(Me().Resources, goal.Price); });
+    return nearest == goals.end() ? std::nullopt : std::optional(*nearest);
+}
+
+// One exchange with the bank that brings the target nearer: a kind it lacks, paid with a kind it
+// holds enough of beyond the target's price. As indexes into the dialog's entries.
+std::optional<std::pair<int, int>>
+TComputerPlayer::UsefulExchange(const std::vector<TBankItem>& items) const {
+    const auto target = Target();
+    if (!target)
+        return std::nullopt;
+    const auto spare = [&](const TBankItem& item) {
+        return item.Have - target->Price[item.Kind] - item.Ratio;
+    };
+    const auto lack = [&](const TBankItem& item) { return target->Price[item.Kind] - item.Have; };
+    int pay = -1;
+    int receive = -1;
+    for (int k = 0; k < static_cast<int>(items.size()); ++k) {
+        const TBankItem& item = items[static_cast<std::size_t>(k)];
+        if (spare(item) >= 0 && (pay < 0 || spare(item) > spare(items[static_cast<std::size_t>(pay)])))
+            pay = k;
+        if (lack(item) > 0 && (receive < 0 || lack(item) > lack(items[static_cast<std::size_t>(receive)])))
+            receive = k;
+    }
+    if (pay < 0 || receive < 0)
+        return std::nullopt;
+    return std::pair{pay, receive};
+}
+
+// ---- Trading with other players is not part of its play: it says "no way" at once.
+
+bool TComputerPlayer::DeclineTrade() {
+    const TTradeWindow* window = Trade ? Trade->Window() : nullptr;
+    if (!window)
+        return false;
+    const int me = Game->LocalPlayer;
+    const auto& row = window->Rows[static_cast<std::size_t>(me)];
+    if (!row || row->Responded || row->Out || !row->NoWay.Visible || !row->NoWay.Enabled)
+        return false;
+    Trade->ClickNoWay(me);
+    return true;
+}
+
+// ---- Questions, answered at once.
+
+bool TComputerPlayer::AskYesNo(const std::string&) {
+    return true;
+}
+
+bool TComputerPlayer::AskOkCancel(const std::string&) {
+    return true;
+}
+
+// Giving away (the request is bounded by its own hand) takes the most plentiful kinds; receiving
+// takes what the target lacks most, then what it holds fewest of.
+TResourceCounts TComputerPlayer::ChooseResources(const TResourceRequest& request) {
+    const TResourceCounts& hand = Me().Resources;
+    const bool giving = request.Bound == hand;
+    const auto target = Target();
+    const TResourceCounts need = target ? target->Price : CostSettlement;
+    const auto [first, last] = KindRange(request.Kinds);
+    TResourceCounts chosen{};
+    for (int piece = 0; piece < request.Count; ++piece) {
+        int best = -1;
+        int bestScore = 0;
+        for (int kind = first; kind <= last; ++kind) {
+            const auto k = static_cast<std::size_t>(kind);
+            if (request.Bound && chosen[k] >= (*request.Bound)[k])
+                continue;
+            const int held = hand[k] + (giving ? -chosen[k] : chosen[k]);
+            const int score = giving ? held : (need[k] - held) * 100 - held;
+            if (best < 0 || score > bestScore) {
+                best = kind;
+                bestScore = score;
+            }
+        }
+        if (best < 0)
+            break;
+        chosen[static_cast<std::size_t>(best)] += 1;
+    }
+    return chosen;
+}
+
+int TComputerPlayer::ChooseVictim(const std::vector<int>& seats) {
+    const auto richest = std::ranges::max_element(seats, [&](int a, int b) {
+        return Game->Player(a).ResourceCount() < Game->Player(b).ResourceCount();
+    });
+    return richest == seats.end() ? -1 : *richest;
+}
+
+// A forced card dialog cannot be left: the first card still in hand is discarded where the rules
+// offer that, else played. Otherwise no card is played.
+TCardChoice TComputerPlayer::ChooseCard(const TCardRequest& request) {
+    if (!request.Forced || !request.Owner)
+        return {};
+    for (int slot = 0; slot < request.Owner->CardCount; ++slot)
+        if (request.Owner->Cards[static_cast<std::size_t>(slot)].Played == 0)
+            return {request.VeldraneRules ? TCardAction::Discard : TCardAction::Play, slot};
+    return {};
+}
+
+// The Alchemist: the sum that yields the player most, never a 7.
+std::array<int, 2> TComputerPlayer::ChooseDice() {
+    int best = 8;
+    for (int sum = 2; sum <= 12; ++sum)
+        if (sum != 7 && SumYield(*Game, Game->LocalPlayer, sum) > SumYield(*Game, Game->LocalPlayer, best))
+            best = sum;
+    const int first = std::min(6, best - 1);
+    return {first, best - first};
+}
+
+bool TComputerPlayer::AskShip() {
+    return false;
+}
+
+TDeckKind TComputerPlayer::ChooseProgressDeck() {
+    return dkScience;
+}
+
+void TComputerPlayer::ShowBankDialog(TBankExchange& bank) {
+    if (const auto exchange = UsefulExchange(bank.Items))
+        bank.Confirm(exchange->first, exchange->second);
+}
+
+// ---- Notifications: a changed prompt may ask for something; everything is passed to the watcher.
+
+void TComputerPlayer::SetCommand(const std::string& prompt) {
+    Pending = true;
+    if (Watcher)
+        Watcher->SetCommand(prompt);
+}
+
+void TComputerPlayer::SetButtons(int mask) {
+    Pending = true;
+    if (Watcher)
+        Watcher->SetButtons(mask);
+}
+
+void TComputerPlayer::OpenTradeWindow(TTrade& trade) {
+    Pending = true;
+    if (Watcher)
+        Watcher->OpenTradeWindow(trade);
+}
+
+void TComputerPlayer::ShowGameOver() {
+    Over = true;
+    if (Watcher)
+        Watcher->ShowGameOver();
+}
+
+void TComputerPlayer::AddLogLine(const std::string& text) {
+    if (Watcher)
+        Watcher->AddLogLine(text);
+}
+
+void TComputerPlayer::AddChatLine(const std::string& text, const std::string& senderName, TColor colour) {
+    if (Watcher)
+        Watcher->AddChatLine(text, senderName, colour);
+}
+
+void TComputerPlayer::PlaySound(TEventSound sound) {
+    if (Watcher)
+        Watcher->PlaySound(sound);
+}
+
+void TComputerPlayer::RedrawBoard() {
+    if (Watcher)
+        Watcher->RedrawBoard();
+}
+
+void TComputerPlayer::RedrawTile(TPoint tile) {
+    if (Watcher)
+        Watcher->RedrawTile(tile);
+}
+
+void TComputerPlayer::HighlightAction(TPoint pixel) {
+    if (Watcher)
+        Watcher->HighlightAction(pixel);
+}
+
+void TComputerPlayer::RepaintPlayers() {
+    if (Watcher)
+        Watcher->RepaintPlayers();
+}
+
+void TComputerPlayer::ShowMessage(const std::string& text) {
+    if (Watcher)
+        Watcher->ShowMessage(text);
+}
+
+void TComputerPlayer::ShowTurn(int turnNumber, const std::string& activePlayerName) {
+    if (Watcher)
+        Watcher->ShowTurn(turnNumber, activePlayerName);
+}
+
+void TComputerPlayer::ShowDice(int first, int second, int event) {
+    if (Watcher)
+        Watcher->ShowDice(first, second, event);
+}
+
+void TComputerPlayer::ReportBarbarianAttack(TBarbarianReport report, const std::string& saviours) {
+    if (Watcher)
+        Watcher->ReportBarbarianAttack(report, saviours);
+}
+
+} // namespace kelvo::bot

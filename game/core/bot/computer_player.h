@@ -1,0 +1,99 @@
+#pragma once
+// A computer player: the user-interface port of one program, answered by a planner instead of a
+// person. Every question of the game is answered at once; what the prompt asks for is done later,
+// when the owner calls Act(), through the same board commands a person's clicks go through, so
+// every move passes the rules' checks and travels as the player's own messages would.
+//
+// Acting inside a notification would re-enter the session that is applying a message, so the
+// notifications only note that there may be something to do. The owner calls Act() whenever no
+// message is being applied (after its event loop has handled the network, say) until it returns
+// false.
+
+#include "engine/board_commands.h"
+#include "ports/game_ui.h"
+
+#include <optional>
+#include <utility>
+
+namespace kelvo::bot {
+
+class TComputerPlayer : public TGameUi {
+public:
+    // At most this many commands in one turn of its own; then the turn ends, whatever is left.
+    static constexpr int MaxActionsPerTurn = 40;
+    static constexpr int MaxExchangesPerTurn = 4;
+
+    // `watcher`, when given, is told everything that is shown (log, prompts, messages, dice, ...)
+    // but asked nothing.
+    explicit TComputerPlayer(TGameUi* watcher = nullptr) : Watcher(watcher) {}
+
+    // The game and the table it plays at; the game must hold this player as its port.
+    void Attach(TGame& game, TBoardCommands& commands, TTrade& trade);
+
+    // One command, when the prompt asks for one. False when there is nothing to do until the
+    // next message arrives.
+    bool Act();
+    bool GameOver() const { return Over; }
+    // The commands it has given, for measuring and for the owner's curiosity.
+    int ActionCount() const { return Actions; }
+
+    void AddLogLine(const std::string& text) override;
+    void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) override;
+    void PlaySound(TEventSound sound) override;
+    void SetCommand(const std::string& prompt) override;
+    void SetButtons(int mask) override;
+    void RedrawBoard() override;
+    void RedrawTile(TPoint tile) override;
+    void HighlightAction(TPoint pixel) override;
+    void RepaintPlayers() override;
+    void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& question) override;
+    bool AskOkCancel(const std::string& text) override;
+    TResourceCounts ChooseResources(const TResourceRequest& request) override;
+    int ChooseVictim(const std::vector<int>& seats) override;
+    TCardChoice ChooseCard(const TCardRequest& request) override;
+    std::array<int, 2> ChooseDice() override;
+    bool AskShip() override;
+    void ShowTurn(int turnNumber, const std::string& activePlayerName) override;
+    void ShowDice(int first, int second, int event) override;
+    void ShowGameOver() override;
+    void ReportBarbarianAttack(TBarbarianReport report, const std::string& saviours) override;
+    TDeckKind ChooseProgressDeck() override;
+    void OpenTradeWindow(TTrade& trade) override;
+    void ShowBankDialog(TBankExchange& bank) override;
+
+private:
+    // A build the player is saving for: the menu item, where, and its price.
+    struct TGoal {
+        TBuildItem Item = TBuildItem::Road;
+        THover Where;
+        TResourceCounts Price{};
+    };
+
+    bool Step();
+    bool BuildingStep();
+    void EndTurn();
+    bool Click(const THover& hover);
+    // The item of the build menu opened at `where`, when the menu enables it.
+    bool RunItem(TBuildItem item, const THover& where);
+    bool DeclineTrade();
+    bool BuildExtra();
+    std::optional<TGoal> Target() const;
+    std::optional<std::pair<int, int>> UsefulExchange(const std::vector<TBankItem>& items) const;
+    const TPlayer& Me() const { return Game->Player(Game->LocalPlayer); }
+    bool OwnTurn() const { return Game->IsLocal(Game->ActivePlayer); }
+
+    TGameUi* Watcher;
+    TGame* Game = nullptr;
+    TBoardCommands* Commands = nullptr;
+    TTrade* Trade = nullptr;
+    bool Pending = false;
+    bool Over = false;
+    int Actions = 0;
+    // The turn the counters below belong to: its number and active seat.
+    std::pair<int, int> CountedTurn{-1, -1};
+    int TurnActions = 0;
+    int TurnExchanges = 0;
+};
+
+} // namespace kelvo::bot
