@@ -271,7 +271,7 @@ TResourceCounts TComputerPlayer::ChooseResources(const TResourceRequest& request
             if (request.Bound && chosen[k] >= (*request.Bound)[k])
                 continue;
             const int held = hand[k] + (giving ? -chosen[k] : chosen[k]);
-            const int score = giving ? held : (need[k] - held) * 100 - held;
+            const int score = giving ? held : std::max(0, need[k] - held) * 100 - held;
             if (best < 0 || score > bestScore) {
                 best = kind;
                 bestScore = score;

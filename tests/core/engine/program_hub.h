@@ -3,6 +3,7 @@
 // host relays, every frame is delivered in the order it was sent, and a test may cut a program
 // off or hold its reports back. The real TCP path is covered by the network tests.
 
+#include "bot/computer_player.h"
 #include "engine/actions.h"
 #include "engine/barbarians.h"
 #include "engine/digest.h"
@@ -22,8 +23,10 @@ namespace kelvo::test {
 
 class TProgramHub;
 
+// A computer's program is played by its computer player, which passes everything it is shown on to
+// the recording port.
 struct THubProgram : TNetworkPort {
-    THubProgram(TProgramHub& hub, int index, TTurnHooks hooks);
+    THubProgram(TProgramHub& hub, int index, TTurnHooks hooks, bool computer);
 
     void SendGameMessage(std::vector<std::uint8_t> frame, unsigned route, const std::string& onlyTo) override;
     void DisconnectClient(const std::string&) override {}
@@ -35,7 +38,8 @@ struct THubProgram : TNetworkPort {
     bool Connected = true;
     TRandom Random;
     TRecordingUi Ui;
-    TGame Game{Random, Ui};
+    bot::TComputerPlayer Computer{&Ui};
+    TGame Game;
     TGameSession Session{Game, *this};
     TTurns Turns;
     TActions Actions{Session};
@@ -46,13 +50,13 @@ struct THubProgram : TNetworkPort {
 class TProgramHub {
 public:
     // Program 0 hosts; program k sits at 127.0.0.(k + 1) and takes seat k.
-    explicit TProgramHub(int programs, TTurnHooks hooks = {}) {
+    explicit TProgramHub(int programs, TTurnHooks hooks = {}, bool computers = false) {
         static const char* const names[] = {"Anna", "Bert", "Cleo", "Dirk"};
         TSeats seats{};
         for (int k = 0; k < programs; ++k)
             seats[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(k), names[k], Address(k)};
         for (int k = 0; k < programs; ++k) {
-            auto& program = *Programs.emplace_back(std::make_unique<THubProgram>(*this, k, hooks));
+            auto& program = *Programs.emplace_back(std::make_unique<THubProgram>(*this, k, hooks, computers));
             NewMap(program.Game);
             program.Session.PlayMode = k == 0 ? pmHost : pmClient;
             program.Session.LocalAddress = Address(k);
@@ -144,8 +148,9 @@ inline TTurnHooks WithKnights(TTurnHooks hooks, TKnights& knights, TBarbarians& 
     return hooks;
 }
 
-inline THubProgram::THubProgram(TProgramHub& hub, int index, TTurnHooks hooks)
+inline THubProgram::THubProgram(TProgramHub& hub, int index, TTurnHooks hooks, bool computer)
     : Hub(hub), Index(index), Random(1000 + static_cast<std::uint64_t>(index)),
+      Game(Random, computer ? static_cast<TGameUi&>(Computer) : Ui),
       Turns(Session, WithKnights(std::move(hooks), Knights, Barbarians)) {}
 
 inline void THubProgram::SendGameMessage(std::vector<std::uint8_t> frame, unsigned route,

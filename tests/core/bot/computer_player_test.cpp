@@ -1,0 +1,103 @@
+// Computer players: whole games at one table on each shipped map, played only through the board
+// commands with every copy equal after each command, and the answers a computer gives to the
+// game's questions.
+
+#include "computer_table.h"
+
+#include "rules/resource_requests.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kelvo::test {
+namespace {
+
+struct TTableCase {
+    const char* Map;
+    int Players;
+    int MaxScore;
+};
+
+class ComputerTableTest : public testing::TestWithParam<TTableCase> {};
+
+TEST_P(ComputerTableTest, ComputersPlayToTheWinnerWithEveryCopyEqual) {
+    const TTableCase& c = GetParam();
+    TComputerTable table(c.Map, c.Players, c.MaxScore);
+    int unequalAfter = 0;
+    const int commands = table.Play(5000, [&, count = 0]() mutable {
+        ++count;
+        unequalAfter = table.CopiesEqual() ? 0 : count;
+        return unequalAfter == 0;
+    });
+    ASSERT_EQ(unequalAfter, 0) << "copies differ after command " << unequalAfter;
+    const TGame& game = table[0].Game;
+    ASSERT_TRUE(table.Over()) << "stuck after " << commands << " commands at \""
+                              << table[game.ActivePlayer].Game.CommandText << "\" in turn "
+                              << game.TurnNumber;
+    EXPECT_EQ(std::ranges::count_if(game.Players, [](const TPlayer& p) { return p.IsWinner; }), 1);
+    const auto winner = std::ranges::find_if(game.Players, [](const TPlayer& p) { return p.IsWinner; });
+    EXPECT_GE(winner->Score, c.MaxScore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, ComputerTableTest,
+                         testing::Values(TTableCase{"plain.map", 4, 10}, TTableCase{"isles.map", 4, 10},
+                                         TTableCase{"veldrane.map", 3, 8}),
+                         [](const testing::TestParamInfo<TTableCase>& info) {
+                             const std::string file = info.param.Map;
+                             return file.substr(0, file.find('.'));
+                         });
+
+// Before anybody has built, the next build is a settlement.
+struct TResourceCase {
+    const char* What;
+    TResourceRequest (*Request)(const TGame& game);
+    TResourceCounts Hand;
+    TResourceCounts Chosen;
+};
+
+constexpr int Seat = 0;
+constexpr int Rich = 1; // holds only ore
+
+TEST(ComputerAnswerTest, ResourcesGivenAreTheMostPlentifulAndResourcesTakenWhatTheNextBuildLacks) {
+    const TResourceCase cases[] = {
+        {"robber discard",
+         [](const TGame& game) { return RobberDiscardRequest(game, 4); },
+         {0, 5, 1, 3, 0, 1},
+         {0, 3, 0, 1, 0, 0}},
+        {"gold for what a settlement lacks",
+         [](const TGame&) { return GoldRequest(2); },
+         {0, 0, 0, 1, 0, 2},
+         {0, 1, 1, 0, 0, 0}},
+        {"gold beyond the settlement, to the fewest held",
+         [](const TGame&) { return GoldRequest(5); },
+         {0, 0, 0, 1, 0, 2},
+         {0, 2, 2, 0, 1, 0}},
+        {"the master trader takes only what the victim holds",
+         [](const TGame& game) { return MasterTraderRequest(game, Rich, 2); },
+         {},
+         {0, 0, 0, 0, 0, 2}},
+    };
+    TComputerTable table("plain.map", 3, 10);
+    for (const TResourceCase& c : cases) {
+        table.OnEveryCopy([&](TGame& game) {
+            game.Player(Seat).Resources = c.Hand;
+            game.Player(Rich).Resources = {0, 0, 0, 0, 0, 3};
+        });
+        const TGame& game = table[Seat].Game;
+        EXPECT_EQ(table.Computer(Seat).ChooseResources(c.Request(game)), c.Chosen) << c.What;
+    }
+}
+
+TEST(ComputerAnswerTest, TheVictimIsThePlayerWithTheMostResources) {
+    TComputerTable table("plain.map", 3, 10);
+    table.OnEveryCopy([&](TGame& game) {
+        game.Player(1).Resources = {0, 1, 1, 0, 0, 0};
+        game.Player(2).Resources = {0, 0, 0, 3, 0, 0};
+    });
+    EXPECT_EQ(table.Computer(Seat).ChooseVictim({1, 2}), 2);
+    EXPECT_EQ(table.Computer(Seat).ChooseVictim({1}), 1);
+}
+
+} // namespace
+} // namespace kelvo::test

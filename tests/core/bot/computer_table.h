@@ -1,0 +1,69 @@
+#pragma once
+// Computer players at one table on the in-process hub, on a shipped map that the host has dealt,
+// each program with the board commands a person's table has.
+
+#include "core/engine/program_hub.h"
+#include "engine/board_commands.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo::test {
+
+class TComputerTable : public TProgramHub {
+public:
+    TComputerTable(const std::string& mapFile, int players, int maxScore) : TProgramHub(players, {}, true) {
+        TMap map;
+        if (!LoadMap(map, std::string(TV_MAPS_DIR) + "/" + mapFile).Ok)
+            throw std::runtime_error("cannot load " + mapFile);
+        map.GameRules.MaxScore = static_cast<std::uint8_t>(maxScore);
+        DealBoard(map, (*this)[0].Random);
+        OnEveryCopy([&](TGame& game) { static_cast<TMap&>(game) = map; });
+        for (int k = 0; k < Count(); ++k) {
+            THubProgram& program = (*this)[k];
+            Trades.push_back(std::make_unique<TTrade>(program.Session));
+            Chats.push_back(std::make_unique<TChat>(program.Session));
+            Commands.push_back(std::make_unique<TBoardCommands>(
+                program.Session, program.Turns, program.Actions, program.Knights, program.Barbarians,
+                *Trades.back(), *Chats.back()));
+            program.Computer.Attach(program.Game, *Commands.back(), *Trades.back());
+        }
+        StartGame();
+    }
+
+    bot::TComputerPlayer& Computer(int program) { return (*this)[program].Computer; }
+
+    bool Over() {
+        for (int k = 0; k < Count(); ++k)
+            if (!Computer(k).GameOver())
+                return false;
+        return true;
+    }
+
+    // The computers take turns at acting, each until it has nothing to do, until the game is over,
+    // nobody acts any more or `maxCommands` commands are given. `afterEach` runs after every
+    // command once its frames are delivered; false from it stops the game. Returns the commands.
+    template <typename TAfterEach> int Play(int maxCommands, TAfterEach afterEach) {
+        int commands = 0;
+        for (bool acted = true; acted && !Over() && commands < maxCommands;) {
+            acted = false;
+            for (int k = 0; k < Count(); ++k)
+                while (commands < maxCommands && Computer(k).Act()) {
+                    Run();
+                    ++commands;
+                    acted = true;
+                    if (!afterEach())
+                        return commands;
+                }
+        }
+        return commands;
+    }
+
+private:
+    std::vector<std::unique_ptr<TTrade>> Trades;
+    std::vector<std::unique_ptr<TChat>> Chats;
+    std::vector<std::unique_ptr<TBoardCommands>> Commands;
+};
+
+} // namespace kelvo::test
