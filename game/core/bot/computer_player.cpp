@@ -157,7 +157,7 @@ bool TComputerPlayer::BuildExtra() {
     if (!Game->GameRules.VeldraneRules)
         return false;
     for (const TBuildItem item : {TBuildItem::Science, TBuildItem::Trade, TBuildItem::Politics})
-        if (RunItem(item, OnCorner(NoPoint)))
+        if (RunItem(item, THover{}))
             return true;
     const int me = Game->LocalPlayer;
     const auto walls =
@@ -340,7 +340,6 @@ void TComputerPlayer::SetButtons(int mask) {
 }
 
 void TComputerPlayer::OpenTradeWindow(TTrade& trade) {
-    Pending = true;
     if (Watcher)
         Watcher->OpenTradeWindow(trade);
 }
@@ -381,7 +380,9 @@ void TComputerPlayer::HighlightAction(TPoint pixel) {
         Watcher->HighlightAction(pixel);
 }
 
+// Every applied message ends here: a trade offer, say, may want an answer without a new prompt.
 void TComputerPlayer::RepaintPlayers() {
+    Pending = true;
     if (Watcher)
         Watcher->RepaintPlayers();
 }

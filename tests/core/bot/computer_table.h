@@ -33,6 +33,7 @@ public:
     }
 
     bot::TComputerPlayer& Computer(int program) { return (*this)[program].Computer; }
+    TTrade& Trade(int program) { return *Trades.at(static_cast<std::size_t>(program)); }
 
     bool Over() {
         for (int k = 0; k < Count(); ++k)
