@@ -87,7 +87,8 @@ bool Reached(const TGame& game, int p, TPoint corner) {
 
 int TilePips(const TTile& tile) {
     const int number = tile.Number & 15;
-    if (tile.Kind < tkGold || number < 2 || number > 12 || number == 7)
+    // A tile not yet discovered tells its seat nothing, whatever this copy holds for it.
+    if (!tile.Visible || tile.Kind < tkGold || number < 2 || number > 12 || number == 7)
         return 0;
     return 6 - std::abs(7 - number);
 }

@@ -14,7 +14,7 @@ namespace kelvo::bot {
 using TCornerCheck = std::function<bool(TPoint corner)>;
 using TSideCheck = std::function<bool(TPoint a, TPoint b)>;
 
-// The dice weight of a producing tile's number: 5 for a 6 or 8, down to 1 for a 2 or 12.
+// The dice weight of a visible producing tile's number: 5 for a 6 or 8, down to 1 for a 2 or 12.
 int TilePips(const TTile& tile);
 // The dice weight of the tiles around a corner.
 int CornerPips(const TGame& game, TPoint corner);

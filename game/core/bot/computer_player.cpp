@@ -13,7 +13,7 @@ namespace {
 THover OnCorner(TPoint corner) {
     return {NoPoint, {corner, NoPoint}};
 }
-THover OnSide(const TSide& side) {
+THover OnSide(TSide side) {
     return {NoPoint, {side.Corner1, side.Corner2}};
 }
 THover OnTile(TPoint tile) {
@@ -61,10 +61,8 @@ bool TComputerPlayer::Act() {
     }
     const bool acted = Step();
     Pending = acted;
-    if (acted) {
-        ++Actions;
-        TurnActions += OwnTurn() ? 1 : 0;
-    }
+    if (acted && OwnTurn())
+        ++TurnActions;
     return acted;
 }
 
@@ -87,27 +85,26 @@ bool TComputerPlayer::Step() {
     if (prompt == SetupSettlementPrompt || prompt == SetupCityPrompt) {
         const auto corner = BestCorner(
             *Game, [&](TPoint c) { return ValidateSettlement(*Game, me, c, NoResources).Accepted; });
-        return corner ? Click(OnCorner(*corner)) : (EndTurn(), true);
+        return ClickOrEndTurn(corner, OnCorner);
     }
     if (prompt == SetupRoutePrompt) {
         const auto side = BestRoute(*Game, me, Game->GameRules.ShipsAllowed, [&](TPoint a, TPoint b) {
             return ValidateRoad(*Game, me, a, b, NoResources).Accepted ||
                    ValidateShip(*Game, me, a, b, NoResources).Accepted;
         });
-        return side ? Click(OnSide(*side)) : (EndTurn(), true);
+        return ClickOrEndTurn(side, OnSide);
     }
     if (Game->TurnNumber >= 3 && !Game->DiceThrown && (Game->ButtonMask & cbDice) != 0) {
         Commands->ThrowDice();
         return true;
     }
     if (prompt == RobberPrompt || prompt == BishopPrompt) {
-        const auto tile = BestRobberTile(*Game, me);
-        return tile ? Click(OnTile(*tile)) : (EndTurn(), true);
+        return ClickOrEndTurn(BestRobberTile(*Game, me), OnTile);
     }
     if (prompt == MetropolisPrompt) {
         const auto city =
             BestCorner(*Game, [&](TPoint c) { return ValidateMetropolisCity(*Game, me, c).Accepted; });
-        return city ? Click(OnCorner(*city)) : (EndTurn(), true);
+        return ClickOrEndTurn(city, OnCorner);
     }
     if (prompt == EndOfTurnPrompt)
         return BuildingStep();
@@ -124,6 +121,14 @@ void TComputerPlayer::EndTurn() {
 
 bool TComputerPlayer::Click(const THover& hover) {
     Commands->Click(hover);
+    return true;
+}
+
+template <typename TPlace>
+bool TComputerPlayer::ClickOrEndTurn(const std::optional<TPlace>& place, THover (*at)(TPlace)) {
+    if (place)
+        return Click(at(*place));
+    EndTurn();
     return true;
 }
 

@@ -34,8 +34,6 @@ public:
     // next message arrives.
     bool Act();
     bool GameOver() const { return Over; }
-    // The commands it has given, for measuring and for the owner's curiosity.
-    int ActionCount() const { return Actions; }
 
     void AddLogLine(const std::string& text) override;
     void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) override;
@@ -74,6 +72,8 @@ private:
     bool BuildingStep();
     void EndTurn();
     bool Click(const THover& hover);
+    // Where the rules leave nothing to click, the turn ends rather than wait for ever.
+    template <typename TPlace> bool ClickOrEndTurn(const std::optional<TPlace>& place, THover (*at)(TPlace));
     // The item of the build menu opened at `where`, when the menu enables it.
     bool RunItem(TBuildItem item, const THover& where);
     bool DeclineTrade();
@@ -89,7 +89,6 @@ private:
     TTrade* Trade = nullptr;
     bool Pending = false;
     bool Over = false;
-    int Actions = 0;
     // The turn the counters below belong to: its number and active seat.
     std::pair<int, int> CountedTurn{-1, -1};
     int TurnActions = 0;
