@@ -3,6 +3,7 @@
 #include "bot/board_sense.h"
 #include "rules/bank.h"
 #include "rules/build_checks.h"
+#include "rules/knights.h"
 
 #include <algorithm>
 
@@ -75,6 +76,13 @@ bool TComputerPlayer::Step() {
         const auto city =
             BestCorner(*Game, [&](TPoint c) { return ValidateBarbarianCity(*Game, me, c).Accepted; });
         return city && Click(OnCorner(*city));
+    }
+    if (prompt == DrivenPrompt) {
+        const TPoint origin = Game->KnightOrigin;
+        const auto corner = BestCorner(*Game, [&](TPoint c) {
+            return c != origin && ValidateRelocation(*Game, me, origin, c).Accepted;
+        });
+        return corner && Click(OnCorner(*corner));
     }
     if (!OwnTurn() || prompt == WaitPrompt || prompt == NotYourTurnPrompt || TurnActions > MaxActionsPerTurn)
         return false;

@@ -19,7 +19,6 @@ constexpr char DiplomatPrompt[] = "Remove any open-ended road or ship";
 constexpr char TurncoatPlacePrompt[] = "Turncoat: Select where to place the turncoat.";
 constexpr char TurncoatRemovePrompt[] = "Turncoat: Select a knight to remove from the board.";
 constexpr char IntriguePrompt[] = "Select an opponents knight to drive away.";
-constexpr char DrivenPrompt[] = "Your knight has been driven. Select new place for this knight";
 constexpr char MoveKnightPrompt[] = "Select new place for this knight";
 constexpr char SabotagePrompt[] = "Select an enemy's city to pillage";
 constexpr char CheatText[] = "I am cheating !";

@@ -13,7 +13,6 @@ namespace kelvo {
 
 namespace {
 
-constexpr char DrivenPrompt[] = "Your knight has been driven. Select new place for this knight";
 constexpr int CodeMask = 7;
 
 const std::string& Name(const TGame& game, int seat) {

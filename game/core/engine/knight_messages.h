@@ -8,6 +8,9 @@
 
 namespace kelvo {
 
+// The owner of a driven knight is asked where it goes.
+inline constexpr char DrivenPrompt[] = "Your knight has been driven. Select new place for this knight";
+
 class TKnights {
 public:
     // Registers the knight message's handler.

@@ -127,5 +127,39 @@ TEST(ComputerAnswerTest, AnOfferToTradeIsAnsweredWithNoWay) {
     EXPECT_TRUE(table.CopiesEqual());
 }
 
+TEST(ComputerAnswerTest, ADrivenKnightIsPlacedAgainByItsComputer) {
+    constexpr int Anna = 0, Bert = 1;
+    constexpr TPoint AnnasKnight{8, 3}, BertsKnight{10, 3};
+    TComputerTable table("veldrane.map", 3, 10);
+    table.PlayToNormalTurn();
+    // Anna's roads run along row 3 to Bert's knight; his roads lead off it to two free corners.
+    table.OnEveryCopy([&](TGame& game) {
+        for (int x = 7; x < 12; ++x)
+            AddRoute(game.Routes, {x, 3}, {x + 1, 3}, Anna, false);
+        AddRoute(game.Routes, BertsKnight, {10, 2}, Bert, false);
+        AddRoute(game.Routes, {10, 2}, {11, 2}, Bert, false);
+        AddRoute(game.Routes, {11, 2}, {12, 2}, Bert, false);
+        game.Corners[AnnasKnight] = {.Piece = cpKnight2Active, .Owner = Anna, .KnightSlot = 3};
+        game.Player(Anna).Knights[2] = {.Placed = true, .Active = true};
+        game.Corners[BertsKnight] = {.Piece = cpKnight1Active, .Owner = Bert, .KnightSlot = 1};
+        game.Player(Bert).Knights[0] = {.Placed = true, .Active = true};
+    });
+    table[Anna].Knights.ChooseKnightToMove(AnnasKnight);
+    table[Anna].Knights.MoveKnightTo(BertsKnight);
+    table.Run();
+    ASSERT_EQ(table[Bert].Game.CommandText, DrivenPrompt);
+    while (table.Computer(Bert).Act())
+        table.Run();
+    ASSERT_TRUE(table.CopiesEqual());
+    const TGame& game = table[Anna].Game;
+    EXPECT_TRUE(game.PendingRelocations.empty());
+    int bertsKnights = 0;
+    for (int x = 0; x < PlayableCornerColumns; ++x)
+        for (int y = 0; y < PlayableCornerRows; ++y)
+            bertsKnights += game.Corners[{x, y}].Owner == Bert && IsKnight(game.Corners[{x, y}].Piece);
+    EXPECT_EQ(bertsKnights, 1);
+    EXPECT_EQ(table[Anna].Game.CommandText, EndOfTurnPrompt) << "Anna's turn goes on";
+}
+
 } // namespace
 } // namespace kelvo::test
