@@ -173,6 +173,20 @@ std::optional<TPoint> BestRobberTile(const TGame& game, int p) {
     return best ? best : anyAccepted;
 }
 
+std::optional<TPoint> WeakestKnight(const TGame& game, int p) {
+    std::optional<TPoint> weakest;
+    int weakestSlot = KnightSlotCount + 1;
+    for (int x = 0; x < PlayableCornerColumns; ++x)
+        for (int y = 0; y < PlayableCornerRows; ++y) {
+            const TCorner& corner = game.Corners[{x, y}];
+            if (IsKnight(corner.Piece) && corner.Owner == p && corner.KnightSlot < weakestSlot) {
+                weakest = TPoint{x, y};
+                weakestSlot = corner.KnightSlot;
+            }
+        }
+    return weakest;
+}
+
 int SumYield(const TGame& game, int p, int sum) {
     int yield = 0;
     for (const TPoint tile : PlayableTiles()) {

@@ -33,6 +33,9 @@ std::optional<TSide> BestRoute(const TGame& game, int p, bool ships, const TSide
 // none from p; with no such tile, the first one the rules accept at all.
 std::optional<TPoint> BestRobberTile(const TGame& game, int p);
 
+// p's weakest knight on the board, the first in grid order among equals.
+std::optional<TPoint> WeakestKnight(const TGame& game, int p);
+
 // p's yield of a dice sum: one for each settlement and two for each city next to a tile with it.
 int SumYield(const TGame& game, int p, int sum);
 

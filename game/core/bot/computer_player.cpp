@@ -84,6 +84,10 @@ bool TComputerPlayer::Step() {
         });
         return corner && Click(OnCorner(*corner));
     }
+    if (prompt == TurncoatRemovePrompt) {
+        const auto knight = WeakestKnight(*Game, me);
+        return knight && Click(OnCorner(*knight));
+    }
     if (!OwnTurn() || prompt == WaitPrompt || prompt == NotYourTurnPrompt || TurnActions > MaxActionsPerTurn)
         return false;
     if (TurnActions == MaxActionsPerTurn) {

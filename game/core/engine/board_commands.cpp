@@ -17,7 +17,6 @@ constexpr char FirstSwapPrompt[] = "Select the first number you want to swap..."
 constexpr char SecondSwapPrompt[] = "Select the second number you want to swap";
 constexpr char DiplomatPrompt[] = "Remove any open-ended road or ship";
 constexpr char TurncoatPlacePrompt[] = "Turncoat: Select where to place the turncoat.";
-constexpr char TurncoatRemovePrompt[] = "Turncoat: Select a knight to remove from the board.";
 constexpr char IntriguePrompt[] = "Select an opponents knight to drive away.";
 constexpr char MoveKnightPrompt[] = "Select new place for this knight";
 constexpr char SabotagePrompt[] = "Select an enemy's city to pillage";

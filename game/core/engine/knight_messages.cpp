@@ -346,7 +346,7 @@ void TKnights::OnTurncoatChoose(int victim) {
     }
     Game.TurncoatVictim = victim;
     if (Game.IsLocal(victim))
-        Game.SetCommand("Turncoat: Select a knight to remove from the board.");
+        Game.SetCommand(TurncoatRemovePrompt);
     else if (Game.IsLocal(Game.ActivePlayer))
         Game.SetCommand(WaitPrompt);
 }

@@ -8,8 +8,9 @@
 
 namespace kelvo {
 
-// The owner of a driven knight is asked where it goes.
+// The owner of a driven knight is asked where it goes; the Turncoat's victim which knight it gives up.
 inline constexpr char DrivenPrompt[] = "Your knight has been driven. Select new place for this knight";
+inline constexpr char TurncoatRemovePrompt[] = "Turncoat: Select a knight to remove from the board.";
 
 class TKnights {
 public:

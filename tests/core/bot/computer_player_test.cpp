@@ -127,12 +127,12 @@ TEST(ComputerAnswerTest, AnOfferToTradeIsAnsweredWithNoWay) {
     EXPECT_TRUE(table.CopiesEqual());
 }
 
-TEST(ComputerAnswerTest, ADrivenKnightIsPlacedAgainByItsComputer) {
-    constexpr int Anna = 0, Bert = 1;
-    constexpr TPoint AnnasKnight{8, 3}, BertsKnight{10, 3};
-    TComputerTable table("veldrane.map", 3, 10);
+constexpr int Anna = 0, Bert = 1;
+constexpr TPoint AnnasKnight{8, 3}, BertsKnight{10, 3};
+
+// Anna's turn, her roads along row 3 to Bert's knight; his roads lead off it to two free corners.
+void KnightsMeet(TComputerTable& table) {
     table.PlayToNormalTurn();
-    // Anna's roads run along row 3 to Bert's knight; his roads lead off it to two free corners.
     table.OnEveryCopy([&](TGame& game) {
         for (int x = 7; x < 12; ++x)
             AddRoute(game.Routes, {x, 3}, {x + 1, 3}, Anna, false);
@@ -144,6 +144,19 @@ TEST(ComputerAnswerTest, ADrivenKnightIsPlacedAgainByItsComputer) {
         game.Corners[BertsKnight] = {.Piece = cpKnight1Active, .Owner = Bert, .KnightSlot = 1};
         game.Player(Bert).Knights[0] = {.Placed = true, .Active = true};
     });
+}
+
+int KnightsOf(const TGame& game, int seat) {
+    int knights = 0;
+    for (int x = 0; x < PlayableCornerColumns; ++x)
+        for (int y = 0; y < PlayableCornerRows; ++y)
+            knights += game.Corners[{x, y}].Owner == seat && IsKnight(game.Corners[{x, y}].Piece);
+    return knights;
+}
+
+TEST(ComputerAnswerTest, ADrivenKnightIsPlacedAgainByItsComputer) {
+    TComputerTable table("veldrane.map", 3, 10);
+    KnightsMeet(table);
     table[Anna].Knights.ChooseKnightToMove(AnnasKnight);
     table[Anna].Knights.MoveKnightTo(BertsKnight);
     table.Run();
@@ -153,12 +166,28 @@ TEST(ComputerAnswerTest, ADrivenKnightIsPlacedAgainByItsComputer) {
     ASSERT_TRUE(table.CopiesEqual());
     const TGame& game = table[Anna].Game;
     EXPECT_TRUE(game.PendingRelocations.empty());
-    int bertsKnights = 0;
-    for (int x = 0; x < PlayableCornerColumns; ++x)
-        for (int y = 0; y < PlayableCornerRows; ++y)
-            bertsKnights += game.Corners[{x, y}].Owner == Bert && IsKnight(game.Corners[{x, y}].Piece);
-    EXPECT_EQ(bertsKnights, 1);
+    EXPECT_EQ(KnightsOf(game, Bert), 1);
     EXPECT_EQ(table[Anna].Game.CommandText, EndOfTurnPrompt) << "Anna's turn goes on";
+}
+
+TEST(ComputerAnswerTest, ATurncoatsVictimGivesUpItsWeakestKnight) {
+    TComputerTable table("veldrane.map", 3, 10);
+    KnightsMeet(table);
+    constexpr TPoint Strong{12, 2};
+    table.OnEveryCopy([&](TGame& game) {
+        game.Corners[Strong] = {.Piece = cpKnight2Active, .Owner = Bert, .KnightSlot = 3};
+        game.Player(Bert).Knights[2] = {.Placed = true, .Active = true};
+    });
+    ASSERT_TRUE(table[Anna].Knights.ChooseTurncoatVictim().Accepted);
+    table.Run();
+    ASSERT_EQ(table[Bert].Game.CommandText, TurncoatRemovePrompt);
+    while (table.Computer(Bert).Act())
+        table.Run();
+    ASSERT_TRUE(table.CopiesEqual());
+    const TGame& game = table[Anna].Game;
+    EXPECT_EQ(game.Corners[BertsKnight], TCorner{});
+    EXPECT_EQ(game.Corners[Strong].Owner, Bert);
+    EXPECT_EQ(game.TurncoatVictim, -1);
 }
 
 } // namespace
