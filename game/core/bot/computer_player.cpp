@@ -247,7 +247,7 @@ TComputerPlayer::UsefulExchange(const std::vector<TBankItem>& items) const {
     return std::pair{pay, receive};
 }
 
-// ---- Trading with other players is not part of its play: it says "no way" at once.
+// ---- It does not trade with other players: an offer gets "no way" at once.
 
 bool TComputerPlayer::DeclineTrade() {
     const TTradeWindow* window = Trade ? Trade->Window() : nullptr;
