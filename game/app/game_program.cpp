@@ -224,6 +224,10 @@ void TGameProgram::OpenGame() {
     connect(Board, &TfrmBoard::Closed, this, &TGameProgram::CloseGame);
     Board->SetCommands(Network->Commands);
     GameState->AutoDice = BoardOptions.AutoDice;
+    connect(Board->mnuScherm, &QAction::triggered, this, [this] {
+        Network->Commands.ConfessCheat();
+        ShowOptions();
+    });
     connect(Board->mnuAutoDice, &QAction::toggled, this, [this](bool on) { GameState->AutoDice = on; });
     Board->show();
     Network->Turns.StartGame();

@@ -6,11 +6,13 @@
 #include "app/board_window.h"
 #include "app/main_menu.h"
 #include "app/player_panel.h"
+#include "app/special_dialogs.h"
 #include "app/statistics_window.h"
 #include "engine/digest.h"
 #include "model/map_file.h"
 #include "program_support.h"
 #include "rules/build_checks.h"
+#include "rules/resource_requests.h"
 #include "rules/robber.h"
 #include "rules/routes.h"
 #include "support/qt_app.h"
@@ -245,6 +247,24 @@ TEST_F(BoardGameTest, ThreeProgramsPlayTheSetUpRoundsOnTablesThatShowTheSameGame
     EXPECT_TRUE(WaitFor([&] { return Anna.Program->Game().ActivePlayer != firstPlayer; }));
     ASSERT_TRUE(Alike());
     EXPECT_FALSE(first.PrepareBuildMenu()) << "no menu outside one's turn";
+}
+
+TEST_F(BoardGameTest, TheHostLeavingEndsADialogThatDemandsAChoice) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    TMessageBoxAnswerer answerer;
+    bool dialogWasOpen = false;
+    std::optional<TResourceCounts> chosen;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(50, [&] {
+            const auto* dialog = Bert.Program->BoardWindow()->findChild<TfrmResources*>();
+            dialogWasOpen = dialog && dialog->isVisible();
+            Anna.Program->BoardWindow()->close();
+        });
+        chosen = Bert.Program->Game().Ui.ChooseResources(GoldRequest(3));
+    });
+    ASSERT_TRUE(WaitFor([&] { return Bert.Program->BoardWindow() == nullptr && chosen.has_value(); }));
+    EXPECT_TRUE(dialogWasOpen);
+    EXPECT_TRUE(Bert.Program->MainMenu()->isVisible());
 }
 
 TEST_F(BoardGameTest, TheHostLeavingClosesTheOtherTablesAlsoWhileADialogIsOpen) {

@@ -378,7 +378,7 @@ void TBoardCommands::RunBuildItem(TBuildItem item) {
 
 // ---- The command bar.
 
-void TBoardCommands::Announce() {
+void TBoardCommands::ConfessCheat() {
     Chat.Send(CheatText);
 }
 
@@ -396,7 +396,7 @@ void TBoardCommands::ThrowDice(const std::string& typed) {
     }
     if (!Game.IsLocal(Game.ActivePlayer) || Game.DiceThrown)
         return;
-    Announce();
+    ConfessCheat();
     Turns.SubmitDice((*dice)[0], (*dice)[1], (*dice)[2]);
 }
 
@@ -467,7 +467,7 @@ bool TBoardCommands::Escape() {
 }
 
 void TBoardCommands::ReceiveGold() {
-    Announce();
+    ConfessCheat();
     const TResourceCounts gold = ChooseGold(Game, 5);
     Session.Broadcast(TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), gold},
                       tfFreeChoice);

@@ -91,6 +91,8 @@ public:
     bool Escape();
     // The test aid "Receive gold".
     void ReceiveGold();
+    // Every test aid first tells the others in the chat.
+    void ConfessCheat();
 
 private:
     void BuildSetupSettlement(const THover& hover);
@@ -101,7 +103,6 @@ private:
     bool Aimed(const THover& hover, TRefusalSound sound = TRefusalSound::Error);
     // What the player still owed as the turn ends is finished or given up, and said.
     void SettleOwedPlacement();
-    void Announce(); // the test aids' confession
     TVerdict CheckItem(TBuildItem item, const THover& hover) const;
     TResourceCounts ImprovementPrice(int track) const;
     TResourceCounts CityPrice() const;
