@@ -317,7 +317,7 @@ void TfrmBoard::BuildOptionsMenu(bool testMode) {
     connect(mnuHilightYieldingTiles, &QAction::toggled, this, &TfrmBoard::RenderBoard);
 
     mnuGameRules = ppmOptions->addAction(QStringLiteral("Game rules"));
-    connect(mnuGameRules, &QAction::triggered, this, &TfrmBoard::ShowRules);
+    connect(mnuGameRules, &QAction::triggered, this, [this] { ShowRules(); });
     mnuDiceStatistics = ppmOptions->addAction(QStringLiteral("Dice statistics"));
     connect(mnuDiceStatistics, &QAction::triggered, this, &TfrmBoard::ShowStatistics);
 
@@ -506,11 +506,14 @@ void TfrmBoard::contextMenuEvent(QContextMenuEvent* event) {
 
 // The rules in force, beside the board and without holding it up; it closes when the player looks
 // back at the board.
-void TfrmBoard::ShowRules() {
+void TfrmBoard::ShowRules(bool atGameStart) {
     auto* view = new TfrmGameRules(this);
     view->ShowRules(Game.GameRules);
     view->MakeViewOnly();
-    view->show();
+    if (atGameStart)
+        view->open();
+    else
+        view->show();
 }
 
 // Dialogs still open belong to a game that is over: they end first, so that nothing they return

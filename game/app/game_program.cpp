@@ -232,6 +232,7 @@ void TGameProgram::OpenGame() {
     Board->show();
     Network->Turns.StartGame();
     Board->OpenGame();
+    Board->ShowRules(true);
 }
 
 // The players stay in the game until the next one seats its own: a handler that opened a dialog

@@ -4,6 +4,7 @@
 
 #include "app/board_canvas.h"
 #include "app/board_window.h"
+#include "app/game_rules_dialog.h"
 #include "app/main_menu.h"
 #include "app/player_panel.h"
 #include "app/special_dialogs.h"
@@ -196,6 +197,9 @@ TEST_F(BoardGameTest, ThreeProgramsPlayTheSetUpRoundsOnTablesThatShowTheSameGame
                   QStringLiteral("Tolvaren - %1")
                       .arg(QString::fromStdString(game.Player(game.LocalPlayer).PlayerName)));
         EXPECT_EQ(board.PlayerPanels().size(), 3u);
+        const auto* rules = board.findChild<TfrmGameRules*>();
+        ASSERT_TRUE(rules && rules->isVisible()) << "the rules are shown as the game opens";
+        EXPECT_TRUE(rules->isModal());
     }
     ASSERT_TRUE(Alike());
     for (int turn = 0; turn < 6; ++turn)
