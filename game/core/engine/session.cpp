@@ -106,4 +106,9 @@ void TGameSession::PassOnNow() {
     Network.SendGameMessage(Handling.back().Frame, Transmit);
 }
 
+void TGameSession::PassOnInstead(const TGameMessage& message) {
+    if (!Handling.empty() && !Handling.back().PassedOn)
+        Handling.back().Frame = EncodeMessage(message);
+}
+
 } // namespace kelvo
