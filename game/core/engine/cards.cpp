@@ -206,7 +206,7 @@ TCard TCards::DrawnCard(const TCardMessage& message) {
         throw TSyncError("The " + DeckName(card) + " deck holds no cards.");
     TCardMessage drawn = message;
     drawn.CardNumber = static_cast<std::uint8_t>(card.Number);
-    Session.PassOnInstead({Session.LocalAddress, 0, drawn});
+    Session.PassOnInstead(drawn);
     return card;
 }
 
