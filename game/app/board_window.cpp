@@ -230,6 +230,15 @@ void TfrmBoard::SetCommands(TBoardCommands& commands) {
     connect(btBuild, &QPushButton::clicked, this,
             [this] { ShowBuildMenu(btBuild->mapToGlobal(QPoint(0, btBuild->height()))); });
     connect(mnuReceiveGold, &QAction::triggered, this, [this] { Commands->ReceiveGold(); });
+    // The submenus' items arrive here too: each knows its deck and card.
+    connect(mnuReceiveCard, &QMenu::triggered, this, [this](QAction* item) {
+        if (item == mnuReceiveAllCards)
+            Commands->ReceiveAllCards();
+        else if (const QPoint card = item->data().toPoint(); !item->data().isNull())
+            Commands->ReceiveCard(card.x(), card.y());
+    });
+    connect(btPlayCard, &QPushButton::clicked, this, [this] { Commands->PlayCard(); });
+    connect(btBuyCard, &QPushButton::clicked, this, [this] { Commands->BuyCard(); });
     btBuild->setEnabled(true);
 }
 
@@ -327,7 +336,7 @@ void TfrmBoard::BuildOptionsMenu(bool testMode) {
         QMenu* cards =
             mnuReceiveCard->addMenu(FromWire(std::string(DeckNames[static_cast<std::size_t>(deck)])));
         for (int card = 1; card <= CardDescriptions().CardKindCount(deck); ++card)
-            cards->addAction(FromWire(CardDescriptions().At(deck, card).Name));
+            cards->addAction(FromWire(CardDescriptions().At(deck, card).Name))->setData(QPoint(deck, card));
     }
     mnuReceiveAllCards = mnuReceiveCard->addAction(QStringLiteral("All"));
     mnuScherm = ppmOptions->addAction(QStringLiteral("scherm"));

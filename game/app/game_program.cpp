@@ -225,7 +225,7 @@ void TGameProgram::OpenGame() {
     Board->SetCommands(Network->Commands);
     GameState->AutoDice = BoardOptions.AutoDice;
     connect(Board->mnuScherm, &QAction::triggered, this, [this] {
-        Network->Commands.ConfessCheat();
+        Network->Chat.ConfessCheat();
         ShowOptions();
     });
     connect(Board->mnuAutoDice, &QAction::toggled, this, [this](bool on) { GameState->AutoDice = on; });

@@ -26,7 +26,7 @@ class ShippedMapTest : public testing::TestWithParam<TShippedMap> {
 protected:
     TMap Load() {
         TMap map;
-        const TFileResult loaded = LoadMap(map, std::string(TV_MAPS_DIR) + "/" + GetParam().File);
+        const TFileResult loaded = LoadMapForPlay(map, std::string(TV_MAPS_DIR) + "/" + GetParam().File);
         EXPECT_TRUE(loaded.Ok) << loaded.Message;
         return map;
     }

@@ -6,6 +6,7 @@
 
 #include "engine/actions.h"
 #include "engine/barbarians.h"
+#include "engine/cards.h"
 #include "engine/chat.h"
 #include "engine/commands.h"
 #include "engine/knight_messages.h"
@@ -70,7 +71,7 @@ struct TBuildMenu {
 class TBoardCommands {
 public:
     TBoardCommands(TGameSession& session, TTurns& turns, TActions& actions, TKnights& knights,
-                   TBarbarians& barbarians, TTrade& trade, TChat& chat);
+                   TBarbarians& barbarians, TTrade& trade, TChat& chat, TCards& cards);
 
     // A left click on the board, as the prompt asks.
     void Click(const THover& hover);
@@ -91,8 +92,11 @@ public:
     bool Escape();
     // The test aid "Receive gold".
     void ReceiveGold();
-    // Every test aid first tells the others in the chat.
-    void ConfessCheat();
+    // "B&uy Card", "&Play Card" and the test aids that give cards.
+    void BuyCard();
+    void PlayCard();
+    void ReceiveCard(int deck, int number);
+    void ReceiveAllCards();
 
 private:
     void BuildSetupSettlement(const THover& hover);
@@ -119,6 +123,7 @@ private:
     TBarbarians& Barbarians;
     TTrade& Trade;
     TChat& Chat;
+    TCards& Cards;
     THover MenuHover;
 };
 
