@@ -138,6 +138,24 @@ TEST(CardRulesTest, ExactlyThreeCardsAreVictoryCardsAndTheTableKnowsThirtyCards)
     EXPECT_EQ(CardName(card::ScienceRoadBuilding), "Road building");
 }
 
+TEST(CardRulesTest, AGiftIsTwoResourcesOrAllOfFewer) {
+    struct TCase {
+        TResourceCounts Hand;
+        int Gift;
+    };
+    //                     -  gr br wd wl or pa cl co
+    const TCase cases[] = {{{0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+                           {{0, 0, 0, 0, 0, 1, 0, 0, 0}, 1},
+                           {{0, 0, 0, 0, 0, 0, 0, 0, 1}, 1},
+                           {{0, 0, 0, 0, 0, 0, 1, 1, 0}, 2},
+                           {{0, 4, 0, 0, 0, 0, 0, 0, 0}, 2}};
+    for (const TCase& c : cases) {
+        TPlayer giver;
+        giver.Resources = c.Hand;
+        EXPECT_EQ(GiftCount(giver), c.Gift);
+    }
+}
+
 TEST(CardRulesTest, ASlotNamesOnlyACardStillInTheHand) {
     TPlayer player;
     player.AddCard({dkScience, 6, 0, 1}, false);
