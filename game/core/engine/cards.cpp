@@ -33,10 +33,6 @@ int ChosenKind(const TResourceCounts& chosen) {
     return rkNothing;
 }
 
-int ResourceTotal(const TPlayer& player) {
-    return CountResources(player.Resources);
-}
-
 // A message names a card in a hand by its slot; the slot must hold that very card, not yet played.
 TCard RequireCardInSlot(const TGame& game, int owner, int slot, TCard named) {
     RequireSeat(game, owner);
@@ -354,7 +350,7 @@ void TCards::Wedding(int player) {
     const int local = Game.LocalPlayer;
     if (!Game.IsSeat(local) || local == player || Game.Player(local).Score <= Game.Player(player).Score)
         return;
-    const int amount = std::min(2, ResourceTotal(Game.Player(local)));
+    const int amount = GiftCount(Game.Player(local));
     Game.Ui.PlaySound(soDiscardResources);
     const TResourceCounts gift = Game.Ui.ChooseResources(WeddingRequest(Game, Name(Game, player), amount));
     Session.Broadcast(
@@ -426,7 +422,7 @@ void TCards::MasterTrader() {
     const int victim = Game.Ui.ChooseVictim(candidates);
     if (std::ranges::find(candidates, victim) == candidates.end())
         return;
-    const int amount = std::min(2, ResourceTotal(Game.Player(victim)));
+    const int amount = GiftCount(Game.Player(victim));
     Take(victim, Game.Ui.ChooseResources(MasterTraderRequest(Game, victim, amount)));
 }
 

@@ -3,6 +3,7 @@
 #include "rules/board_lookup.h"
 #include "rules/build_checks.h"
 #include "rules/knights.h"
+#include "rules/production.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -118,6 +119,10 @@ bool HasReachableEnemyKnight(const TGame& game, int p) {
         return std::ranges::any_of(CornerNeighbours(c),
                                    [&](TPoint n) { return FindRoute(game.Routes, c, n) == p; });
     });
+}
+
+int GiftCount(const TPlayer& giver) {
+    return std::min(2, CountResources(giver.Resources));
 }
 
 bool PlayKnight(TGame& game, int p) {

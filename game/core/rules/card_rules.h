@@ -72,6 +72,9 @@ TVerdict CheckCardPrecondition(const TGame& game, int p, TCard card);
 // Whether another player has a knight on a corner where one of p's roads or ships ends.
 bool HasReachableEnemyKnight(const TGame& game, int p);
 
+// What a wedding guest gives and the Master Trader takes: two resources, or all when fewer.
+int GiftCount(const TPlayer& giver);
+
 // The Knight card played by p: the largest army moves when p now has played more knights than
 // anybody else and more than two. True when p holds it by this card.
 bool PlayKnight(TGame& game, int p);

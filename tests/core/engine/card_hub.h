@@ -1,5 +1,5 @@
 #pragma once
-// Programs of one game with the cards in play: every program runs the card part, its chat and the
+// Programs of one game with the cards in play: every program runs its cards, its chat and the
 // turn hooks by which the cards take part in the turns. Program k plays seat k; program 0 hosts.
 
 #include "engine/cards.h"
