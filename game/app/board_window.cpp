@@ -230,6 +230,15 @@ void TfrmBoard::SetCommands(TBoardCommands& commands) {
     connect(btBuild, &QPushButton::clicked, this,
             [this] { ShowBuildMenu(btBuild->mapToGlobal(QPoint(0, btBuild->height()))); });
     connect(mnuReceiveGold, &QAction::triggered, this, [this] { Commands->ReceiveGold(); });
+    // The submenus' items arrive here too: each knows its deck and card.
+    connect(mnuReceiveCard, &QMenu::triggered, this, [this](QAction* item) {
+        if (item == mnuReceiveAllCards)
+            Commands->ReceiveAllCards();
+        else if (const QPoint card = item->data().toPoint(); !item->data().isNull())
+            Commands->ReceiveCard(card.x(), card.y());
+    });
+    connect(btPlayCard, &QPushButton::clicked, this, [this] { Commands->PlayCard(); });
+    connect(btBuyCard, &QPushButton::clicked, this, [this] { Commands->BuyCard(); });
     btBuild->setEnabled(true);
 }
 
@@ -317,7 +326,7 @@ void TfrmBoard::BuildOptionsMenu(bool testMode) {
     connect(mnuHilightYieldingTiles, &QAction::toggled, this, &TfrmBoard::RenderBoard);
 
     mnuGameRules = ppmOptions->addAction(QStringLiteral("Game rules"));
-    connect(mnuGameRules, &QAction::triggered, this, &TfrmBoard::ShowRules);
+    connect(mnuGameRules, &QAction::triggered, this, [this] { ShowRules(); });
     mnuDiceStatistics = ppmOptions->addAction(QStringLiteral("Dice statistics"));
     connect(mnuDiceStatistics, &QAction::triggered, this, &TfrmBoard::ShowStatistics);
 
@@ -327,7 +336,7 @@ void TfrmBoard::BuildOptionsMenu(bool testMode) {
         QMenu* cards =
             mnuReceiveCard->addMenu(FromWire(std::string(DeckNames[static_cast<std::size_t>(deck)])));
         for (int card = 1; card <= CardDescriptions().CardKindCount(deck); ++card)
-            cards->addAction(FromWire(CardDescriptions().At(deck, card).Name));
+            cards->addAction(FromWire(CardDescriptions().At(deck, card).Name))->setData(QPoint(deck, card));
     }
     mnuReceiveAllCards = mnuReceiveCard->addAction(QStringLiteral("All"));
     mnuScherm = ppmOptions->addAction(QStringLiteral("scherm"));
@@ -506,11 +515,14 @@ void TfrmBoard::contextMenuEvent(QContextMenuEvent* event) {
 
 // The rules in force, beside the board and without holding it up; it closes when the player looks
 // back at the board.
-void TfrmBoard::ShowRules() {
+void TfrmBoard::ShowRules(bool atGameStart) {
     auto* view = new TfrmGameRules(this);
     view->ShowRules(Game.GameRules);
     view->MakeViewOnly();
-    view->show();
+    if (atGameStart)
+        view->open();
+    else
+        view->show();
 }
 
 // Dialogs still open belong to a game that is over: they end first, so that nothing they return

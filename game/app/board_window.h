@@ -65,8 +65,9 @@ public:
     // The game-over window, shown without waiting; its sound.
     void ShowGameOver();
     void ShowStatistics();
-    // The rules in force, read-only.
-    void ShowRules();
+    // The rules in force, read-only; as the game opens, the table waits until the player has seen
+    // them (the window is modal without holding up the messages).
+    void ShowRules(bool atGameStart = false);
 
     // The game's commands: from now on the board, the buttons and the keys play through them.
     void SetCommands(TBoardCommands& commands);

@@ -224,10 +224,15 @@ void TGameProgram::OpenGame() {
     connect(Board, &TfrmBoard::Closed, this, &TGameProgram::CloseGame);
     Board->SetCommands(Network->Commands);
     GameState->AutoDice = BoardOptions.AutoDice;
+    connect(Board->mnuScherm, &QAction::triggered, this, [this] {
+        Network->Chat.ConfessCheat();
+        ShowOptions();
+    });
     connect(Board->mnuAutoDice, &QAction::toggled, this, [this](bool on) { GameState->AutoDice = on; });
     Board->show();
     Network->Turns.StartGame();
     Board->OpenGame();
+    Board->ShowRules(true);
 }
 
 // The players stay in the game until the next one seats its own: a handler that opened a dialog

@@ -133,10 +133,12 @@ void TfrmGameRules::MakeViewOnly() {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-// Only a view closes when the player looks away; an editable dialog keeps the player's edits.
+// Only the view from the menu closes when the player looks away: an editable dialog keeps the
+// player's edits, and the rules shown as a game opens wait until the player closes them.
 void TfrmGameRules::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && ReadOnly && isVisible() && !isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && ReadOnly && !isModal() && isVisible() &&
+        !isActiveWindow())
         reject();
 }
 

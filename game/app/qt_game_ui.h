@@ -55,6 +55,7 @@ public:
     // Trading; in qt_game_ui_trade.cpp.
     void OpenTradeWindow(TTrade& trade) override;
     void ShowBankDialog(TBankExchange& bank) override;
+    void OpenTradingPort(TTradingPort& port) override;
 
 private:
     QWidget* Owner() const;

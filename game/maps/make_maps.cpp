@@ -108,7 +108,8 @@ bool MakePlain(const std::string& folder, const char* file, const char* descript
     Place(editor, {4, 4}, tkDesert, 0);
     PlaceHarbors(editor, 0, 9, 3);
     map.GameRules.Description = description;
-    map.GameRules.MinPlayers = 3;
+    // Two friends alone can play too.
+    map.GameRules.MinPlayers = 2;
     map.GameRules.MaxPlayers = 4;
     map.GameRules.VeldraneRules = veldrane;
     map.GameRules.MaxScore = veldrane ? 13 : 10;

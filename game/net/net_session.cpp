@@ -18,10 +18,10 @@ template <typename F> void TNetSession::Guarded(F&& step) {
     }
 }
 
-// The knights and the barbarians take part in the turns, and so does an open trade session: a
-// player who leaves has choices settled and is out of the trade.
+// The knights, the barbarians and the cards take part in the turns, and so does an open trade
+// session: a player who leaves has choices settled and is out of the trade.
 TTurnHooks TNetSession::Hooks() {
-    TTurnHooks hooks = KnightHooks(Knights, Barbarians);
+    TTurnHooks hooks = CardHooks(Cards, KnightHooks(Knights, Barbarians));
     hooks.DealApplied = [this](TGameSession&) { Trade.ClearOffers(); };
     hooks.PlayerLeft = [this, settle = hooks.PlayerLeft](TGameSession& session, int seat) {
         settle(session, seat);
@@ -37,7 +37,8 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
       }),
       Session(game, Transport), Lobby(Session, *this), Turns(Session, Hooks()), Chat(Session),
       Actions(Session), Knights(Session), Barbarians(Session, Turns), Trade(Session),
-      Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat), Game(game),
+      Cards(Session, Actions, Knights, Chat),
+      Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat, Cards), Game(game),
       Pinned(pinnedAddress) {
     // Until the front end opens a board window with it, the game starts here.
     Lobby.GameStarts = [this] { Turns.StartGame(); };

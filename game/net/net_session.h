@@ -1,11 +1,12 @@
 #pragma once
 // One program's place in a network game: the TCP transport, the game session that applies every
-// message, the lobby, the chat, the turn sequence, the actions, knights, barbarians and trading of
+// message, the lobby, the chat, the turn sequence, the actions, knights, barbarians, trading and cards of
 // the game it starts, wired together. A program is a TGame and one of these.
 
 #include "engine/actions.h"
 #include "engine/barbarians.h"
 #include "engine/board_commands.h"
+#include "engine/cards.h"
 #include "engine/chat.h"
 #include "engine/lobby.h"
 #include "engine/session.h"
@@ -35,6 +36,7 @@ public:
     TKnights Knights;
     TBarbarians Barbarians;
     TTrade Trade;
+    TCards Cards;
     TBoardCommands Commands;
 
     // The lobby and any game are over: every connection closes and no network game remains.

@@ -4,20 +4,27 @@
 
 #include "app/board_canvas.h"
 #include "app/board_window.h"
+#include "app/game_rules_dialog.h"
 #include "app/main_menu.h"
 #include "app/player_panel.h"
+#include "app/special_dialogs.h"
 #include "app/statistics_window.h"
 #include "engine/digest.h"
 #include "model/map_file.h"
 #include "program_support.h"
 #include "rules/build_checks.h"
+#include "rules/resource_requests.h"
+#include "rules/robber.h"
+#include "rules/routes.h"
 #include "support/qt_app.h"
 #include "support/recording_ui.h"
 #include "support/screenshot.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -144,26 +151,40 @@ protected:
         ASSERT_TRUE(Alike());
     }
 
+    // A click of the player's mouse on the board, at a board pixel.
+    static void ClickBoard(TfrmBoard& board, TPoint pixel, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF at = board.PaintBox1->WidgetPoint(QPointF(pixel.X, pixel.Y));
+        QTest::mouseClick(board.PaintBox1, button, Qt::NoModifier, at.toPoint());
+    }
+    static TPoint Middle(TPoint a, TPoint b) {
+        const TPoint pa = CornerPixel(a), pb = CornerPixel(b);
+        return {(pa.X + pb.X) / 2, (pa.Y + pb.Y) / 2};
+    }
+
+    // The active player places a settlement and a road with the mouse, which ends the turn.
     void PlaceSetUpPieces() {
         TGameProgram& actor = Active();
+        TfrmBoard& board = *actor.BoardWindow();
         const TGame& game = actor.Game();
         const int p = game.LocalPlayer;
-        ASSERT_EQ(actor.BoardWindow()->CommandText(), "Build settlement");
+        ASSERT_EQ(board.CommandText(), "Build settlement");
         std::optional<TPoint> corner;
         for (int x = 0; x < PlayableCornerColumns && !corner; ++x)
             for (int y = 0; y < PlayableCornerRows && !corner; ++y)
                 if (ValidateSettlement(game, p, {x, y}, NoResources).Accepted)
                     corner = TPoint{x, y};
         ASSERT_TRUE(corner);
-        Build(actor, cpSettlement, *corner);
+        ClickBoard(board, CornerPixel(*corner));
+        ASSERT_TRUE(Alike());
+        ASSERT_EQ(board.CommandText(), "Build road");
         std::optional<TSide> road;
         for (TPoint b : CornerNeighbours(*corner))
             if (!road && IsPlayableCorner(b) && ValidateRoad(game, p, *corner, b, NoResources).Accepted)
                 road = TSide{*corner, b};
         ASSERT_TRUE(road);
-        Build(actor, cpRoad, road->Corner1, road->Corner2);
-        actor.Net().Turns.EndTurn();
+        ClickBoard(board, Middle(road->Corner1, road->Corner2));
         ASSERT_TRUE(Alike());
+        EXPECT_EQ(FindRoute(game.Routes, road->Corner1, road->Corner2), p);
     }
 };
 
@@ -176,6 +197,9 @@ TEST_F(BoardGameTest, ThreeProgramsPlayTheSetUpRoundsOnTablesThatShowTheSameGame
                   QStringLiteral("Tolvaren - %1")
                       .arg(QString::fromStdString(game.Player(game.LocalPlayer).PlayerName)));
         EXPECT_EQ(board.PlayerPanels().size(), 3u);
+        const auto* rules = board.findChild<TfrmGameRules*>();
+        ASSERT_TRUE(rules && rules->isVisible()) << "the rules are shown as the game opens";
+        EXPECT_TRUE(rules->isModal());
     }
     ASSERT_TRUE(Alike());
     for (int turn = 0; turn < 6; ++turn)
@@ -191,6 +215,60 @@ TEST_F(BoardGameTest, ThreeProgramsPlayTheSetUpRoundsOnTablesThatShowTheSameGame
             EXPECT_EQ(panel->lbScore->text(), "Score: 2");
     }
     test::SaveScreenshot(first, QStringLiteral("board_game_after_set_up"));
+
+    // The first normal turn with the buttons: the dice, then the end of the turn.
+    const int firstPlayer = Active().Game().LocalPlayer;
+    QTest::mouseClick(first.btThrowDice, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        return first.CommandText() == QLatin1String(ClickEndOfTurn) || first.CommandText() == "Place robber";
+    }));
+    if (first.CommandText() == "Place robber") {
+        // A tile that asks nothing and robs nobody.
+        const TGame& game = Active().Game();
+        const auto tiles = PlayableTiles();
+        const auto quiet = std::ranges::find_if(tiles, [&](TPoint tile) {
+            const TRobberPlaceVerdict place = ValidateRobberPlace(game, tile);
+            return place.Verdict.Accepted && place.Question.empty() &&
+                   VictimCandidates(game, game.LocalPlayer, tile).empty();
+        });
+        ClickBoard(first, TileCentre(*quiet));
+    }
+    ASSERT_TRUE(WaitFor([&] { return first.CommandText() == QLatin1String(ClickEndOfTurn); }));
+    EXPECT_TRUE(first.btEndTurn->isEnabled());
+    EXPECT_FALSE(first.btThrowDice->isEnabled());
+    // Pointing at a side shows its two corners and the menu offers what may be built there.
+    const int local = Active().Game().LocalPlayer;
+    const TRoutePiece& own = *std::ranges::find(Active().Game().Routes, local, &TRoutePiece::Owner);
+    first.MoveHover(Middle(own.Corner1, own.Corner2));
+    EXPECT_EQ(first.PaintBox1->HoverCorners()[0] == NoPoint, false);
+    EXPECT_EQ(first.PaintBox1->HoverCorners()[1] == NoPoint, false);
+    EXPECT_TRUE(first.PrepareBuildMenu()) << "the build menu opens at building time";
+    first.ppmBuildOptions->popup(first.mapToGlobal(QPoint(100, 100)));
+    test::SaveScreenshot(*first.ppmBuildOptions, QStringLiteral("board_build_menu"));
+    first.ppmBuildOptions->hide();
+    test::SaveScreenshot(first, QStringLiteral("board_hover_on_a_side"));
+    QTest::mouseClick(first.btEndTurn, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return Anna.Program->Game().ActivePlayer != firstPlayer; }));
+    ASSERT_TRUE(Alike());
+    EXPECT_FALSE(first.PrepareBuildMenu()) << "no menu outside one's turn";
+}
+
+TEST_F(BoardGameTest, TheHostLeavingEndsADialogThatDemandsAChoice) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    TMessageBoxAnswerer answerer;
+    bool dialogWasOpen = false;
+    std::optional<TResourceCounts> chosen;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(50, [&] {
+            const auto* dialog = Bert.Program->BoardWindow()->findChild<TfrmResources*>();
+            dialogWasOpen = dialog && dialog->isVisible();
+            Anna.Program->BoardWindow()->close();
+        });
+        chosen = Bert.Program->Game().Ui.ChooseResources(GoldRequest(3));
+    });
+    ASSERT_TRUE(WaitFor([&] { return Bert.Program->BoardWindow() == nullptr && chosen.has_value(); }));
+    EXPECT_TRUE(dialogWasOpen);
+    EXPECT_TRUE(Bert.Program->MainMenu()->isVisible());
 }
 
 TEST_F(BoardGameTest, TheHostLeavingClosesTheOtherTablesAlsoWhileADialogIsOpen) {

@@ -26,7 +26,7 @@ class ShippedMapTest : public testing::TestWithParam<TShippedMap> {
 protected:
     TMap Load() {
         TMap map;
-        const TFileResult loaded = LoadMap(map, std::string(TV_MAPS_DIR) + "/" + GetParam().File);
+        const TFileResult loaded = LoadMapForPlay(map, std::string(TV_MAPS_DIR) + "/" + GetParam().File);
         EXPECT_TRUE(loaded.Ok) << loaded.Message;
         return map;
     }
@@ -72,10 +72,10 @@ TEST_P(ShippedMapTest, StartsAGameForAsManyAsItIsMadeFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, ShippedMapTest,
-    testing::Values(TShippedMap{"plain.map", "Kelvo", 3, 4, 9, false, false},
+    testing::Values(TShippedMap{"plain.map", "Kelvo", 2, 4, 9, false, false},
                     TShippedMap{"large.map", "Kelvo for five or six", 5, 6, 11, false, false},
                     TShippedMap{"isles.map", "Kelvo isles", 3, 4, 7, true, false},
-                    TShippedMap{"veldrane.map", "Kelvo with Veldrane", 3, 4, 9, false, true}),
+                    TShippedMap{"veldrane.map", "Kelvo with Veldrane", 2, 4, 9, false, true}),
     [](const testing::TestParamInfo<TShippedMap>& info) {
         return std::string(info.param.File).substr(0, std::string(info.param.File).find('.'));
     });

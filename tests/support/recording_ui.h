@@ -114,6 +114,8 @@ private:
 public:
     int TradeWindowsOpened = 0;
     void OpenTradeWindow(TTrade&) override { ++TradeWindowsOpened; }
+    int TradingPortsOpened = 0;
+    void OpenTradingPort(TTradingPort&) override { ++TradingPortsOpened; }
 
     // Each bank dialog keeps its entries and confirms the scripted (pay, receive) choices in turn
     // until one is accepted; when the script runs out it is cancelled.

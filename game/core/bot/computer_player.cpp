@@ -165,8 +165,16 @@ bool TComputerPlayer::BuildingStep() {
     }
     if (BuildExtra())
         return true;
-    EndTurn();
+    // The turn cannot end while the hand holds too many cards.
+    if (OverCardLimit())
+        Commands->PlayCard();
+    else
+        EndTurn();
     return true;
+}
+
+bool TComputerPlayer::OverCardLimit() const {
+    return Game->GameRules.VeldraneRules && Me().CountCards(true) > Game->GameRules.MaxCardsInHand;
 }
 
 // The Veldrane builds, only from what is left over: an improvement, city walls, a knight.
@@ -308,14 +316,18 @@ int TComputerPlayer::ChooseVictim(const std::vector<int>& seats) {
     return richest == seats.end() ? -1 : *richest;
 }
 
-// A forced card dialog cannot be left: the first card still in hand is discarded where the rules
-// offer that, else played. Otherwise no card is played.
+// It plays no cards. Only a hand over its limit makes it part with one: the forced dialog's one
+// button discards the first card still in hand, and in its own turn of a Veldrane game it
+// discards that card by choice.
 TCardChoice TComputerPlayer::ChooseCard(const TCardRequest& request) {
-    if (!request.Forced || !request.Owner)
+    if (!request.Owner)
+        return {};
+    const bool overLimit = request.VeldraneRules && request.LocalIsActive && OverCardLimit();
+    if (!request.Forced && !overLimit)
         return {};
     for (int slot = 0; slot < request.Owner->CardCount; ++slot)
         if (request.Owner->Cards[static_cast<std::size_t>(slot)].Played == 0)
-            return {request.VeldraneRules ? TCardAction::Discard : TCardAction::Play, slot};
+            return {request.Forced ? TCardAction::Play : TCardAction::Discard, slot};
     return {};
 }
 
@@ -359,6 +371,12 @@ void TComputerPlayer::SetButtons(int mask) {
 void TComputerPlayer::OpenTradeWindow(TTrade& trade) {
     if (Watcher)
         Watcher->OpenTradeWindow(trade);
+}
+
+// It plays no cards, so no Trading port of its own ever opens; the watcher sees it all the same.
+void TComputerPlayer::OpenTradingPort(TTradingPort& port) {
+    if (Watcher)
+        Watcher->OpenTradingPort(port);
 }
 
 void TComputerPlayer::ShowGameOver() {

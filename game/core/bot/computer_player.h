@@ -59,6 +59,7 @@ public:
     TDeckKind ChooseProgressDeck() override;
     void OpenTradeWindow(TTrade& trade) override;
     void ShowBankDialog(TBankExchange& bank) override;
+    void OpenTradingPort(TTradingPort& port) override;
 
 private:
     // A build the player is saving for: the menu item, where, and its price.
@@ -78,6 +79,7 @@ private:
     bool RunItem(TBuildItem item, const THover& where);
     bool DeclineTrade();
     bool BuildExtra();
+    bool OverCardLimit() const;
     std::optional<TGoal> Target() const;
     std::optional<std::pair<int, int>> UsefulExchange(const std::vector<TBankItem>& items) const;
     const TPlayer& Me() const { return Game->Player(Game->LocalPlayer); }

@@ -4,6 +4,7 @@
 #include "rules/apply_builds.h"
 #include "rules/board_lookup.h"
 #include "rules/build_checks.h"
+#include "rules/knights.h"
 #include "rules/routes.h"
 
 #include <algorithm>
@@ -40,20 +41,6 @@ std::pair<int, int> CountStrengths(TGame& game) {
             }
         }
     return {barbarians, knights};
-}
-
-// After every attack, whatever its outcome, every knight on the board rests.
-void DeactivateKnights(TGame& game) {
-    for (TCorner& corner : game.Corners.All()) {
-        const int knight = KnightSlotAt(corner);
-        if (!IsKnight(corner.Piece) || !game.IsSeat(corner.Owner) || knight == 0)
-            continue;
-        TKnightSlot& slot = game.Player(corner.Owner).Knights[static_cast<std::size_t>(knight - 1)];
-        slot.Active = false;
-        slot.UsedThisTurn = false;
-        corner.Piece = static_cast<TCornerPiece>(cpKnight1 + 2 * (KnightSlotStrength(knight) - 1));
-    }
-    game.Ui.RedrawBoard();
 }
 
 } // namespace
@@ -108,7 +95,8 @@ bool TBarbarians::BarbarianAttack() {
             Report = TBarbarianReport::SeveralSaviours;
         }
     }
-    DeactivateKnights(Game);
+    // After every attack, whatever its outcome, every knight on the board rests.
+    SetKnightsActive(Game, AllOwners, false);
     return losesCity;
 }
 

@@ -20,7 +20,6 @@ constexpr char TurncoatPlacePrompt[] = "Turncoat: Select where to place the turn
 constexpr char IntriguePrompt[] = "Select an opponents knight to drive away.";
 constexpr char MoveKnightPrompt[] = "Select new place for this knight";
 constexpr char SabotagePrompt[] = "Select an enemy's city to pillage";
-constexpr char CheatText[] = "I am cheating !";
 
 // The event die of typed dice: the picture's letter or its number.
 int TypedEventDie(char c) {
@@ -71,9 +70,9 @@ std::string EndTurnWarning(const std::string& prompt) {
 }
 
 TBoardCommands::TBoardCommands(TGameSession& session, TTurns& turns, TActions& actions, TKnights& knights,
-                               TBarbarians& barbarians, TTrade& trade, TChat& chat)
+                               TBarbarians& barbarians, TTrade& trade, TChat& chat, TCards& cards)
     : Session(session), Game(session.Game), Turns(turns), Actions(actions), Knights(knights),
-      Barbarians(barbarians), Trade(trade), Chat(chat) {}
+      Barbarians(barbarians), Trade(trade), Chat(chat), Cards(cards) {}
 
 // ---- Clicks.
 
@@ -369,10 +368,6 @@ void TBoardCommands::RunBuildItem(TBuildItem item) {
 
 // ---- The command bar.
 
-void TBoardCommands::Announce() {
-    Chat.Send(CheatText);
-}
-
 void TBoardCommands::ThrowDice(const std::string& typed) {
     if (typed.empty()) {
         Turns.ThrowDice();
@@ -387,7 +382,7 @@ void TBoardCommands::ThrowDice(const std::string& typed) {
     }
     if (!Game.IsLocal(Game.ActivePlayer) || Game.DiceThrown)
         return;
-    Announce();
+    Chat.ConfessCheat();
     Turns.SubmitDice((*dice)[0], (*dice)[1], (*dice)[2]);
 }
 
@@ -438,6 +433,22 @@ void TBoardCommands::SettleOwedPlacement() {
         Game.Ui.ShowMessage("Your turn ended before this was done: " + prompt);
 }
 
+void TBoardCommands::BuyCard() {
+    Cards.BuyCard();
+}
+
+void TBoardCommands::PlayCard() {
+    Cards.PlayCard();
+}
+
+void TBoardCommands::ReceiveCard(int deck, int number) {
+    Cards.ReceiveCard(deck, number);
+}
+
+void TBoardCommands::ReceiveAllCards() {
+    Cards.ReceiveAllCards();
+}
+
 void TBoardCommands::OpenBank() {
     Trade.OpenBank();
 }
@@ -458,7 +469,7 @@ bool TBoardCommands::Escape() {
 }
 
 void TBoardCommands::ReceiveGold() {
-    Announce();
+    Chat.ConfessCheat();
     const TResourceCounts gold = ChooseGold(Game, 5);
     Session.Broadcast(TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), gold},
                       tfFreeChoice);

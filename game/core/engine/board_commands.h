@@ -6,6 +6,7 @@
 
 #include "engine/actions.h"
 #include "engine/barbarians.h"
+#include "engine/cards.h"
 #include "engine/chat.h"
 #include "engine/commands.h"
 #include "engine/knight_messages.h"
@@ -79,7 +80,7 @@ struct TBuildMenu {
 class TBoardCommands {
 public:
     TBoardCommands(TGameSession& session, TTurns& turns, TActions& actions, TKnights& knights,
-                   TBarbarians& barbarians, TTrade& trade, TChat& chat);
+                   TBarbarians& barbarians, TTrade& trade, TChat& chat, TCards& cards);
 
     // A left click on the board, as the prompt asks.
     void Click(const THover& hover);
@@ -100,6 +101,11 @@ public:
     bool Escape();
     // The test aid "Receive gold".
     void ReceiveGold();
+    // "B&uy Card", "&Play Card" and the test aids that give cards.
+    void BuyCard();
+    void PlayCard();
+    void ReceiveCard(int deck, int number);
+    void ReceiveAllCards();
 
 private:
     void BuildSetupSettlement(const THover& hover);
@@ -110,7 +116,6 @@ private:
     bool Aimed(const THover& hover, TRefusalSound sound = TRefusalSound::Error);
     // What the player still owed as the turn ends is finished or given up, and said.
     void SettleOwedPlacement();
-    void Announce(); // the test aids' confession
     TVerdict CheckItem(TBuildItem item, const THover& hover) const;
     TResourceCounts ImprovementPrice(int track) const;
     TResourceCounts CityPrice() const;
@@ -127,6 +132,7 @@ private:
     TBarbarians& Barbarians;
     TTrade& Trade;
     TChat& Chat;
+    TCards& Cards;
     THover MenuHover;
 };
 

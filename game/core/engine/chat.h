@@ -19,6 +19,8 @@ public:
     // A line the local player typed. An empty line is not sent. Before a name is taken in the
     // lobby the program's address stands for it.
     void Send(const std::string& text);
+    // Every test aid first tells the others.
+    void ConfessCheat() { Send("I am cheating !"); }
 
 private:
     void OnChat(const TChatMessage& message);

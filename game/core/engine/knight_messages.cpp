@@ -30,10 +30,6 @@ bool IsActiveCode(int code) {
     return (code & KnightActiveBit) != 0;
 }
 
-bool HasKnightOnBoard(const TPlayer& player) {
-    return std::ranges::any_of(player.Knights, [](const TKnightSlot& slot) { return slot.Placed; });
-}
-
 // The card player's free slot for a turncoat: the highest one up to `top` that is not on the board.
 int FreeSlotUpTo(const TPlayer& player, int top) {
     for (int slot = top; slot >= 1; --slot)

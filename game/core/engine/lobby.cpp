@@ -133,7 +133,7 @@ void TLobby::OpenHost(const std::string& lastMap, const std::string& playerName)
     if (!std::filesystem::exists(lastMap, error))
         return;
     // A last map that no longer loads is reported like any map that fails; nothing is playable yet.
-    if (const TFileResult loaded = LoadMap(Game, lastMap); !loaded.Ok) {
+    if (const TFileResult loaded = LoadMapForPlay(Game, lastMap); !loaded.Ok) {
         Game.Ui.ShowMessage(loaded.Message);
         return;
     }
@@ -148,7 +148,7 @@ void TLobby::LoadMapFile(const std::string& fileName) {
         return;
     TViewChange change(*this);
     Shown.MapCaption.clear();
-    if (const TFileResult loaded = LoadMap(Game, fileName); !loaded.Ok) {
+    if (const TFileResult loaded = LoadMapForPlay(Game, fileName); !loaded.Ok) {
         Game.Ui.ShowMessage(loaded.Message);
         return;
     }

@@ -106,4 +106,13 @@ void TGameSession::PassOnNow() {
     Network.SendGameMessage(Handling.back().Frame, Transmit);
 }
 
+void TGameSession::PassOnInstead(TMessagePayload payload) {
+    if (Handling.empty() || Handling.back().PassedOn)
+        return;
+    std::vector<std::uint8_t>& frame = Handling.back().Frame;
+    const TMessageHeader header = DecodeMessageHeader(
+        std::span<const std::uint8_t, MessageHeaderSize>(frame.data(), MessageHeaderSize));
+    frame = EncodeMessage({header.SenderAddress, header.Kind, std::move(payload)});
+}
+
 } // namespace kelvo

@@ -75,6 +75,9 @@ public:
     // reaches the clients before the clean-up it causes), and for one that opens a dialog, during
     // which further frames are handled and must not overtake it; it is then not passed on again.
     void PassOnNow();
+    // For a handler that completes its message on the host (a card it drew): the clients receive
+    // this payload, under the header of the frame as it arrived. Call it before PassOnNow.
+    void PassOnInstead(TMessagePayload payload);
 
     // The seat whose program has this address, or -1.
     int SeatOfAddress(const std::string& address) const;

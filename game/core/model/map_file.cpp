@@ -140,6 +140,20 @@ TFileResult LoadMap(TMap& map, const std::string& fileName) {
     return DecodeMap(image, map);
 }
 
+// The host draws every card a player buys or is dealt; from an empty deck there is none to draw.
+TFileResult LoadMapForPlay(TMap& map, const std::string& fileName) {
+    TMap read;
+    if (TFileResult loaded = LoadMap(read, fileName); !loaded.Ok)
+        return loaded;
+    const bool veldrane = read.GameRules.VeldraneRules;
+    for (int kind = dkDevelopment; kind <= dkScience; ++kind)
+        if ((kind != dkDevelopment) == veldrane && read.Decks[kind].Count == 0)
+            return Failure(std::string(InvalidMapMessage) + " The " +
+                           std::string(DeckNames[static_cast<std::size_t>(kind)]) + " deck holds no cards.");
+    map = std::move(read);
+    return {};
+}
+
 void NewMap(TMap& map) {
     ClearRoutes(map.Routes);
     ResetDecks(map.Decks);

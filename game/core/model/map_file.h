@@ -23,6 +23,8 @@ inline constexpr char InvalidMapMessage[] = "Not a valid map-file.";
 TFileResult SaveMap(TMap& map, const std::string& fileName);
 // Reads the whole file first and changes nothing unless it is a valid map.
 TFileResult LoadMap(TMap& map, const std::string& fileName);
+// The same for a game rather than the editor: the decks its rules deal cards from must hold cards.
+TFileResult LoadMapForPlay(TMap& map, const std::string& fileName);
 void NewMap(TMap& map);
 
 TMapImage EncodeMap(const TMap& map);

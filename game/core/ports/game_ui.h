@@ -18,6 +18,7 @@ namespace kelvo {
 enum class TBarbarianReport { LoseCity, Unharmed, NoCity, OwnSaviour, OtherSaviour, SeveralSaviours };
 class TBankExchange;
 class TTrade;
+class TTradingPort;
 
 // The kinds a resource dialog offers: raw materials (1..5), commodities (6..8) or both.
 enum class TResourceKinds { Raw = 1, Commodities = 2, All = 3 };
@@ -110,6 +111,9 @@ public:
     virtual void OpenTradeWindow(TTrade& trade) = 0;
     // The modal "Bank" dialog of one exchange: its "Ok" confirms through `bank`.
     virtual void ShowBankDialog(TBankExchange& bank) = 0;
+    // The Trading port window of the card just played here. Like the trade window it opens once
+    // the handler has returned, shows the port, subscribes to its changes and hands clicks back.
+    virtual void OpenTradingPort(TTradingPort& port) = 0;
 };
 
 } // namespace kelvo

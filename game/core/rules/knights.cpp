@@ -314,6 +314,26 @@ TCornerCount FreeRouteEnds(const TGame& game, int p, TPoint except) {
     return result;
 }
 
+bool HasKnightOnBoard(const TPlayer& player) {
+    return std::ranges::any_of(player.Knights, [](const TKnightSlot& slot) { return slot.Placed; });
+}
+
+void SetKnightsActive(TGame& game, int owner, bool active) {
+    for (int x = 0; x < PlayableCornerColumns; ++x)
+        for (int y = 0; y < PlayableCornerRows; ++y) {
+            TCorner& corner = game.Corners[{x, y}];
+            const int slot = KnightSlotAt(corner);
+            if (!IsKnight(corner.Piece) || slot == 0 || !game.IsSeat(corner.Owner) ||
+                (owner != AllOwners && corner.Owner != owner))
+                continue;
+            TKnightSlot& knight = game.Player(corner.Owner).Knights[static_cast<std::size_t>(slot - 1)];
+            knight.Active = active;
+            knight.UsedThisTurn = active;
+            corner.Piece = KnightPiece(KnightSlotStrength(slot), active);
+        }
+    game.Ui.RedrawBoard();
+}
+
 std::optional<TBoardKnight> KnightAt(const TGame& game, TPoint corner) {
     const TCorner& c = CornerAt(game.Corners, corner);
     const int slot = KnightSlotAt(c);

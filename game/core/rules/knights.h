@@ -39,6 +39,12 @@ TCornerCount FreeReachableCorners(const TGame& game, int p, TPoint corner);
 // Empty corners without a knight at the ends of p's pieces, each once, never `except`.
 TCornerCount FreeRouteEnds(const TGame& game, int p, TPoint except);
 
+bool HasKnightOnBoard(const TPlayer& player);
+inline constexpr int AllOwners = -1;
+// Every knight of `owner` (or of AllOwners) becomes active and used, or inactive and
+// unused, on its corner and in its owner's slot; the board is redrawn.
+void SetKnightsActive(TGame& game, int owner, bool active);
+
 // A knight as it stands on the board.
 struct TBoardKnight {
     int Owner = -1;

@@ -190,5 +190,20 @@ TEST(ComputerAnswerTest, ATurncoatsVictimGivesUpItsWeakestKnight) {
     EXPECT_EQ(game.TurncoatVictim, -1);
 }
 
+TEST(ComputerAnswerTest, AHandOverTheCardLimitIsCutDownBeforeTheTurnEnds) {
+    TComputerTable table("veldrane.map", 3, 10);
+    table.PlayToNormalTurn();
+    table.OnEveryCopy([](TGame& game) {
+        game.GameRules.MaxCardsInHand = 1;
+        for (int number = 1; number <= 3; ++number)
+            game.Player(Anna).AddCard({dkTrade, static_cast<std::uint8_t>(number), 1, 0}, true);
+    });
+    while (table.Computer(Anna).Act())
+        table.Run();
+    ASSERT_TRUE(table.CopiesEqual());
+    EXPECT_EQ(table[Bert].Game.Player(Anna).CountCards(true), 1);
+    EXPECT_EQ(table[Bert].Game.ActivePlayer, Bert);
+}
+
 } // namespace
 } // namespace kelvo::test

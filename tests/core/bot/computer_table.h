@@ -24,9 +24,11 @@ public:
             THubProgram& program = (*this)[k];
             Trades.push_back(std::make_unique<TTrade>(program.Session));
             Chats.push_back(std::make_unique<TChat>(program.Session));
+            Cards.push_back(
+                std::make_unique<TCards>(program.Session, program.Actions, program.Knights, *Chats.back()));
             Commands.push_back(std::make_unique<TBoardCommands>(
                 program.Session, program.Turns, program.Actions, program.Knights, program.Barbarians,
-                *Trades.back(), *Chats.back()));
+                *Trades.back(), *Chats.back(), *Cards.back()));
             program.Computer.Attach(program.Game, *Commands.back(), *Trades.back());
         }
         StartGame();
@@ -64,6 +66,7 @@ public:
 private:
     std::vector<std::unique_ptr<TTrade>> Trades;
     std::vector<std::unique_ptr<TChat>> Chats;
+    std::vector<std::unique_ptr<TCards>> Cards;
     std::vector<std::unique_ptr<TBoardCommands>> Commands;
 };
 

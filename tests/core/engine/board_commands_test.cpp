@@ -47,9 +47,11 @@ struct TCommandHub : TProgramHub {
         for (int k = 0; k < Count(); ++k) {
             Trades.push_back(std::make_unique<TTrade>((*this)[k].Session));
             Chats.push_back(std::make_unique<TChat>((*this)[k].Session));
+            Cards.push_back(std::make_unique<TCards>((*this)[k].Session, (*this)[k].Actions,
+                                                     (*this)[k].Knights, *Chats.back()));
             Commands.push_back(std::make_unique<TBoardCommands>(
                 (*this)[k].Session, (*this)[k].Turns, (*this)[k].Actions, (*this)[k].Knights,
-                (*this)[k].Barbarians, *Trades.back(), *Chats.back()));
+                (*this)[k].Barbarians, *Trades.back(), *Chats.back(), *Cards.back()));
         }
         StartGame();
     }
@@ -86,6 +88,7 @@ struct TCommandHub : TProgramHub {
     }
     std::vector<std::unique_ptr<TTrade>> Trades;
     std::vector<std::unique_ptr<TChat>> Chats;
+    std::vector<std::unique_ptr<TCards>> Cards;
     std::vector<std::unique_ptr<TBoardCommands>> Commands;
 };
 

@@ -97,6 +97,32 @@ protected:
 
 // ---- saving ----
 
+TEST_F(MapFiles, AGameRefusesAMapWhoseRulesDealFromAnEmptyDeck) {
+    struct TCase {
+        bool Veldrane;
+        int EmptyDeck;
+        const char* Refusal; // empty when the map is played
+    };
+    const TCase cases[] = {
+        {false, dkDevelopment, "Not a valid map-file. The Development deck holds no cards."},
+        {false, dkScience, ""},
+        {true, dkDevelopment, ""},
+        {true, dkTrade, "Not a valid map-file. The Trade deck holds no cards."},
+    };
+    for (const TCase& c : cases) {
+        TMap map = sample::IslandMap();
+        map.GameRules.VeldraneRules = c.Veldrane;
+        map.Decks[c.EmptyDeck] = {};
+        const std::string path = Saved(map, "deck.map");
+        TMap loaded;
+        loaded.GameRules.Description = "untouched";
+        const TFileResult result = LoadMapForPlay(loaded, path);
+        EXPECT_EQ(result.Message, c.Refusal) << c.EmptyDeck;
+        EXPECT_EQ(loaded.GameRules.Description == "untouched", !result.Ok) << c.EmptyDeck;
+        EXPECT_TRUE(LoadMap(loaded, path).Ok) << c.EmptyDeck;
+    }
+}
+
 TEST_F(MapFiles, AFreshMapHasTheDocumentedLayout) {
     TMap map;
     NewMap(map);

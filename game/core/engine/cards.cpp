@@ -1,0 +1,451 @@
+#include "engine/cards.h"
+
+#include "engine/commands.h"
+#include "ports/game_ui.h"
+#include "rules/knights.h"
+#include "rules/production.h"
+#include "rules/resource_requests.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelvo {
+
+namespace {
+
+
+const std::string& Name(const TGame& game, int seat) {
+    return game.Player(seat).GetPlayerName();
+}
+
+std::string DeckName(TCard card) {
+    return std::string(DeckNames[static_cast<std::size_t>(card.Deck)]);
+}
+
+// The first kind chosen in a one-piece resource dialog; rkNothing when nothing was.
+int ChosenKind(const TResourceCounts& chosen) {
+    for (int kind = FirstRawMaterial; kind <= LastCommodity; ++kind)
+        if (chosen[static_cast<std::size_t>(kind)] != 0)
+            return kind;
+    return rkNothing;
+}
+
+// A message names a card in a hand by its slot; the slot must hold that very card, not yet played.
+TCard RequireCardInSlot(const TGame& game, int owner, int slot, TCard named) {
+    RequireSeat(game, owner);
+    if (CardInSlot(game.Player(owner), slot) != named)
+        throw TSyncError("Sync Error; there is no such card in the hand of " + Name(game, owner) + ".");
+    return named;
+}
+
+void MarkPlayed(TPlayer& owner, int slot) {
+    THandCard& card = owner.Cards[static_cast<std::size_t>(slot)];
+    card.Played = 1;
+    card.Playable = 0;
+}
+
+} // namespace
+
+TCards::TCards(TGameSession& session, TActions& actions, TKnights& knights, TChat& chat)
+    : Port(session), Session(session), Game(session.Game), Actions(actions), Knights(knights), Chat(chat) {
+    session.Register(TMessageType::mtCard,
+                     [this](const TGameMessage& m, bool) { OnCard(std::get<TCardMessage>(m.Payload)); });
+}
+
+TTurnHooks CardHooks(TCards& cards, TTurnHooks hooks) {
+    hooks.DealProgressCards = [&cards](TGameSession&, int red, int event) {
+        cards.DealProgressCards(red, event);
+    };
+    hooks.ForcedCardDiscard = [&cards](TGameSession&) { cards.DiscardOverHandLimit(); };
+    return hooks;
+}
+
+void TCards::SendCard(std::uint8_t subAction, TCard card, int slot, int other) {
+    Session.Submit(TCardMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::int8_t>(other),
+                                subAction, static_cast<std::uint8_t>(card.Deck),
+                                static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(card.Number)});
+}
+
+void TCards::Take(int giver, const TResourceCounts& counts) {
+    Session.Broadcast(
+        TTransferMessage{static_cast<std::int8_t>(giver), static_cast<std::int8_t>(Game.LocalPlayer), counts},
+        tfPresentOrTheft);
+}
+
+// ---- Commands.
+
+TVerdict TCards::BuyCard() {
+    if (!Game.IsSeat(Game.LocalPlayer) || !Game.IsLocal(Game.ActivePlayer))
+        return TVerdict::Refuse("");
+    TVerdict verdict = ReportRefusal(Game, CheckBuyCard(Game, Game.LocalPlayer));
+    if (!verdict.Accepted)
+        return verdict;
+    Game.SetButtons(Game.ButtonMask & ~cbBuyCard);
+    SendCard(csBuy, {dkDevelopment, CardToBeDrawn});
+    PayToBank(Session, CostDevelopmentCard);
+    return verdict;
+}
+
+TVerdict TCards::PlayCard() {
+    if (!Game.IsSeat(Game.LocalPlayer))
+        return TVerdict::Refuse("");
+    const TPlayer& player = Game.Player(Game.LocalPlayer);
+    const bool active = Game.IsLocal(Game.ActivePlayer);
+    const TCardChoice choice =
+        Game.Ui.ChooseCard({"Play card", "Select the card you wish to play", "Play card", &player, false,
+                            active, Game.GameRules.VeldraneRules});
+    const std::optional<TCard> card = CardInSlot(player, choice.Slot);
+    if (choice.Action == TCardAction::Cancel || !card)
+        return TVerdict::Refuse("");
+    if (choice.Action == TCardAction::Discard) {
+        if (!active)
+            return ReportRefusal(Game, TVerdict::Refuse("You can only discard cards in your own turn."));
+        SendCard(csDiscard, *card, choice.Slot);
+        return TVerdict::Accept();
+    }
+    if (player.Cards[static_cast<std::size_t>(choice.Slot)].Playable == 0)
+        return ReportRefusal(Game, TVerdict::Refuse("You cannot play this card yet."));
+    TVerdict verdict = CheckCardPrecondition(Game, Game.LocalPlayer, *card);
+    if (verdict.Accepted && !active)
+        verdict = TVerdict::Refuse("You can only play cards in your own turn.");
+    else if (verdict.Accepted && player.PlayedCardThisTurn && !Game.GameRules.PlayMoreCards)
+        verdict = TVerdict::Refuse("You already played a card this turn.");
+    if (!ReportRefusal(Game, verdict).Accepted)
+        return verdict;
+    Game.Player(Game.LocalPlayer).PlayedCardThisTurn = true;
+    // Played instead of the throw: the dice are out of reach from now on, not only once the card's
+    // own dice are sent, so nobody throws twice in one turn.
+    if (*card == card::Alchemist) {
+        AlchemistPlayed = true;
+        Game.DiceThrown = true;
+        Game.SetCommand(WaitPrompt);
+    }
+    SendCard(csPlay, *card, choice.Slot);
+    return verdict;
+}
+
+void TCards::ReceiveCard(int deck, int number) {
+    const TCard card{deck, number};
+    if (!Game.IsSeat(Game.LocalPlayer) || !IsKnownCard(card))
+        return;
+    Chat.ConfessCheat();
+    SendCard(csReceived, card);
+}
+
+void TCards::ReceiveAllCards() {
+    if (!Game.IsSeat(Game.LocalPlayer))
+        return;
+    Chat.ConfessCheat();
+    for (int deck = dkDevelopment; deck <= dkScience; ++deck)
+        for (int number = 1; number <= CardDescriptions().CardKindCount(deck); ++number)
+            SendCard(csReceived, {deck, number});
+}
+
+void TCards::DealProgressCards(int red, int event) {
+    for (const TProgressCardDeal& deal : kelvo::DealProgressCards(Game, red, event))
+        Session.Submit(TCardMessage{static_cast<std::int8_t>(deal.Seat), Nobody, csReceived,
+                                    static_cast<std::uint8_t>(deal.Deck), 0,
+                                    static_cast<std::uint8_t>(deal.Card)});
+}
+
+void TCards::DiscardOverHandLimit() {
+    const TPlayer& player = Game.Player(Game.LocalPlayer);
+    const TCardChoice choice = Game.Ui.ChooseCard(
+        {"Discard development card", "You have too many developmentcards; select one to discard.", "Discard",
+         &player, true, Game.IsLocal(Game.ActivePlayer), Game.GameRules.VeldraneRules});
+    if (const std::optional<TCard> card = CardInSlot(player, choice.Slot);
+        card && choice.Action == TCardAction::Play)
+        SendCard(csDiscard, *card, choice.Slot);
+}
+
+// ---- Handlers.
+
+void TCards::OnCard(const TCardMessage& message) {
+    RequireSeat(Game, message.Player);
+    const TCard named{message.DeckKind, message.CardNumber};
+    switch (message.SubAction) {
+    case csPlay:
+        OnPlayed(message.Player, message.HandSlot,
+                 RequireCardInSlot(Game, message.Player, message.HandSlot, named));
+        break;
+    case csSteal:
+        if (message.OtherPlayer == message.Player)
+            throw TSyncError(SyncErrorUnknownPlayer);
+        OnStolen(message.Player, message.OtherPlayer, message.HandSlot,
+                 RequireCardInSlot(Game, message.OtherPlayer, message.HandSlot, named));
+        break;
+    case csDiscard:
+        OnDiscarded(message.Player, message.HandSlot,
+                    RequireCardInSlot(Game, message.Player, message.HandSlot, named));
+        break;
+    default:
+        OnAcquired(message);
+        break;
+    }
+}
+
+TCard TCards::DrawnCard(const TCardMessage& message) {
+    TCard card{message.DeckKind, message.CardNumber};
+    const bool fromDeck = message.SubAction == csBuy ? card.Deck == dkDevelopment : IsCardDeck(card.Deck);
+    if (!fromDeck)
+        throw TSyncError("Sync Error; no card is drawn from the " + DeckName(card) + " deck.");
+    if (card.Number != CardToBeDrawn)
+        return card;
+    if (!Session.IsHost())
+        throw TSyncError("Sync Error; the card was not drawn.");
+    card.Number = DrawCard(Game.Decks[card.Deck]);
+    if (card.Number == NoCard)
+        throw TSyncError("The " + DeckName(card) + " deck holds no cards.");
+    TCardMessage drawn = message;
+    drawn.CardNumber = static_cast<std::uint8_t>(card.Number);
+    Session.PassOnInstead(drawn);
+    return card;
+}
+
+// Bought, received through the event die or by a test aid, or chosen by a saviour.
+void TCards::OnAcquired(const TCardMessage& message) {
+    const TCard card = DrawnCard(message);
+    if (!IsKnownCard(card))
+        throw TSyncError("Sync Error; there is no such card.");
+    const int p = message.Player;
+    TPlayer& player = Game.Player(p);
+    const bool bought = message.SubAction == csBuy;
+    const bool bonus = Game.GameRules.BonusCardsImmediately && IsVictoryCard(card);
+    const bool playable = Game.GameRules.PlayCardsImmediately ||
+                          (bought && IsVictoryCard(card) && player.Score + 1 >= Game.GameRules.MaxScore);
+    const THandCard held{static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0,
+                         static_cast<std::uint8_t>(bonus ? 1 : 0)};
+    if (!player.AddCard(held, playable && !bonus))
+        throw TSyncError(Name(Game, p) + " cannot hold more than " + std::to_string(MaxHandCards) +
+                         " cards.");
+    if (bonus)
+        player.AddVictoryCard();
+    const bool local = Game.IsLocal(p);
+    const bool saviour = message.SubAction == csSaviourChoice;
+    if (bought || saviour || local)
+        Game.Ui.PlaySound(soBuyCard);
+    if (bought) {
+        Game.Ui.AddLogLine(local ? "You bought a " + CardName(card) + "-card."
+                                 : Name(Game, p) + " bought a development-card");
+        if (local)
+            Game.SetButtons(Game.ButtonMask | cbBuyCard);
+    } else if (bonus) {
+        Game.Ui.AddLogLine(Name(Game, p) + " received and played a " + CardName(card) + "-card.");
+    } else if (saviour) {
+        Game.Ui.AddLogLine(local ? "You got a " + CardName(card) + "-card."
+                                 : Name(Game, p) + " got a " + DeckName(card) + "-card");
+    } else {
+        Game.Ui.AddLogLine(local ? "You received a " + CardName(card) + "-card."
+                                 : Name(Game, p) + " received a " + DeckName(card) + "-card");
+    }
+}
+
+void TCards::OnPlayed(int player, int slot, TCard card) {
+    Game.Ui.PlaySound(soPlayCard);
+    MarkPlayed(Game.Player(player), slot);
+    Game.Ui.AddLogLine(Name(Game, player) + " plays a " + CardName(card) + "-card");
+    Session.PassOnNow();
+    ApplyCardEffect(player, card);
+}
+
+void TCards::OnStolen(int thief, int victim, int slot, TCard card) {
+    MarkPlayed(Game.Player(victim), slot);
+    if (!Game.Player(thief).AddCard(
+            {static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0, 0}, true))
+        throw TSyncError(Name(Game, thief) + " cannot hold more than " + std::to_string(MaxHandCards) +
+                         " cards.");
+    const bool party = Game.IsLocal(thief) || Game.IsLocal(victim);
+    Game.Ui.AddLogLine(Name(Game, thief) + " steals a " + (party ? CardName(card) : DeckName(card)) +
+                       "-card from " + Name(Game, victim));
+}
+
+void TCards::OnDiscarded(int player, int slot, TCard card) {
+    MarkPlayed(Game.Player(player), slot);
+    Game.Ui.AddLogLine(Game.IsLocal(player)
+                           ? "You discarded a " + CardName(card) + "-card."
+                           : Name(Game, player) + " discarded a " + DeckName(card) + "-card");
+}
+
+// ---- Effects.
+
+void TCards::ApplyCardEffect(int player, TCard card) {
+    ApplySharedEffect(player, card);
+    if (card == card::Wedding)
+        Wedding(player);
+    else if (Game.IsLocal(player))
+        RunOwnSteps(card);
+}
+
+void TCards::ApplySharedEffect(int player, TCard card) {
+    TPlayer& owner = Game.Player(player);
+    if (IsVictoryCard(card)) {
+        owner.AddVictoryCard();
+    } else if (card == card::Knight) {
+        if (PlayKnight(Game, player))
+            Game.Ui.PlaySound(soLargestArmy);
+    } else if (card == card::FieldMarshall) {
+        SetKnightsActive(Game, player, true);
+    } else if (card == card::ConstructionCrane) {
+        owner.CraneActive = true;
+    } else if (card == card::Engineer) {
+        owner.EngineerActive = true;
+    } else if (card == card::Medicine) {
+        owner.MedicineActive = true;
+    } else if (card == card::Mining) {
+        TileYield(player, tkMountains);
+    } else if (card == card::Irrigation) {
+        TileYield(player, tkPlains);
+    }
+}
+
+// The card player's own choices: dialogs through the port, board modes through the prompt.
+void TCards::RunOwnSteps(TCard card) {
+    if (card == card::Invention)
+        Session.Broadcast(
+            TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, 2)},
+            tfFreeChoice);
+    else if (card == card::Monopoly)
+        Monopoly(false, 0);
+    else if (card == card::CommodityMonopoly)
+        Monopoly(true, 1);
+    else if (card == card::RawMaterialsMonopoly)
+        Monopoly(false, 2);
+    else if (card == card::RoadBuilding || card == card::ScienceRoadBuilding)
+        Game.FreeRoadsLeft = 2;
+    else if (card == card::Knight)
+        Game.SetCommand("Place robber");
+    else if (card == card::Bishop)
+        Game.SetCommand("Place the robber or pirate");
+    else if (card == card::Diplomat)
+        Game.SetCommand("Remove any open-ended road or ship");
+    else if (card == card::Intrigue)
+        Game.SetCommand("Select an opponents knight to drive away.");
+    else if (card == card::Saboteur)
+        Game.SetCommand("Select an enemy's city to pillage");
+    else if (card == card::Inventor)
+        Actions.BeginSwap();
+    else if (card == card::Spy)
+        Spy();
+    else if (card == card::Turncoat)
+        Knights.ChooseTurncoatVictim();
+    else if (card == card::Trader)
+        Trader();
+    else if (card == card::TradingPort)
+        Port.Open();
+    else if (card == card::MerchantFleet)
+        MerchantFleet();
+    else if (card == card::MasterTrader)
+        MasterTrader();
+    else if (card == card::Alchemist)
+        Alchemist();
+    else if (card == card::Blacksmith)
+        Game.Player(Game.LocalPlayer).FreeKnightUpgrades += 2;
+}
+
+// On every program whose player has more points than the card player.
+void TCards::Wedding(int player) {
+    const int local = Game.LocalPlayer;
+    if (!Game.IsSeat(local) || local == player || Game.Player(local).Score <= Game.Player(player).Score)
+        return;
+    const int amount = GiftCount(Game.Player(local));
+    Game.Ui.PlaySound(soDiscardResources);
+    const TResourceCounts gift = Game.Ui.ChooseResources(WeddingRequest(Game, Name(Game, player), amount));
+    Session.Broadcast(
+        TTransferMessage{static_cast<std::int8_t>(local), static_cast<std::int8_t>(player), gift},
+        tfPresentOrTheft);
+}
+
+// Every other player gives what the local copy shows of the kind, at most `cap` (none for 0);
+// a transfer goes to each of them, also of nothing.
+void TCards::Monopoly(bool commodities, int cap) {
+    const int kind = ChosenKind(Game.Ui.ChooseResources(MonopolyRequest(commodities)));
+    if (kind == rkNothing)
+        return;
+    for (const TPlayer& other : Game.Players) {
+        if (other.Seat == Game.LocalPlayer)
+            continue;
+        const int held = other.GetResource(kind);
+        TResourceCounts taken = NoResources;
+        taken[static_cast<std::size_t>(kind)] =
+            static_cast<std::int8_t>(cap > 0 ? std::min(held, cap) : held);
+        Take(other.Seat, taken);
+    }
+}
+
+void TCards::Spy() {
+    std::vector<int> candidates;
+    for (const TPlayer& other : Game.Players)
+        if (other.Seat != Game.LocalPlayer && other.CountCards(true) > 0)
+            candidates.push_back(other.Seat);
+    if (candidates.empty()) {
+        Game.Ui.ShowMessage("There are no cards to spy on.");
+        return;
+    }
+    const int victim = Game.Ui.ChooseVictim(candidates);
+    if (std::ranges::find(candidates, victim) == candidates.end())
+        return;
+    const TPlayer& owner = Game.Player(victim);
+    const TCardChoice choice =
+        Game.Ui.ChooseCard({"Spy", "Select a card to steal from " + owner.GetPlayerName(), "Steal", &owner,
+                            true, true, Game.GameRules.VeldraneRules});
+    if (const std::optional<TCard> card = CardInSlot(owner, choice.Slot);
+        card && choice.Action == TCardAction::Play)
+        SendCard(csSteal, *card, choice.Slot, victim);
+}
+
+void TCards::Trader() {
+    const int kind = ChosenKind(Game.Ui.ChooseResources(TraderRequest()));
+    if (kind >= FirstRawMaterial && kind <= LastRawMaterial)
+        Session.Submit(TTraderMessage{Game.LocalPlayer, static_cast<std::uint8_t>(kind)});
+}
+
+// Nothing is sent: only the bank dialog of this program reads the flag.
+void TCards::MerchantFleet() {
+    const int kind = ChosenKind(Game.Ui.ChooseResources(MerchantFleetRequest()));
+    if (kind != rkNothing)
+        Game.Player(Game.LocalPlayer).MerchantFleet[static_cast<std::size_t>(kind)] = true;
+}
+
+void TCards::MasterTrader() {
+    const int score = Game.Player(Game.LocalPlayer).Score;
+    std::vector<int> candidates;
+    for (const TPlayer& other : Game.Players)
+        if (other.Seat != Game.LocalPlayer && other.Score > score)
+            candidates.push_back(other.Seat);
+    if (candidates.empty()) {
+        Game.Ui.ShowMessage("Nobody has more Victory points than you.");
+        return;
+    }
+    const int victim = Game.Ui.ChooseVictim(candidates);
+    if (std::ranges::find(candidates, victim) == candidates.end())
+        return;
+    const int amount = GiftCount(Game.Player(victim));
+    Take(victim, Game.Ui.ChooseResources(MasterTraderRequest(Game, victim, amount)));
+}
+
+// The chosen dice make an ordinary roll; a thrown 7 is not thrown again in the first turns. Only
+// an Alchemist played here before the dice throws them.
+void TCards::Alchemist() {
+    if (!std::exchange(AlchemistPlayed, false))
+        return;
+    const std::array<int, 2> dice = Game.Ui.ChooseDice();
+    const int event = Game.Random.Uniform(6) + 1;
+    Game.SetCommand(WaitPrompt);
+    Session.Submit(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer),
+                                static_cast<std::uint8_t>(dice[0]), static_cast<std::uint8_t>(dice[1]),
+                                static_cast<std::uint8_t>(event)});
+}
+
+void TCards::TileYield(int player, TTileKind kind) {
+    const int total = kelvo::TileYield(Game, player, kind);
+    const TResourceKind resource = kelvo::TileResource[kind];
+    Game.Player(player).AddResource(resource, total);
+    if (!Game.GameRules.HideTradings || Game.IsLocal(player))
+        Game.Ui.AddLogLine(Name(Game, player) + " receives " + std::to_string(total) + " " +
+                           std::string(ResourceNames[resource]));
+}
+
+} // namespace kelvo

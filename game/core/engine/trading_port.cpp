@@ -1,0 +1,172 @@
+#include "engine/trading_port.h"
+
+#include "engine/commands.h"
+#include "ports/game_ui.h"
+#include "rules/production.h"
+#include "rules/resource_requests.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kelvo {
+
+namespace {
+
+const std::string& Name(const TGame& game, int seat) {
+    return game.Player(seat).GetPlayerName();
+}
+
+// The raw material offered: the last one with a positive count, or none.
+int OfferedKind(const TResourceCounts& offer) {
+    for (int kind = LastRawMaterial; kind >= FirstRawMaterial; --kind)
+        if (offer[static_cast<std::size_t>(kind)] > 0)
+            return kind;
+    return rkNothing;
+}
+
+bool IsOneRawMaterial(const TResourceCounts& offer) {
+    return CountResources(offer) == 1 && OfferedKind(offer) != rkNothing;
+}
+
+} // namespace
+
+TTradingPort::TTradingPort(TGameSession& session) : Session(session), Game(session.Game) {
+    session.Register(TMessageType::mtTradingPort, [this](const TGameMessage& m, bool) {
+        OnTradingPort(std::get<TTradingPortMessage>(m.Payload));
+    });
+}
+
+void TTradingPort::Changed() {
+    if (Observer != nullptr)
+        Observer->TradingPortChanged();
+}
+
+TResourceCounts TTradingPort::Bound() const {
+    return Game.Player(Game.LocalPlayer).Resources;
+}
+
+void TTradingPort::Open() {
+    OpenPlayers.clear();
+    for (const TPlayer& player : Game.Players)
+        if (player.Seat != Game.LocalPlayer && player.CommodityCount() > 0)
+            OpenPlayers.push_back(player.Seat);
+    if (OpenPlayers.empty()) {
+        Game.Ui.ShowMessage("Nobody has commodities to trade.");
+        return;
+    }
+    OfferVector = NoResources;
+    WaitText.clear();
+    SelectedPlayer = OpenPlayers.front();
+    if (std::exchange(Opened, true))
+        Changed();
+    else
+        Game.Ui.OpenTradingPort(*this);
+}
+
+void TTradingPort::SetOffer(const TResourceCounts& offer) {
+    OfferVector = offer;
+    Changed();
+}
+
+void TTradingPort::Select(int seat) {
+    SelectedPlayer = std::ranges::find(OpenPlayers, seat) != OpenPlayers.end() ? seat : -1;
+    Changed();
+}
+
+TVerdict TTradingPort::Trade() {
+    if (!Opened || Waiting())
+        return TVerdict::Refuse("");
+    if (!IsOneRawMaterial(OfferVector))
+        return ReportRefusal(Game, TVerdict::Refuse("Select ONE raw material"));
+    if (SelectedPlayer < 0)
+        return ReportRefusal(Game, TVerdict::Refuse("Select an opponent first"));
+    const int asked = SelectedPlayer;
+    WaitText = "Wait for " + Name(Game, asked) + " to respond...";
+    std::erase(OpenPlayers, asked);
+    SelectedPlayer = OpenPlayers.empty() ? -1 : OpenPlayers.front();
+    const TResourceCounts offer = std::exchange(OfferVector, NoResources);
+    Changed();
+    Session.Submit(TTradingPortMessage{static_cast<std::int8_t>(Game.LocalPlayer),
+                                       static_cast<std::int8_t>(asked), tpOffer, offer});
+    return TVerdict::Accept();
+}
+
+bool TTradingPort::Close() {
+    if (!OpenPlayers.empty() && !Game.Ui.AskYesNo("Are you sure?"))
+        return false;
+    Opened = false;
+    WaitText.clear();
+    return true;
+}
+
+void TTradingPort::OnTradingPort(const TTradingPortMessage& message) {
+    RequireSeat(Game, message.CardPlayer);
+    RequireSeat(Game, message.AskedPlayer);
+    if (message.CardPlayer == message.AskedPlayer)
+        throw TSyncError(SyncErrorUnknownPlayer);
+    switch (message.SubAction) {
+    case tpOffer:
+        OnOffer(message);
+        break;
+    case tpAskedPays:
+        OnPaid(message);
+        break;
+    default:
+        OnNoCommodity(message);
+        break;
+    }
+}
+
+void TTradingPort::OnOffer(const TTradingPortMessage& message) {
+    const int kind = OfferedKind(message.Resources);
+    if (kind == rkNothing)
+        throw TSyncError("Sync Error; no raw material is offered.");
+    const std::string& offerer = Name(Game, message.CardPlayer);
+    Game.Ui.AddLogLine("Trading port: " + offerer + " offers one " +
+                       std::string(ResourceNames[static_cast<std::size_t>(kind)]) + " to " +
+                       Name(Game, message.AskedPlayer) + "...");
+    if (!Game.IsLocal(message.AskedPlayer))
+        return;
+    // The answer must not overtake the offer, and frames are handled while the dialog is open.
+    Session.PassOnNow();
+    TTradingPortMessage answer = message;
+    if (Game.Player(message.AskedPlayer).CommodityCount() <= 0) {
+        answer.SubAction = tpNoCommodity;
+        answer.Resources = NoResources;
+    } else {
+        const TResourceCounts paid = Game.Ui.ChooseResources(TradingPortPaymentRequest(Game, offerer, kind));
+        answer.SubAction = tpAskedPays;
+        for (std::size_t commodity = FirstCommodity; commodity <= LastCommodity; ++commodity)
+            answer.Resources[commodity] = static_cast<std::int8_t>(-paid[commodity]);
+    }
+    Session.Submit(answer);
+}
+
+// The raw material goes to the asked player, the commodity the other way.
+void TTradingPort::OnPaid(const TTradingPortMessage& message) {
+    const int cardPlayer = message.CardPlayer;
+    const int asked = message.AskedPlayer;
+    if (!Game.GameRules.HideTradings || Game.IsLocal(cardPlayer) || Game.IsLocal(asked))
+        Game.Ui.AddLogLine(Name(Game, asked) + " pays " + ResourcesText(message.Resources, false, true));
+    Game.Player(asked).AddResources(message.Resources, 1);
+    Game.Player(cardPlayer).AddResources(message.Resources, -1);
+    AnswerApplied(cardPlayer);
+}
+
+void TTradingPort::OnNoCommodity(const TTradingPortMessage& message) {
+    const std::string& asked = Name(Game, message.AskedPlayer);
+    Game.Ui.AddLogLine("Error: " + asked + " had no commodities to pay.");
+    AnswerApplied(message.CardPlayer);
+    Session.PassOnNow();
+    Game.Ui.ShowMessage("Synchronisation error: victim had no commodities to pay.\n"
+                        "Please report this error to the makers of Tolvaren.");
+}
+
+void TTradingPort::AnswerApplied(int cardPlayer) {
+    if (!Game.IsLocal(cardPlayer) || !Opened)
+        return;
+    WaitText.clear();
+    Changed();
+}
+
+} // namespace kelvo
