@@ -72,6 +72,7 @@ bool TComputerPlayer::Step() {
         return true;
     const std::string& prompt = Game->CommandText;
     const int me = Game->LocalPlayer;
+    // Choices the game waits for from this seat, in anybody's turn.
     if (prompt == BarbarianCityPrompt) {
         const auto city =
             BestCorner(*Game, [&](TPoint c) { return ValidateBarbarianCity(*Game, me, c).Accepted; });
@@ -110,9 +111,8 @@ bool TComputerPlayer::Step() {
         Commands->ThrowDice();
         return true;
     }
-    if (prompt == RobberPrompt || prompt == BishopPrompt) {
+    if (prompt == RobberPrompt || prompt == BishopPrompt)
         return ClickOrEndTurn(BestRobberTile(*Game, me), OnTile);
-    }
     if (prompt == MetropolisPrompt) {
         const auto city =
             BestCorner(*Game, [&](TPoint c) { return ValidateMetropolisCity(*Game, me, c).Accepted; });
