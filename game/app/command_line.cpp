@@ -17,9 +17,8 @@ namespace kelvo::app {
 namespace {
 
 // Our options that take the next argument as their value.
-constexpr std::array<std::string_view, 8> OptionsWithValue{SettingsOption, AddressOption, JoinOption,
-                                                           HostOption,     NameOption,    PlayersOption,
-                                                           BotsOption,     SeedOption};
+constexpr std::array<std::string_view, 8> OptionsWithValue{
+    SettingsOption, AddressOption, JoinOption, HostOption, NameOption, PlayersOption, BotsOption, SeedOption};
 // The options that only a computer player reads.
 constexpr std::array<std::string_view, 6> ComputerOptions{JoinOption,    HostOption, NameOption,
                                                           PlayersOption, BotsOption, SeedOption};
@@ -46,7 +45,8 @@ bool IsServerAddress(const std::string& text) {
     if (net::ParseIpv4(QString::fromStdString(server.Address)).isNull())
         return false;
     const std::size_t colon = text.find(':');
-    const auto port = colon == std::string::npos ? std::optional(1) : WholeNumber<int>(text.substr(colon + 1));
+    const auto port =
+        colon == std::string::npos ? std::optional(1) : WholeNumber<int>(text.substr(colon + 1));
     return port && *port >= 1 && *port <= 65535;
 }
 
@@ -68,9 +68,9 @@ std::string ReadComputerOptions(const TValues& values, TComputerOptions& options
             if (given(option))
                 return std::string(option) + " goes with --host only";
         options.JoinAddress = value(JoinOption);
-        return IsServerAddress(options.JoinAddress) ? std::string()
-                                                    : "--join needs A.B.C.D or A.B.C.D:PORT, not \"" +
-                                                          options.JoinAddress + "\"";
+        return IsServerAddress(options.JoinAddress)
+                   ? std::string()
+                   : "--join needs A.B.C.D or A.B.C.D:PORT, not \"" + options.JoinAddress + "\"";
     }
     options.HostMap = value(HostOption);
     if (options.HostMap.empty())
@@ -107,7 +107,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (std::ranges::find(OptionsWithValue, argument) == OptionsWithValue.end())
                 continue;
             // An address option without its value pins nothing and is reported as a bad address.
-            if (i + 1 >= arguments.size() && std::ranges::find(ComputerOptions, argument) != ComputerOptions.end())
+            if (i + 1 >= arguments.size() &&
+                std::ranges::find(ComputerOptions, argument) != ComputerOptions.end())
                 line.Error = argument + " needs a value";
             values[argument] = i + 1 < arguments.size() ? arguments[++i] : std::string();
             continue;

@@ -39,10 +39,10 @@ struct TComputerOptions {
 };
 
 struct TCommandLine {
-    bool TestMode = false;              // "virgin"
-    bool LogEnabled = false;            // "log"
-    std::string SettingsPath;           // empty: the program's path with ".ini"
-    std::optional<std::string> Address; // "--address A.B.C.D", empty when given without a value
+    bool TestMode = false;                    // "virgin"
+    bool LogEnabled = false;                  // "log"
+    std::string SettingsPath;                 // empty: the program's path with ".ini"
+    std::optional<std::string> Address;       // "--address A.B.C.D", empty when given without a value
     std::optional<TComputerOptions> Computer; // "--bot"
     std::string Error;                        // why the options cannot be used; empty when they can
 };

@@ -74,7 +74,8 @@ int Host(const TComputerOptions& options, const QHostAddress& address, std::uint
     std::vector<std::unique_ptr<net::TComputerProgram>> own;
     for (int k = 1; k <= options.Bots; ++k) {
         own.push_back(std::make_unique<net::TComputerProgram>(
-            OwnComputerName(options.Name, k + 1), QHostAddress(QString::fromStdString(OwnAddress(address, k))),
+            OwnComputerName(options.Name, k + 1),
+            QHostAddress(QString::fromStdString(OwnAddress(address, k))),
             seed + static_cast<std::uint64_t>(k)));
         net::TComputerProgram& computer = *own.back();
         // Its leaving is what tells the host that its copy has the whole game.

@@ -21,7 +21,8 @@ std::vector<std::string> Words(const QStringList& arguments) {
 
 int main(int argc, char* argv[]) {
     // A computer player needs no display: it is told apart before any window system is opened.
-    const kelvo::app::TCommandLine given = kelvo::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const kelvo::app::TCommandLine given =
+        kelvo::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!given.Error.empty()) {
         std::cerr << "Tolvaren: " << given.Error << '\n' << kelvo::app::CommandLineUsage << '\n';
         return 2;

@@ -140,7 +140,8 @@ void TComputerProgram::End(bool gameOver) {
     if (Finished)
         return;
     Finished = true;
-    QMetaObject::invokeMethod(this, [this, gameOver] { emit Ended(gameOver); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, gameOver] { emit Ended(gameOver); }, Qt::QueuedConnection);
 }
 
 } // namespace kelvo::net

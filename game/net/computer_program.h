@@ -29,7 +29,8 @@ public:
     using TPrint = std::function<void(const std::string& line)>;
 
     // `print`, when given, receives the log, the chat, the turns and the messages shown to it.
-    TComputerProgram(const std::string& name, const QHostAddress& address, std::uint64_t seed, TPrint print = {});
+    TComputerProgram(const std::string& name, const QHostAddress& address, std::uint64_t seed,
+                     TPrint print = {});
     ~TComputerProgram() override;
 
     // Opens the lobby on the map, takes the first colour and starts the game once `players` seats

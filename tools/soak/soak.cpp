@@ -66,7 +66,8 @@ public:
         const std::string joinAt = "127.0.0.1:" + std::to_string(host.Net.Transport.ListeningPort());
         for (std::size_t k = 1; k < Programs.size(); ++k)
             Programs[k]->Join(joinAt);
-        if (!WaitFor([&] { return std::ranges::all_of(Programs, [](const auto& p) { return p->Playing(); }); }))
+        if (!WaitFor(
+                [&] { return std::ranges::all_of(Programs, [](const auto& p) { return p->Playing(); }); }))
             return {TOutcome::Hang, 0, "the lobby never started the game"};
 
         int commands = 0;
@@ -76,15 +77,16 @@ public:
                 while (Programs[k]->Computer.Act()) {
                     acted = true;
                     if (++commands > MaxCommands)
-                        return Stop(TOutcome::Hang, "still playing after " + std::to_string(MaxCommands) +
-                                                        " commands");
+                        return Stop(TOutcome::Hang,
+                                    "still playing after " + std::to_string(MaxCommands) + " commands");
                     if (!WaitFor([&] { return Quiet(); }))
-                        return Stop(TOutcome::Hang, "messages stopped arriving after command " +
-                                                        std::to_string(commands));
+                        return Stop(TOutcome::Hang,
+                                    "messages stopped arriving after command " + std::to_string(commands));
                     if (const int differs = Differing(); differs > 0)
-                        return Stop(TOutcome::Desync, Names[static_cast<std::size_t>(differs)] +
-                                                          std::string(" differs from the host after command ") +
-                                                          std::to_string(commands));
+                        return Stop(TOutcome::Desync,
+                                    Names[static_cast<std::size_t>(differs)] +
+                                        std::string(" differs from the host after command ") +
+                                        std::to_string(commands));
                     if (!Fault.empty())
                         return Stop(TOutcome::Crash, Fault);
                 }
@@ -93,9 +95,10 @@ public:
         }
         const auto winner =
             std::ranges::find_if(host.Game.Players, [](const TPlayer& player) { return player.IsWinner; });
-        return Stop(TOutcome::Finished, winner == host.Game.Players.end()
-                                            ? "finished without a winner"
-                                            : winner->GetPlayerName() + " won; " + net::FinalScores(host.Game));
+        return Stop(TOutcome::Finished,
+                    winner == host.Game.Players.end()
+                        ? "finished without a winner"
+                        : winner->GetPlayerName() + " won; " + net::FinalScores(host.Game));
     }
 
 private:
@@ -113,7 +116,8 @@ private:
         int frames = 0;
         for (std::size_t k = 1; k < Programs.size(); ++k) {
             const net::TTransport& client = Programs[k]->Net.Transport;
-            frames += host.FramesHandled(client.LocalAddressText()) + client.FramesHandled(client.HostAddressText());
+            frames += host.FramesHandled(client.LocalAddressText()) +
+                      client.FramesHandled(client.HostAddressText());
         }
         return frames;
     }
@@ -121,7 +125,8 @@ private:
     bool Quiet() const {
         const net::TTransport& host = Programs.front()->Net.Transport;
         return std::all_of(Programs.begin() + 1, Programs.end(), [&](const auto& client) {
-            return !client->Net.Transport.IsConnectedToHost() || net::ConnectionQuiet(host, client->Net.Transport);
+            return !client->Net.Transport.IsConnectedToHost() ||
+                   net::ConnectionQuiet(host, client->Net.Transport);
         });
     }
 
@@ -212,7 +217,8 @@ int main(int argc, char* argv[]) {
         // The closed connections' sockets go before the next table opens.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::cout << "game " << game + 1 << " on " << map << ", seed " << gameSeed << ": "
-                  << Describe(report.Outcome) << " in turn " << report.Turns << ": " << report.Text << std::endl;
+                  << Describe(report.Outcome) << " in turn " << report.Turns << ": " << report.Text
+                  << std::endl;
         desyncs += report.Outcome == TOutcome::Desync;
         hangs += report.Outcome == TOutcome::Hang;
         crashes += report.Outcome == TOutcome::Crash;
@@ -226,7 +232,7 @@ int main(int argc, char* argv[]) {
               << "turns per game (median): "
               << (turns.empty() ? std::string("none") : std::to_string(turns[turns.size() / 2])) << '\n'
               << "desyncs: " << desyncs << ", hangs: " << hangs << ", crashes: " << crashes << '\n'
-              << "soak: " << games << " games, " << finished << " finished, " << desyncs << " desyncs, " << hangs
-              << " hangs" << std::endl;
+              << "soak: " << games << " games, " << finished << " finished, " << desyncs << " desyncs, "
+              << hangs << " hangs" << std::endl;
     return desyncs + hangs + crashes == 0 ? 0 : 1;
 }
