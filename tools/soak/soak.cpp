@@ -1,5 +1,5 @@
 // The soak: N seeded games of four computer players over loopback in one process, on the shipped
-// maps in turn (between them both rule sets). After every command, once its messages have all been
+// maps in turn (between them both rule sets); game k plays with seed S + k. After every command, once its messages have all been
 // applied, every copy of the game must equal the host's. Each game is reported, then the totals;
 // the exit status is 1 when any game drifted apart, stopped making progress or threw.
 //
@@ -32,7 +32,7 @@ constexpr std::array<const char*, 3> Maps{"plain.map", "isles.map", "veldrane.ma
 // A game that stops applying messages for this long has hung.
 constexpr qint64 HangMs = 30000;
 // Far more commands than any game takes; a game that reaches it goes round in circles.
-constexpr int MaxCommands = 20000;
+constexpr int MaxCommands = 6000;
 // Wakes a wait that has nothing to handle, so that the watchdog can look at the clock.
 constexpr int HeartbeatMs = 100;
 
@@ -41,6 +41,7 @@ enum class TOutcome { Finished, Desync, Hang, Crash };
 struct TGameReport {
     TOutcome Outcome = TOutcome::Crash;
     int Turns = 0;
+    int Commands = 0;
     std::string Text;
 };
 
@@ -62,31 +63,30 @@ public:
     TGameReport Play(const std::string& mapPath) {
         TComputerProgram& host = *Programs.front();
         if (!host.Host(mapPath, 0, Players))
-            return {TOutcome::Crash, 0, "the host cannot open the game on " + mapPath};
+            return {TOutcome::Crash, 0, 0, "the host cannot open the game on " + mapPath};
         const std::string joinAt = "127.0.0.1:" + std::to_string(host.Net.Transport.ListeningPort());
         for (std::size_t k = 1; k < Programs.size(); ++k)
             Programs[k]->Join(joinAt);
         if (!WaitFor(
                 [&] { return std::ranges::all_of(Programs, [](const auto& p) { return p->Playing(); }); }))
-            return {TOutcome::Hang, 0, "the lobby never started the game"};
+            return {TOutcome::Hang, 0, 0, "the lobby never started the game"};
 
-        int commands = 0;
         while (!Over()) {
             bool acted = false;
             for (std::size_t k = 0; k < Programs.size(); ++k)
                 while (Programs[k]->Computer.Act()) {
                     acted = true;
-                    if (++commands > MaxCommands)
+                    if (++Commands > MaxCommands)
                         return Stop(TOutcome::Hang,
                                     "still playing after " + std::to_string(MaxCommands) + " commands");
                     if (!WaitFor([&] { return Quiet(); }))
                         return Stop(TOutcome::Hang,
-                                    "messages stopped arriving after command " + std::to_string(commands));
+                                    "messages stopped arriving after command " + std::to_string(Commands));
                     if (const int differs = Differing(); differs > 0)
                         return Stop(TOutcome::Desync,
                                     Names[static_cast<std::size_t>(differs)] +
                                         std::string(" differs from the host after command ") +
-                                        std::to_string(commands));
+                                        std::to_string(Commands));
                     if (!Fault.empty())
                         return Stop(TOutcome::Crash, Fault);
                 }
@@ -103,7 +103,7 @@ public:
 
 private:
     TGameReport Stop(TOutcome outcome, const std::string& text) {
-        return {outcome, Programs.front()->Game.TurnNumber, text};
+        return {outcome, Programs.front()->Game.TurnNumber, Commands, text};
     }
 
     bool Over() const {
@@ -157,6 +157,7 @@ private:
     }
 
     std::vector<std::unique_ptr<TComputerProgram>> Programs;
+    int Commands = 0;
     std::string Fault;
 };
 
@@ -206,18 +207,20 @@ int main(int argc, char* argv[]) {
     int crashes = 0;
     for (int game = 0; game < games; ++game) {
         const std::uint64_t gameSeed = seed + static_cast<std::uint64_t>(game);
-        const std::string map = Maps[static_cast<std::size_t>(game) % Maps.size()];
+        // The seed alone picks the map too, so that one game can be played again on its own.
+        const std::string map = Maps[gameSeed % Maps.size()];
         TGameReport report;
         try {
             TTable table(gameSeed);
             report = table.Play(std::string(TV_MAPS_DIR) + "/" + map);
         } catch (const std::exception& error) {
-            report = {TOutcome::Crash, 0, error.what()};
+            report = {TOutcome::Crash, 0, 0, error.what()};
         }
         // The closed connections' sockets go before the next table opens.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::cout << "game " << game + 1 << " on " << map << ", seed " << gameSeed << ": "
-                  << Describe(report.Outcome) << " in turn " << report.Turns << ": " << report.Text
+                   << Describe(report.Outcome) << " in turn " << report.Turns << " after " << report.Commands
+                  << " commands: " << report.Text
                   << std::endl;
         desyncs += report.Outcome == TOutcome::Desync;
         hangs += report.Outcome == TOutcome::Hang;
