@@ -47,12 +47,12 @@ struct TGameReport {
 
 class TTable {
 public:
-    TTable(std::uint64_t seed) {
+    explicit TTable(std::uint64_t seed) {
         for (int k = 0; k < Players; ++k) {
             Programs.push_back(std::make_unique<TComputerProgram>(
                 Names[static_cast<std::size_t>(k)], QHostAddress("127.0.0." + QString::number(k + 1)),
                 seed * Players + static_cast<std::uint64_t>(k), [this](const std::string& line) {
-                    // The session turns a throwing handler into this box; it is a fault of ours.
+                    // A message that cannot be applied, or a handler that throws, ends in this box.
                     if (line.starts_with("Sync Error") && Fault.empty())
                         Fault = line;
                 }));
