@@ -1,7 +1,8 @@
 // The soak: N seeded games of four computer players over loopback in one process, on the shipped
-// maps in turn (between them both rule sets); game k plays with seed S + k. After every command, once its messages have all been
-// applied, every copy of the game must equal the host's. Each game is reported, then the totals;
-// the exit status is 1 when any game drifted apart, stopped making progress or threw.
+// maps (between them both rule sets); game k plays with seed S + k, which also picks its
+// map. After every command, once its messages have all been applied, every copy of the game must
+// equal the host's. Each game is reported, then the totals; the exit status is 1 when any game
+// drifted apart, stopped making progress or threw.
 //
 //   tv_soak N [--seed S]
 
@@ -219,9 +220,8 @@ int main(int argc, char* argv[]) {
         // The closed connections' sockets go before the next table opens.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::cout << "game " << game + 1 << " on " << map << ", seed " << gameSeed << ": "
-                   << Describe(report.Outcome) << " in turn " << report.Turns << " after " << report.Commands
-                  << " commands: " << report.Text
-                  << std::endl;
+                  << Describe(report.Outcome) << " in turn " << report.Turns << " after " << report.Commands
+                  << " commands: " << report.Text << std::endl;
         desyncs += report.Outcome == TOutcome::Desync;
         hangs += report.Outcome == TOutcome::Hang;
         crashes += report.Outcome == TOutcome::Crash;
