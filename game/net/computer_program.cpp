@@ -4,12 +4,15 @@
 
 namespace kelvo::net {
 
-std::string FinalScores(const TGame& game) {
-    std::string line = "Final scores:";
-    for (std::size_t seat = 0; seat < game.Players.size(); ++seat)
-        line += (seat == 0 ? " " : ", ") + game.Players[seat].GetPlayerName() + " " +
-                std::to_string(game.Players[seat].Score);
+std::string Scores(const TGame& game) {
+    std::string line;
+    for (const TPlayer& player : game.Players)
+        line += (line.empty() ? "" : ", ") + player.GetPlayerName() + " " + std::to_string(player.Score);
     return line;
+}
+
+std::string FinalScores(const TGame& game) {
+    return "Final scores: " + Scores(game);
 }
 
 // The computer answers every question itself; this side only passes on what is shown and wakes the

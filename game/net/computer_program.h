@@ -16,7 +16,9 @@
 
 namespace kelvo::net {
 
-// "Final scores: Anna 10, Bert 7" in seat order.
+// "Anna 10, Bert 7": every player's score, in seat order.
+std::string Scores(const TGame& game);
+// "Final scores: Anna 10, Bert 7".
 std::string FinalScores(const TGame& game);
 
 class TComputerProgram : public QObject {

@@ -96,15 +96,14 @@ public:
         }
         const auto winner =
             std::ranges::find_if(host.Game.Players, [](const TPlayer& player) { return player.IsWinner; });
-        return Stop(TOutcome::Finished,
-                    winner == host.Game.Players.end()
-                        ? "finished without a winner"
-                        : winner->GetPlayerName() + " won; " + net::FinalScores(host.Game));
+        return Stop(TOutcome::Finished, winner == host.Game.Players.end() ? "finished without a winner"
+                                                                          : winner->GetPlayerName() + " won");
     }
 
 private:
     TGameReport Stop(TOutcome outcome, const std::string& text) {
-        return {outcome, Programs.front()->Game.TurnNumber, Commands, text};
+        const TGame& game = Programs.front()->Game;
+        return {outcome, game.TurnNumber, Commands, text + "; scores " + net::Scores(game)};
     }
 
     bool Over() const {
