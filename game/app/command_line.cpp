@@ -1,16 +1,28 @@
 #include "app/command_line.h"
 
+#include "engine/lobby.h"
+#include "engine/server_address.h"
+#include "net/addresses.h"
+#include "ports/network_port.h"
+#include "protocol/messages.h"
+
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
+#include <map>
 #include <string_view>
 
 namespace kelvo::app {
 namespace {
 
 // Our options that take the next argument as their value.
-constexpr std::array<std::string_view, 8> OptionsWithValue{SettingsOption, AddressOption, "--join", "--host",
-                                                           "--players",    "--bots",      "--seed", "--name"};
+constexpr std::array<std::string_view, 8> OptionsWithValue{
+    SettingsOption, AddressOption, JoinOption, HostOption, NameOption, PlayersOption, BotsOption, SeedOption};
+// The options that only a computer player reads.
+constexpr std::array<std::string_view, 6> ComputerOptions{JoinOption,    HostOption, NameOption,
+                                                          PlayersOption, BotsOption, SeedOption};
+constexpr std::array<std::string_view, 3> HostOnlyOptions{PlayersOption, BotsOption, SeedOption};
 
 std::string LowerCase(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) {
@@ -19,21 +31,86 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
+// Decimal digits only, the whole text, within the type's range.
+template <typename T> std::optional<T> WholeNumber(const std::string& text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+bool IsServerAddress(const std::string& text) {
+    const TServerAddress server = ParseServerAddress(text, DefaultListenPort);
+    if (net::ParseIpv4(QString::fromStdString(server.Address)).isNull())
+        return false;
+    const std::size_t colon = text.find(':');
+    const auto port =
+        colon == std::string::npos ? std::optional(1) : WholeNumber<int>(text.substr(colon + 1));
+    return port && *port >= 1 && *port <= 65535;
+}
+
+using TValues = std::map<std::string, std::string, std::less<>>;
+
+// The computer player's options, or why they cannot be used.
+std::string ReadComputerOptions(const TValues& values, TComputerOptions& options) {
+    const auto given = [&](std::string_view option) { return values.contains(option); };
+    const auto value = [&](std::string_view option) { return values.find(option)->second; };
+    if (given(JoinOption) == given(HostOption))
+        return "--bot needs either --join HOST[:PORT] or --host MAP";
+    if (given(NameOption)) {
+        options.Name = value(NameOption);
+        if (options.Name.empty() || options.Name.size() > LobbyNameCapacity)
+            return "--name must have 1 to " + std::to_string(LobbyNameCapacity) + " characters";
+    }
+    if (given(JoinOption)) {
+        for (std::string_view option : HostOnlyOptions)
+            if (given(option))
+                return std::string(option) + " goes with --host only";
+        options.JoinAddress = value(JoinOption);
+        return IsServerAddress(options.JoinAddress)
+                   ? std::string()
+                   : "--join needs A.B.C.D or A.B.C.D:PORT, not \"" + options.JoinAddress + "\"";
+    }
+    options.HostMap = value(HostOption);
+    if (options.HostMap.empty())
+        return "--host needs a map file";
+    const auto players = given(PlayersOption) ? WholeNumber<int>(value(PlayersOption)) : std::nullopt;
+    if (!players || *players < 2 || *players > SeatCount)
+        return "--players needs a number of players from 2 to " + std::to_string(SeatCount);
+    options.Players = *players;
+    const auto bots = given(BotsOption) ? WholeNumber<int>(value(BotsOption)) : std::optional(0);
+    if (!bots || *bots >= options.Players)
+        return "--bots needs a number from 0 to " + std::to_string(options.Players - 1);
+    options.Bots = *bots;
+    if (given(SeedOption)) {
+        options.Seed = WholeNumber<std::uint64_t>(value(SeedOption));
+        if (!options.Seed)
+            return "--seed needs a whole number";
+    }
+    return {};
+}
+
 } // namespace
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     TCommandLine line;
+    TValues values;
+    bool computer = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (argument == BotOption) {
+            computer = true;
+            continue;
+        }
         if (argument.starts_with("--")) {
             if (std::ranges::find(OptionsWithValue, argument) == OptionsWithValue.end())
                 continue;
             // An address option without its value pins nothing and is reported as a bad address.
-            const std::string value = i + 1 < arguments.size() ? arguments[++i] : std::string();
-            if (argument == SettingsOption)
-                line.SettingsPath = value;
-            else if (argument == AddressOption)
-                line.Address = value;
+            if (i + 1 >= arguments.size() &&
+                std::ranges::find(ComputerOptions, argument) != ComputerOptions.end())
+                line.Error = argument + " needs a value";
+            values[argument] = i + 1 < arguments.size() ? arguments[++i] : std::string();
             continue;
         }
         const std::string word = LowerCase(argument);
@@ -42,6 +119,22 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         else if (word.starts_with("log"))
             line.LogEnabled = true;
     }
+    if (values.contains(SettingsOption))
+        line.SettingsPath = values[SettingsOption];
+    if (values.contains(AddressOption))
+        line.Address = values[AddressOption];
+    if (!line.Error.empty())
+        return line;
+    if (!computer) {
+        for (std::string_view option : ComputerOptions)
+            if (values.contains(option))
+                line.Error = std::string(option) + " goes with --bot only";
+        return line;
+    }
+    TComputerOptions options;
+    line.Error = ReadComputerOptions(values, options);
+    if (line.Error.empty())
+        line.Computer = options;
     return line;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The game program's command line: the switches "virgin" and "log", matched as the program always
-// has, and our own options that keep several programs on one machine apart.
+// has, our own options that keep several programs on one machine apart, and the options of the
+// windowless computer player.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,12 +12,39 @@ namespace kelvo::app {
 
 inline constexpr char SettingsOption[] = "--settings";
 inline constexpr char AddressOption[] = "--address";
+inline constexpr char BotOption[] = "--bot";
+inline constexpr char JoinOption[] = "--join";
+inline constexpr char HostOption[] = "--host";
+inline constexpr char NameOption[] = "--name";
+inline constexpr char PlayersOption[] = "--players";
+inline constexpr char BotsOption[] = "--bots";
+inline constexpr char SeedOption[] = "--seed";
+
+inline constexpr char CommandLineUsage[] =
+    "usage: Tolvaren [virgin] [log] [--settings FILE] [--address A.B.C.D]\n"
+    "       Tolvaren --bot --join HOST[:PORT] [--name NAME] [--address A.B.C.D]\n"
+    "       Tolvaren --bot --host MAP --players N [--bots K] [--seed S] [--name NAME] [--address A.B.C.D]";
+inline constexpr char DefaultComputerName[] = "Computer";
+
+// A computer player without a window: it joins the game at JoinAddress, or hosts one on HostMap
+// with Bots more computer players of its own and starts it once Players seats are taken.
+struct TComputerOptions {
+    std::string JoinAddress;
+    std::string HostMap;
+    std::string Name = DefaultComputerName;
+    int Players = 0;
+    int Bots = 0;
+    std::optional<std::uint64_t> Seed; // none: from the clock
+    bool operator==(const TComputerOptions&) const = default;
+};
 
 struct TCommandLine {
-    bool TestMode = false;              // "virgin"
-    bool LogEnabled = false;            // "log"
-    std::string SettingsPath;           // empty: the program's path with ".ini"
-    std::optional<std::string> Address; // "--address A.B.C.D", empty when given without a value
+    bool TestMode = false;                    // "virgin"
+    bool LogEnabled = false;                  // "log"
+    std::string SettingsPath;                 // empty: the program's path with ".ini"
+    std::optional<std::string> Address;       // "--address A.B.C.D", empty when given without a value
+    std::optional<TComputerOptions> Computer; // "--bot"
+    std::string Error;                        // why the options cannot be used; empty when they can
 };
 
 // `arguments` without the program's own path. A switch matches an argument that, lower-cased,

@@ -1,20 +1,44 @@
 // Tolvaren, the game program.
 
 #include "app/command_line.h"
+#include "app/computer_mode.h"
 #include "app/game_program.h"
 
 #include <QApplication>
 
+#include <iostream>
+
+namespace {
+
+std::vector<std::string> Words(const QStringList& arguments) {
+    std::vector<std::string> words;
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    return words;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // A computer player needs no display: it is told apart before any window system is opened.
+    const kelvo::app::TCommandLine given =
+        kelvo::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!given.Error.empty()) {
+        std::cerr << "Tolvaren: " << given.Error << '\n' << kelvo::app::CommandLineUsage << '\n';
+        return 2;
+    }
+    if (given.Computer) {
+        QCoreApplication application(argc, argv);
+        return kelvo::app::RunComputerMode(given, QCoreApplication::applicationDirPath());
+    }
+
     QApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tolvaren"));
     // The main menu hides while a game runs; closing it is what ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    std::vector<std::string> words;
-    for (const QString& argument : QCoreApplication::arguments().mid(1))
-        words.push_back(argument.toStdString());
-    const kelvo::app::TCommandLine commandLine = kelvo::app::ParseCommandLine(words);
+    const kelvo::app::TCommandLine commandLine =
+        kelvo::app::ParseCommandLine(Words(QCoreApplication::arguments().mid(1)));
 
     kelvo::app::TProgramPaths paths;
     paths.ProgramPath = QCoreApplication::applicationFilePath();

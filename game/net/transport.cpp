@@ -132,6 +132,10 @@ QString TTransport::LocalAddressText() const {
     return HostConnection ? AddressText(HostConnection->Socket->localAddress()) : QString();
 }
 
+QString TTransport::HostAddressText() const {
+    return HostConnection ? HostConnection->RemoteAddress : QString();
+}
+
 QStringList TTransport::ClientAddresses() const {
     QStringList addresses;
     for (const auto& c : Clients)
@@ -243,6 +247,13 @@ std::optional<TSendOverflow> TTransport::TransmitFrame(const TFrame& message, co
         }
     }
     return overflow;
+}
+
+bool ConnectionQuiet(const TTransport& host, const TTransport& client) {
+    const QString clientAddress = client.LocalAddressText();
+    const QString hostAddress = client.HostAddressText();
+    return host.FramesSent(clientAddress) == client.FramesHandled(hostAddress) &&
+           client.FramesSent(hostAddress) == host.FramesHandled(clientAddress);
 }
 
 } // namespace kelvo::net

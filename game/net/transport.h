@@ -44,6 +44,8 @@ public:
     quint16 ListeningPort() const;
     bool IsConnectedToHost() const;
     QString LocalAddressText() const;
+    // Client: its host's address, as its traffic counters know the host; empty without a connection.
+    QString HostAddressText() const;
     QString ErrorText() const { return LastError; }
     // The remote addresses of the host's client connections, in connection order.
     QStringList ClientAddresses() const;
@@ -92,5 +94,9 @@ private:
     QHash<QString, int> Sent;
     QHash<QString, int> Handled;
 };
+
+// Nothing is in flight between a host and one of its clients: each end has handed to its game
+// every frame the other end took for transmission to it.
+bool ConnectionQuiet(const TTransport& host, const TTransport& client);
 
 } // namespace kelvo::net

@@ -15,6 +15,7 @@ TEST(CommandLineTest, SwitchesAndOptions) {
         bool LogEnabled;
         std::string SettingsPath;
         std::optional<std::string> Address;
+        bool Refused = false;
     } cases[] = {
         {{}, false, false, "", {}},
         {{"virgin"}, true, false, "", {}},
@@ -24,9 +25,9 @@ TEST(CommandLineTest, SwitchesAndOptions) {
         {{"xlog", "vir", "-log", "/log"}, false, false, "", {}},
         {{"--settings", "logs.ini"}, false, false, "logs.ini", {}},
         {{"--address", "127.0.0.2", "log"}, false, true, "", "127.0.0.2"},
-        {{"--name", "virginia", "--seed", "logan"}, false, false, "", {}},
-        {{"--join", "log", "--host", "log", "--players", "log", "--bots", "log"}, false, false, "", {}},
-        {{"--bot", "log"}, false, true, "", {}},
+        {{"--name", "virginia", "--seed", "logan"}, false, false, "", {}, true},
+        {{"--join", "log", "--host", "log", "--players", "log", "--bots", "log"}, false, false, "", {}, true},
+        {{"--bot", "log"}, false, true, "", {}, true},
         {{"--log", "--virgin"}, false, false, "", {}},
         {{"--settings"}, false, false, "", {}},
         {{"log", "--address"}, false, true, "", ""},
@@ -43,6 +44,98 @@ TEST(CommandLineTest, SwitchesAndOptions) {
         EXPECT_EQ(line.LogEnabled, c.LogEnabled);
         EXPECT_EQ(line.SettingsPath, c.SettingsPath);
         EXPECT_EQ(line.Address, c.Address);
+        EXPECT_EQ(!line.Error.empty(), c.Refused) << line.Error;
+    }
+}
+
+TEST(CommandLineTest, ComputerPlayerOptions) {
+    const auto join = [](std::string address, std::string name = DefaultComputerName) {
+        TComputerOptions options;
+        options.JoinAddress = std::move(address);
+        options.Name = std::move(name);
+        return options;
+    };
+    const auto host = [](std::string map, int players, int bots, std::optional<std::uint64_t> seed) {
+        TComputerOptions options;
+        options.HostMap = std::move(map);
+        options.Players = players;
+        options.Bots = bots;
+        options.Seed = seed;
+        return options;
+    };
+    const struct {
+        std::vector<std::string> Arguments;
+        std::optional<TComputerOptions> Expected; // none: refused with the error below
+        std::string Error;
+    } cases[] = {
+        {{"--bot", "--join", "127.0.0.1"}, join("127.0.0.1"), ""},
+        {{"--bot", "--join", "10.0.0.5:20932", "--name", "Zed", "--address", "127.0.0.9"},
+         join("10.0.0.5:20932", "Zed"),
+         ""},
+        {{"--bot", "--join", "1.2.3.4", "--name", "abcdefghijklmnopqrstuvwx"},
+         join("1.2.3.4", "abcdefghijklmnopqrstuvwx"),
+         ""},
+        {{"--bot", "--host", "plain.map", "--players", "4"}, host("plain.map", 4, 0, {}), ""},
+        {{"--host", "/m/isles.map", "--players", "8", "--bots", "7", "--seed", "18446744073709551615",
+          "--bot"},
+         host("/m/isles.map", 8, 7, 18446744073709551615U),
+         ""},
+        {{"--bot", "--host", "a.map", "--players", "2", "--bots", "1", "--seed", "0"},
+         host("a.map", 2, 1, 0),
+         ""},
+
+        {{"--bot"}, {}, "--bot needs either --join HOST[:PORT] or --host MAP"},
+        {{"--bot", "--join", "1.2.3.4", "--host", "a.map", "--players", "2"},
+         {},
+         "--bot needs either --join HOST[:PORT] or --host MAP"},
+        {{"--host", "a.map", "--players", "2"}, {}, "--players goes with --bot only"},
+        {{"--join", "1.2.3.4"}, {}, "--join goes with --bot only"},
+        {{"--bot", "--join", "localhost"}, {}, "--join needs A.B.C.D or A.B.C.D:PORT, not \"localhost\""},
+        {{"--bot", "--join", "1.2.3"}, {}, "--join needs A.B.C.D or A.B.C.D:PORT, not \"1.2.3\""},
+        {{"--bot", "--join", "1.2.3.4:0"}, {}, "--join needs A.B.C.D or A.B.C.D:PORT, not \"1.2.3.4:0\""},
+        {{"--bot", "--join", "1.2.3.4:65536"},
+         {},
+         "--join needs A.B.C.D or A.B.C.D:PORT, not \"1.2.3.4:65536\""},
+        {{"--bot", "--join", "1.2.3.4:"}, {}, "--join needs A.B.C.D or A.B.C.D:PORT, not \"1.2.3.4:\""},
+        {{"--bot", "--join", "1.2.3.4", "--players", "2"}, {}, "--players goes with --host only"},
+        {{"--bot", "--join", "1.2.3.4", "--seed", "1"}, {}, "--seed goes with --host only"},
+        {{"--bot", "--join", "1.2.3.4", "--name", ""}, {}, "--name must have 1 to 24 characters"},
+        {{"--bot", "--join", "1.2.3.4", "--name", "abcdefghijklmnopqrstuvwxy"},
+         {},
+         "--name must have 1 to 24 characters"},
+        {{"--bot", "--join", "1.2.3.4", "--name"}, {}, "--name needs a value"},
+        {{"--bot", "--host"}, {}, "--host needs a value"},
+        {{"--bot", "--host", "", "--players", "2"}, {}, "--host needs a map file"},
+        {{"--bot", "--host", "a.map"}, {}, "--players needs a number of players from 2 to 8"},
+        {{"--bot", "--host", "a.map", "--players", "1"},
+         {},
+         "--players needs a number of players from 2 to 8"},
+        {{"--bot", "--host", "a.map", "--players", "9"},
+         {},
+         "--players needs a number of players from 2 to 8"},
+        {{"--bot", "--host", "a.map", "--players", "3x"},
+         {},
+         "--players needs a number of players from 2 to 8"},
+        {{"--bot", "--host", "a.map", "--players", "3", "--bots", "3"},
+         {},
+         "--bots needs a number from 0 to 2"},
+        {{"--bot", "--host", "a.map", "--players", "3", "--bots", "-1"},
+         {},
+         "--bots needs a number from 0 to 2"},
+        {{"--bot", "--host", "a.map", "--players", "2", "--seed", "-1"}, {}, "--seed needs a whole number"},
+        {{"--bot", "--host", "a.map", "--players", "2", "--seed", "1.5"}, {}, "--seed needs a whole number"},
+        {{"--bot", "--host", "a.map", "--players", "2", "--seed", "18446744073709551616"},
+         {},
+         "--seed needs a whole number"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& argument : c.Arguments)
+            shown += argument + " ";
+        SCOPED_TRACE(shown);
+        const TCommandLine line = ParseCommandLine(c.Arguments);
+        EXPECT_EQ(line.Computer, c.Expected);
+        EXPECT_EQ(line.Error, c.Error);
     }
 }
 

@@ -13,7 +13,6 @@ namespace kelvo::test {
 namespace {
 
 constexpr int WaitMilliseconds = 5000;
-const QString HostAddress = QStringLiteral("127.0.0.1");
 
 } // namespace
 
@@ -81,9 +80,7 @@ bool TGameHarness::Quiet() const {
         const TNetProgram& client = *Programs[k];
         if (!client.Transport.IsConnectedToHost())
             continue;
-        const QString address = QString::fromStdString(client.Address);
-        if (host.Transport.FramesSent(address) != client.Transport.FramesHandled(HostAddress) ||
-            client.Transport.FramesSent(HostAddress) != host.Transport.FramesHandled(address))
+        if (!net::ConnectionQuiet(host.Transport, client.Transport))
             return false;
     }
     return true;

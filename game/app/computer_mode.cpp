@@ -1,0 +1,128 @@
+#include "app/computer_mode.h"
+
+#include "net/addresses.h"
+#include "net/computer_program.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace kelvo::app {
+namespace {
+
+// How long a host whose game is over waits for the players of other programs to leave: their
+// copies must receive the last message before its connections close.
+constexpr int LeaveGraceMs = 10000;
+// The own computer players' loopback addresses are 127.0.0.<this + k> beside a host that is not on
+// loopback itself.
+constexpr int FirstOwnAddress = 1;
+constexpr int LastLoopbackPart = 254;
+
+void PrintLine(const std::string& line) {
+    std::cout << line << std::endl;
+}
+
+std::string OwnComputerName(const std::string& name, int number) {
+    const std::string suffix = " " + std::to_string(number);
+    return name.substr(0, LobbyNameCapacity - suffix.size()) + suffix;
+}
+
+// A map named without a folder that is not in the working folder is one of the program's own maps.
+std::string MapPath(const std::string& map, const QString& programFolder) {
+    const QString given = QString::fromStdString(map);
+    if (QFileInfo::exists(given) || given.contains(QLatin1Char('/')))
+        return map;
+    return (programFolder + QStringLiteral("/maps/") + given).toStdString();
+}
+
+// The own computer players join from loopback addresses next to the host's.
+std::string OwnAddress(const QHostAddress& host, int number) {
+    const quint32 ip = host.toIPv4Address();
+    const int first = host.isLoopback() ? static_cast<int>(ip & 0xff) : FirstOwnAddress;
+    return "127.0.0." + std::to_string((first + number - 1) % LastLoopbackPart + 1);
+}
+
+int Join(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed) {
+    net::TComputerProgram program(options.Name, address, seed, PrintLine);
+    QObject::connect(&program, &net::TComputerProgram::Ended, [&](bool gameOver) {
+        program.Net.Close();
+        PrintLine(gameOver ? net::FinalScores(program.Game) : "The game ended before its end.");
+        QCoreApplication::exit(gameOver ? 0 : 1);
+    });
+    program.Join(options.JoinAddress);
+    return QCoreApplication::exec();
+}
+
+int Host(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed,
+         const QString& programFolder) {
+    net::TComputerProgram host(options.Name, address, seed, PrintLine);
+    if (!host.Host(MapPath(options.HostMap, programFolder), DefaultListenPort, options.Players))
+        return 1;
+    const std::string listening =
+        host.Net.Session.LocalAddress + ":" + std::to_string(host.Net.Transport.ListeningPort());
+    PrintLine("Hosting " + host.Game.GameRules.Description + " at " + listening + " for " +
+              std::to_string(options.Players) + " players");
+
+    const QHostAddress loopback(QString::fromLatin1(net::FallbackAddress));
+    const std::string joinAt = (address.isNull() ? loopback : address).toString().toStdString() + ":" +
+                               std::to_string(host.Net.Transport.ListeningPort());
+    std::vector<std::unique_ptr<net::TComputerProgram>> own;
+    for (int k = 1; k <= options.Bots; ++k) {
+        own.push_back(std::make_unique<net::TComputerProgram>(
+            OwnComputerName(options.Name, k + 1),
+            QHostAddress(QString::fromStdString(OwnAddress(address, k))),
+            seed + static_cast<std::uint64_t>(k)));
+        net::TComputerProgram& computer = *own.back();
+        // Its leaving is what tells the host that its copy has the whole game.
+        QObject::connect(&computer, &net::TComputerProgram::Ended, [&computer] { computer.Net.Close(); });
+        computer.Join(joinAt);
+    }
+
+    int result = 1;
+    QTimer grace;
+    const auto finish = [&] {
+        grace.stop();
+        PrintLine(net::FinalScores(host.Game));
+        QCoreApplication::exit(result);
+    };
+    grace.setSingleShot(true);
+    QObject::connect(&grace, &QTimer::timeout, finish);
+    QObject::connect(&host.Net.Transport, &net::TTransport::ClientDisconnected, [&] {
+        if (grace.isActive() && host.Net.Transport.ClientCount() == 0)
+            finish();
+    });
+    QObject::connect(&host, &net::TComputerProgram::Ended, [&](bool gameOver) {
+        if (!gameOver) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        result = 0;
+        grace.start(LeaveGraceMs);
+        if (host.Net.Transport.ClientCount() == 0)
+            finish();
+    });
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+int RunComputerMode(const TCommandLine& commandLine, const QString& programFolder) {
+    const net::TPinnedAddress pinned = net::PinnedAddress(
+        commandLine.Address ? std::optional(QString::fromStdString(*commandLine.Address)) : std::nullopt, {});
+    if (!pinned.Error.isEmpty()) {
+        std::cerr << pinned.Error.toStdString() << '\n' << CommandLineUsage << '\n';
+        return 2;
+    }
+    const TComputerOptions& options = *commandLine.Computer;
+    const std::uint64_t seed =
+        options.Seed.value_or(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+    return options.JoinAddress.empty() ? Host(options, pinned.Address, seed, programFolder)
+                                       : Join(options, pinned.Address, seed);
+}
+
+} // namespace kelvo::app

@@ -1,0 +1,150 @@
+#include "net/computer_program.h"
+
+#include <algorithm>
+
+namespace kelvo::net {
+
+std::string Scores(const TGame& game) {
+    std::string line;
+    for (const TPlayer& player : game.Players)
+        line += (line.empty() ? "" : ", ") + player.GetPlayerName() + " " + std::to_string(player.Score);
+    return line;
+}
+
+std::string FinalScores(const TGame& game) {
+    return "Final scores: " + Scores(game);
+}
+
+// The computer answers every question itself; this side only passes on what is shown and wakes the
+// program whenever something may have changed what the computer can do.
+class TComputerProgram::TShown : public TGameUi {
+public:
+    TShown(TComputerProgram& program, TPrint print) : Program(program), Print(std::move(print)) {}
+
+    void AddLogLine(const std::string& text) override { Say(text); }
+    void AddChatLine(const std::string& text, const std::string& senderName, TColor) override {
+        Say(senderName + text);
+    }
+    void PlaySound(TEventSound) override {}
+    void SetCommand(const std::string&) override { Program.Nudge(); }
+    void SetButtons(int) override { Program.Nudge(); }
+    void RedrawBoard() override {}
+    void RedrawTile(TPoint) override {}
+    void HighlightAction(TPoint) override {}
+    void RepaintPlayers() override { Program.Nudge(); }
+    void ShowMessage(const std::string& text) override { Say(text); }
+    bool AskYesNo(const std::string&) override { return true; }
+    bool AskOkCancel(const std::string&) override { return true; }
+    TResourceCounts ChooseResources(const TResourceRequest&) override { return {}; }
+    int ChooseVictim(const std::vector<int>& seats) override { return seats.empty() ? -1 : seats.front(); }
+    TCardChoice ChooseCard(const TCardRequest&) override { return {}; }
+    std::array<int, 2> ChooseDice() override { return {1, 1}; }
+    bool AskShip() override { return false; }
+    void ShowTurn(int turnNumber, const std::string& activePlayerName) override {
+        Say("Turn " + std::to_string(turnNumber) + ", " + activePlayerName);
+    }
+    void ShowDice(int, int, int) override {}
+    void ShowGameOver() override { Program.End(true); }
+    void ReportBarbarianAttack(TBarbarianReport, const std::string&) override {}
+    TDeckKind ChooseProgressDeck() override { return dkScience; }
+    void OpenTradeWindow(TTrade&) override {}
+    void ShowBankDialog(TBankExchange&) override {}
+
+private:
+    void Say(const std::string& line) {
+        if (Print)
+            Print(line);
+    }
+
+    TComputerProgram& Program;
+    TPrint Print;
+};
+
+TComputerProgram::TComputerProgram(const std::string& name, const QHostAddress& address, std::uint64_t seed,
+                                   TPrint print)
+    : Shown(std::make_unique<TShown>(*this, std::move(print))), Random(seed), Computer(Shown.get()),
+      Game(Random, Computer), Net(Game, address), Name(name) {
+    Computer.Attach(Game, Net.Commands, Net.Trade);
+    // Lobby changes arrive while a message is applied; the seat is taken after it.
+    Net.Lobby.Changed = [this](const TLobbyView& view) {
+        if (view.Result == TLobbyResult::Cancel)
+            End(false);
+        Nudge();
+    };
+    Net.Lobby.GameConnectionLost = [this] { End(false); };
+}
+
+TComputerProgram::~TComputerProgram() = default;
+
+bool TComputerProgram::Host(const std::string& mapPath, int port, int players) {
+    Players = players;
+    Net.Lobby.ListenPort = port;
+    Net.Lobby.OpenHost(mapPath, Name);
+    if (Net.Lobby.ChosenMap().empty()) {
+        Shown->ShowMessage("Cannot host on " + mapPath + ".");
+        return false;
+    }
+    Net.Lobby.RowClicked(0);
+    return Net.Session.LocalName == Name;
+}
+
+void TComputerProgram::Join(const std::string& typedAddress) {
+    Net.Lobby.OpenJoin(typedAddress, Name);
+}
+
+int TComputerProgram::SeatsTaken() const {
+    return static_cast<int>(
+        std::ranges::count_if(Net.Session.Seats, [](const TSeat& seat) { return !seat.Address.empty(); }));
+}
+
+void TComputerProgram::Nudge() {
+    if (NudgeQueued || Finished)
+        return;
+    NudgeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            NudgeQueued = false;
+            TakeSeat();
+            StartWhenFull();
+            Play();
+        },
+        Qt::QueuedConnection);
+}
+
+void TComputerProgram::TakeSeat() {
+    const TLobbyView& view = Net.Lobby.View();
+    if (Net.Session.IsHost() || view.Result != TLobbyResult::None || !view.ListEnabled ||
+        !view.SelectionEnabled || !Net.Session.LocalName.empty())
+        return;
+    // The host clears the name it refused.
+    if (view.NameText.empty()) {
+        const std::string number = " " + std::to_string(++NameTries + 1);
+        Net.Lobby.SetPlayerName(Name.substr(0, LobbyNameCapacity - number.size()) + number);
+    }
+    const auto free = std::ranges::find_if(view.Rows, [](const std::string& row) { return row.empty(); });
+    if (free != view.Rows.end())
+        Net.Lobby.RowClicked(static_cast<int>(free - view.Rows.begin()));
+}
+
+void TComputerProgram::StartWhenFull() {
+    if (Net.Session.IsHost() && Players > 0 && SeatsTaken() >= Players)
+        Net.Lobby.Continue();
+}
+
+void TComputerProgram::Play() {
+    if (!ActsByItself)
+        return;
+    while (Computer.Act()) {
+    }
+}
+
+void TComputerProgram::End(bool gameOver) {
+    if (Finished)
+        return;
+    Finished = true;
+    QMetaObject::invokeMethod(
+        this, [this, gameOver] { emit Ended(gameOver); }, Qt::QueuedConnection);
+}
+
+} // namespace kelvo::net

@@ -1,0 +1,120 @@
+// Tolvaren as a windowless computer player, run as the built program with no display at all: a
+// host with a computer of its own plays a game to the end, a second program joins a host by
+// address, and unusable options end the program before anything starts.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelvo::app {
+namespace {
+
+// Far beyond what a game between two computers takes under the sanitizers.
+constexpr int FinishMs = 25000;
+const QString PlainMap = QStringLiteral(TV_MAPS_DIR "/plain.map");
+
+std::unique_ptr<QProcess> Start(const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    process->setProcessEnvironment(environment);
+    process->start(QStringLiteral(TV_GAME_PATH), arguments);
+    return process;
+}
+
+struct TRun {
+    int ExitCode = -1;
+    QStringList Lines;
+    QString Errors;
+};
+
+TRun Finish(QProcess& process) {
+    if (!process.waitForFinished(FinishMs) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "Tolvaren did not finish: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return {process.exitCode(),
+            QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// The names of "Final scores: A 10, B 7" in seat order, when the line reads so and someone has
+// reached the plain map's 10 points.
+QStringList FinalNames(const QString& line) {
+    static const QRegularExpression entry(QStringLiteral("^(.+) (\\d+)$"));
+    if (!line.startsWith(QStringLiteral("Final scores: ")))
+        return {};
+    QStringList names;
+    bool winner = false;
+    for (const QString& part : line.mid(14).split(QStringLiteral(", "))) {
+        const QRegularExpressionMatch match = entry.match(part);
+        if (!match.hasMatch())
+            return {};
+        names << match.captured(1);
+        winner = winner || match.captured(2).toInt() >= 10;
+    }
+    return winner ? names : QStringList();
+}
+
+TEST(ComputerModeTest, AHostWithAComputerOfItsOwnPlaysToTheEndAndTheSameSeedPlaysTheSameGame) {
+    const QStringList arguments{"--bot", "--host", PlainMap, "--players", "2",         "--bots",
+                                "1",     "--seed", "7",      "--address", "127.0.0.71"};
+    const TRun first = Finish(*Start(arguments));
+    ASSERT_EQ(first.ExitCode, 0) << first.Errors.toStdString();
+    ASSERT_FALSE(first.Lines.isEmpty());
+    QStringList names = FinalNames(first.Lines.back());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Computer", "Computer 2"})) << first.Lines.back().toStdString();
+
+    const TRun second = Finish(*Start(arguments));
+    EXPECT_EQ(second.ExitCode, 0);
+    EXPECT_EQ(second.Lines, first.Lines);
+}
+
+// The host's name is taken, so the guest who asks for it too plays under it with a number.
+TEST(ComputerModeTest, AComputerJoinsAComputerHostByAddressAndBothSeeTheSameEnd) {
+    const auto host =
+        Start({"--bot", "--host", PlainMap, "--players", "2", "--name", "Zed", "--address", "127.0.0.72"});
+    // It looks for the host until the host listens.
+    const auto guest = Start({"--bot", "--join", "127.0.0.72", "--name", "Zed", "--address", "127.0.0.73"});
+    const TRun hosted = Finish(*host);
+    const TRun joined = Finish(*guest);
+    ASSERT_EQ(hosted.ExitCode, 0) << hosted.Errors.toStdString();
+    ASSERT_EQ(joined.ExitCode, 0) << joined.Errors.toStdString();
+    ASSERT_FALSE(hosted.Lines.isEmpty());
+    ASSERT_FALSE(joined.Lines.isEmpty());
+    QStringList names = FinalNames(hosted.Lines.back());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Zed", "Zed 2"})) << hosted.Lines.back().toStdString();
+    EXPECT_EQ(joined.Lines.back(), hosted.Lines.back());
+}
+
+TEST(ComputerModeTest, UnusableOptionsEndTheProgramWithTheReasonAndTheUsage) {
+    const struct {
+        QStringList Arguments;
+        QString Reason;
+    } cases[] = {
+        {{"--bot"}, "--bot needs either --join HOST[:PORT] or --host MAP"},
+        {{"--bot", "--host", PlainMap, "--players", "2", "--bots", "2"}, "--bots needs a number from 0 to 1"},
+        {{"--bot", "--join", "127.0.0.1", "--address", "127.0.0"}, "127.0.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        const TRun run = Finish(*Start(c.Arguments));
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_TRUE(run.Lines.isEmpty());
+        EXPECT_TRUE(run.Errors.contains(c.Reason)) << run.Errors.toStdString();
+        EXPECT_TRUE(run.Errors.contains("usage: Tolvaren")) << run.Errors.toStdString();
+    }
+}
+
+} // namespace
+} // namespace kelvo::app

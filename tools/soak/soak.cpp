@@ -1,0 +1,240 @@
+// The soak: N seeded games of four computer players over loopback in one process, on the shipped
+// maps (between them both rule sets); game k plays with seed S + k, which also picks its
+// map. After every command, once its messages have all been applied, every copy of the game must
+// equal the host's. Each game is reported, then the totals; the exit status is 1 when any game
+// drifted apart, stopped making progress or threw.
+//
+//   tv_soak N [--seed S]
+
+#include "engine/digest.h"
+#include "net/computer_program.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo::soak {
+namespace {
+
+using net::TComputerProgram;
+
+constexpr int Players = 4;
+constexpr std::array<const char*, Players> Names{"Anna", "Bert", "Cleo", "Dirk"};
+// large.map is for five or six.
+constexpr std::array<const char*, 3> Maps{"plain.map", "isles.map", "veldrane.map"};
+// A game that stops applying messages for this long has hung.
+constexpr qint64 HangMs = 30000;
+// Far more commands than any game takes; a game that reaches it goes round in circles.
+constexpr int MaxCommands = 6000;
+// Wakes a wait that has nothing to handle, so that the watchdog can look at the clock.
+constexpr int HeartbeatMs = 100;
+
+enum class TOutcome { Finished, Desync, Hang, Crash };
+
+struct TGameReport {
+    TOutcome Outcome = TOutcome::Crash;
+    int Turns = 0;
+    int Commands = 0;
+    std::string Text;
+};
+
+class TTable {
+public:
+    explicit TTable(std::uint64_t seed) {
+        for (int k = 0; k < Players; ++k) {
+            Programs.push_back(std::make_unique<TComputerProgram>(
+                Names[static_cast<std::size_t>(k)], QHostAddress("127.0.0." + QString::number(k + 1)),
+                seed * Players + static_cast<std::uint64_t>(k), [this](const std::string& line) {
+                    // A message that cannot be applied, or a handler that throws, ends in this box.
+                    if (line.starts_with("Sync Error") && Fault.empty())
+                        Fault = line;
+                }));
+            Programs.back()->ActsByItself = false;
+        }
+    }
+
+    TGameReport Play(const std::string& mapPath) {
+        TComputerProgram& host = *Programs.front();
+        if (!host.Host(mapPath, 0, Players))
+            return {TOutcome::Crash, 0, 0, "the host cannot open the game on " + mapPath};
+        const std::string joinAt = "127.0.0.1:" + std::to_string(host.Net.Transport.ListeningPort());
+        for (std::size_t k = 1; k < Programs.size(); ++k)
+            Programs[k]->Join(joinAt);
+        if (!WaitFor(
+                [&] { return std::ranges::all_of(Programs, [](const auto& p) { return p->Playing(); }); }))
+            return {TOutcome::Hang, 0, 0, "the lobby never started the game"};
+
+        while (!Over()) {
+            bool acted = false;
+            for (std::size_t k = 0; k < Programs.size(); ++k)
+                while (Programs[k]->Computer.Act()) {
+                    acted = true;
+                    if (++Commands > MaxCommands)
+                        return Stop(TOutcome::Hang,
+                                    "still playing after " + std::to_string(MaxCommands) + " commands");
+                    if (!WaitFor([&] { return Quiet(); }))
+                        return Stop(TOutcome::Hang,
+                                    "messages stopped arriving after command " + std::to_string(Commands));
+                    if (const int differs = Differing(); differs > 0)
+                        return Stop(TOutcome::Desync,
+                                    Names[static_cast<std::size_t>(differs)] +
+                                        std::string(" differs from the host after command ") +
+                                        std::to_string(Commands));
+                    if (!Fault.empty())
+                        return Stop(TOutcome::Crash, Fault);
+                }
+            if (!acted && !Over())
+                return Stop(TOutcome::Hang, "nobody moves at \"" + host.Game.CommandText + "\"");
+        }
+        const auto winner =
+            std::ranges::find_if(host.Game.Players, [](const TPlayer& player) { return player.IsWinner; });
+        return Stop(TOutcome::Finished, winner == host.Game.Players.end() ? "finished without a winner"
+                                                                          : winner->GetPlayerName() + " won");
+    }
+
+private:
+    TGameReport Stop(TOutcome outcome, const std::string& text) {
+        const TGame& game = Programs.front()->Game;
+        return {outcome, game.TurnNumber, Commands, text + "; scores " + net::Scores(game)};
+    }
+
+    bool Over() const {
+        return std::ranges::all_of(Programs, [](const auto& p) { return p->Computer.GameOver(); });
+    }
+
+    // Messages applied by every program so far: the watchdog's measure of progress.
+    int Applied() const {
+        const net::TTransport& host = Programs.front()->Net.Transport;
+        int frames = 0;
+        for (std::size_t k = 1; k < Programs.size(); ++k) {
+            const net::TTransport& client = Programs[k]->Net.Transport;
+            frames += host.FramesHandled(client.LocalAddressText()) +
+                      client.FramesHandled(client.HostAddressText());
+        }
+        return frames;
+    }
+
+    bool Quiet() const {
+        const net::TTransport& host = Programs.front()->Net.Transport;
+        return std::all_of(Programs.begin() + 1, Programs.end(), [&](const auto& client) {
+            return !client->Net.Transport.IsConnectedToHost() ||
+                   net::ConnectionQuiet(host, client->Net.Transport);
+        });
+    }
+
+    // The first connected program whose copy is not the host's, 0 when all are equal.
+    int Differing() const {
+        const std::uint64_t host = GameDigest(Programs.front()->Game);
+        for (std::size_t k = 1; k < Programs.size(); ++k)
+            if (Programs[k]->Net.Transport.IsConnectedToHost() && GameDigest(Programs[k]->Game) != host)
+                return static_cast<int>(k);
+        return 0;
+    }
+
+    // Handles events until `done`; false once no message has been applied for HangMs.
+    template <typename TDone> bool WaitFor(TDone done) {
+        QElapsedTimer idle;
+        idle.start();
+        int seen = Applied();
+        while (!done()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (const int now = Applied(); now != seen) {
+                seen = now;
+                idle.restart();
+            } else if (idle.elapsed() > HangMs) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<std::unique_ptr<TComputerProgram>> Programs;
+    int Commands = 0;
+    std::string Fault;
+};
+
+std::string Describe(TOutcome outcome) {
+    switch (outcome) {
+    case TOutcome::Finished:
+        return "finished";
+    case TOutcome::Desync:
+        return "DESYNC";
+    case TOutcome::Hang:
+        return "HANG";
+    case TOutcome::Crash:
+        break;
+    }
+    return "CRASH";
+}
+
+template <typename T> bool ReadNumber(const char* text, T& value) {
+    const std::string_view view(text);
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    return error == std::errc() && end == view.data() + view.size();
+}
+
+int Usage() {
+    std::cerr << "usage: tv_soak N [--seed S]\n";
+    return 2;
+}
+
+} // namespace
+} // namespace kelvo::soak
+
+int main(int argc, char* argv[]) {
+    using namespace kelvo::soak;
+    QCoreApplication application(argc, argv);
+    int games = 0;
+    std::uint64_t seed = 1;
+    if (argc != 2 && !(argc == 4 && std::string_view(argv[2]) == "--seed"))
+        return Usage();
+    if (!ReadNumber(argv[1], games) || games < 1 || (argc == 4 && !ReadNumber(argv[3], seed)))
+        return Usage();
+
+    QTimer heartbeat;
+    heartbeat.start(HeartbeatMs);
+    std::vector<int> turns;
+    int desyncs = 0;
+    int hangs = 0;
+    int crashes = 0;
+    for (int game = 0; game < games; ++game) {
+        const std::uint64_t gameSeed = seed + static_cast<std::uint64_t>(game);
+        // The seed alone picks the map too, so that one game can be played again on its own.
+        const std::string map = Maps[gameSeed % Maps.size()];
+        TGameReport report;
+        try {
+            TTable table(gameSeed);
+            report = table.Play(std::string(TV_MAPS_DIR) + "/" + map);
+        } catch (const std::exception& error) {
+            report = {TOutcome::Crash, 0, 0, error.what()};
+        }
+        // The closed connections' sockets go before the next table opens.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::cout << "game " << game + 1 << " on " << map << ", seed " << gameSeed << ": "
+                  << Describe(report.Outcome) << " in turn " << report.Turns << " after " << report.Commands
+                  << " commands: " << report.Text << std::endl;
+        desyncs += report.Outcome == TOutcome::Desync;
+        hangs += report.Outcome == TOutcome::Hang;
+        crashes += report.Outcome == TOutcome::Crash;
+        if (report.Outcome == TOutcome::Finished)
+            turns.push_back(report.Turns);
+    }
+
+    const int finished = static_cast<int>(turns.size());
+    std::ranges::sort(turns);
+    std::cout << "games finished: " << finished << " of " << games << '\n'
+              << "turns per game (median): "
+              << (turns.empty() ? std::string("none") : std::to_string(turns[turns.size() / 2])) << '\n'
+              << "desyncs: " << desyncs << ", hangs: " << hangs << ", crashes: " << crashes << '\n'
+              << "soak: " << games << " games, " << finished << " finished, " << desyncs << " desyncs, "
+              << hangs << " hangs" << std::endl;
+    return desyncs + hangs + crashes == 0 ? 0 : 1;
+}
