@@ -49,6 +49,7 @@ public:
     TDeckKind ChooseProgressDeck() override { return dkScience; }
     void OpenTradeWindow(TTrade&) override {}
     void ShowBankDialog(TBankExchange&) override {}
+    void OpenTradingPort(TTradingPort&) override {}
 
 private:
     void Say(const std::string& line) {
