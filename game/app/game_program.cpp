@@ -27,6 +27,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <set>
 
 namespace kelvo::app {
 
@@ -191,6 +192,7 @@ void TGameProgram::OpenLobbyWindow() {
     Lobby = new TfrmJoin(Network->Lobby, Paths.Folder() + QStringLiteral("/maps"), MainWindow.get());
     Lobby->setAttribute(Qt::WA_DeleteOnClose);
     Lobby->setWindowModality(Qt::ApplicationModal);
+    connect(Lobby, &TfrmJoin::AddComputerRequested, this, &TGameProgram::AddComputer);
     Lobby->show();
 }
 
@@ -247,7 +249,37 @@ void TGameProgram::CloseGame() {
         ShowError(MainWindow.get(), error);
 }
 
+void TGameProgram::AddComputer() {
+    // A loopback address that no seat and no other computer of ours uses.
+    std::set<std::string> taken{Network->Session.LocalAddress};
+    for (const TSeat& seat : Network->Session.Seats)
+        taken.insert(seat.Address);
+    for (const auto& computer : Computers)
+        taken.insert(computer->Net.OwnAddress());
+    int part = 2;
+    while (part < 255 && taken.contains("127.0.0." + std::to_string(part)))
+        ++part;
+    if (part == 255)
+        return;
+    const int number = static_cast<int>(Computers.size()) + 1;
+    auto& computer = Computers.emplace_back(std::make_unique<net::TComputerProgram>(
+        "Computer " + std::to_string(number), QHostAddress(QStringLiteral("127.0.0.%1").arg(part)),
+        ClockSeed() + static_cast<std::uint64_t>(number)));
+    net::TComputerProgram* joining = computer.get();
+    connect(joining, &net::TComputerProgram::Ended, this, [joining] { joining->Net.Close(); });
+    // A host on all addresses is reached on loopback; a pinned one only where it listens.
+    const std::string host = Network->IsPinned() ? Network->Session.LocalAddress : net::FallbackAddress;
+    joining->Join(host + ":" + std::to_string(Network->Transport.ListeningPort()));
+}
+
+// The computers of a lobby or a game that is over leave with it; they go once their own events
+// are done.
 void TGameProgram::BackToMenu() {
+    for (auto& computer : Computers) {
+        computer->Net.Close();
+        computer.release()->deleteLater();
+    }
+    Computers.clear();
     Network->Close();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tolvaren"));
     MainWindow->show();

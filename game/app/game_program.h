@@ -9,6 +9,7 @@
 #include "app/program_settings.h"
 #include "app/qt_game_ui.h"
 #include "app/sounds.h"
+#include "net/computer_program.h"
 #include "net/net_session.h"
 
 #include <QObject>
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace kelvo::app {
 
@@ -85,6 +87,7 @@ private:
     void CloseEditor();
     void CloseGame();
     void BackToMenu();
+    void AddComputer();
     void ShowChat();
     void SendTypedLine(const QString& text);
     void Exit();
@@ -99,6 +102,8 @@ private:
     std::unique_ptr<net::TNetSession> Network;
     std::unique_ptr<TfrmMain> MainWindow;
     QPointer<TfrmJoin> Lobby;
+    // The host's own computer players, each a program of its own on a loopback address.
+    std::vector<std::unique_ptr<net::TComputerProgram>> Computers;
     QPointer<TfrmBoard> Board;
     std::unique_ptr<TMapEditor> EditorModel;
     QPointer<TfrmEditor> Editor;

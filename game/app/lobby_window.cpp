@@ -98,8 +98,9 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
       lstPlayers(Named(new QListWidget, "lstPlayers")), Animate1(Named(new TSearchAnimation, "Animate1")),
       lbStatus(Named(new QLabel, "lbStatus")),
       btContinue(Named(new QPushButton(QStringLiteral("Continue")), "btContinue")),
-      btCancel(Named(new QPushButton(QStringLiteral("Cancel")), "btCancel")), Lobby(lobby),
-      MapsFolder(std::move(mapsFolder)) {
+      btCancel(Named(new QPushButton(QStringLiteral("Cancel")), "btCancel")),
+      btAddComputer(Named(new QPushButton(QStringLiteral("Add computer player")), "btAddComputer")),
+      Lobby(lobby), MapsFolder(std::move(mapsFolder)) {
     setObjectName(QStringLiteral("frmJoin"));
     edtMapFile->setReadOnly(true);
     edtMapFile->setText(QStringLiteral("Select Map"));
@@ -131,6 +132,7 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     statusRow->addWidget(lbStatus, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(btAddComputer);
     buttons->addWidget(btContinue);
     buttons->addWidget(btCancel);
     auto* layout = new QVBoxLayout(this);
@@ -151,6 +153,7 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
             [this](const QModelIndex& index) { Lobby.RowClicked(index.row()); });
     connect(lstPlayers, &QWidget::customContextMenuRequested, this, &TfrmJoin::ShowRowMenu);
     connect(btContinue, &QPushButton::clicked, this, [this] { Lobby.Continue(); });
+    connect(btAddComputer, &QPushButton::clicked, this, &TfrmJoin::AddComputerRequested);
     connect(btCancel, &QPushButton::clicked, this, [this] { Lobby.Cancel(); });
     Render(Lobby.View());
 }
@@ -178,6 +181,8 @@ void TfrmJoin::Render(const TLobbyView& view) {
     btContinue->setVisible(view.ContinueVisible);
     btContinue->setEnabled(view.ContinueEnabled);
     DisconnectMenu = view.DisconnectMenu;
+    // Only a listening host has seats to offer.
+    btAddComputer->setVisible(view.DisconnectMenu);
     QGuiApplication::setApplicationDisplayName(FromWire(view.ApplicationTitle));
     if (view.Result != TLobbyResult::None && isVisible())
         done(view.Result == TLobbyResult::Ok ? Accepted : Rejected);

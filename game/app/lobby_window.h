@@ -49,6 +49,11 @@ public:
     QLabel* lbStatus;
     QPushButton* btContinue;
     QPushButton* btCancel;
+    // The host fills a seat with a computer player of its own.
+    QPushButton* btAddComputer;
+
+signals:
+    void AddComputerRequested();
 
 protected:
     void reject() override;

@@ -39,6 +39,9 @@ public:
     TCards Cards;
     TBoardCommands Commands;
 
+    // Whether the program listens and connects from one given address only.
+    bool IsPinned() const { return !Pinned.isNull(); }
+
     // The lobby and any game are over: every connection closes and no network game remains.
     void Close();
 

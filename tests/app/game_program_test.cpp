@@ -107,6 +107,43 @@ TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGam
     EXPECT_TRUE(client.MainMenu()->isVisible());
 }
 
+TEST_F(GameProgram, TheHostFillsSeatsWithComputerPlayersThatPlayTheirTurns) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
+                       "\n[LastUsed]\nPlayerName=Anna\nMap=" + TV_MAPS_DIR + "/plain.map\n");
+    TGameProgram& host = anna.Start();
+    host.Host();
+    ASSERT_NE(host.LobbyWindow(), nullptr);
+    anna.ClickRow(1);
+    TfrmJoin& lobby = *host.LobbyWindow();
+    ASSERT_TRUE(lobby.btAddComputer->isVisible());
+    QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
+    QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
+    const auto seated = [&](const QString& row) {
+        for (int k = 0; k < lobby.lstPlayers->count(); ++k)
+            if (lobby.lstPlayers->item(k)->text() == row)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitFor([&] {
+        return seated(QStringLiteral("[127.0.0.2] Computer 1")) &&
+               seated(QStringLiteral("[127.0.0.3] Computer 2"));
+    }));
+    test::SaveScreenshot(lobby, QStringLiteral("lobby_with_computers"));
+    QTest::mouseClick(lobby.btContinue, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return host.BoardWindow() != nullptr; }));
+    const TGame& game = host.Game();
+    ASSERT_EQ(game.Players.size(), 3u);
+    // The computers place their set-up pieces by themselves until it is Anna's turn.
+    ASSERT_TRUE(WaitFor([&] { return game.ActivePlayer == game.LocalPlayer; }));
+    const int placedBefore = static_cast<int>(game.Routes.size());
+    EXPECT_EQ(placedBefore, game.LocalPlayer) << "one road for every computer seated before Anna";
+    EXPECT_EQ(host.BoardWindow()->CommandText(), "Build settlement");
+    TMessageBoxAnswerer answerer;
+    host.BoardWindow()->close();
+    EXPECT_TRUE(host.MainMenu()->isVisible());
+}
+
 TEST_F(GameProgram, AFirstHostIsOfferedThePlainMap) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
     QDir().mkpath(anna.Folder + "/maps");
