@@ -128,7 +128,7 @@ void TBoardCommands::Click(const THover& hover) {
 }
 
 void TBoardCommands::BuildSetupSettlement(const THover& hover) {
-    if (!Aimed(hover))
+    if (!Aimed(hover, TRefusalSound::Error))
         return;
     if (!ReportRefusal(Game, ValidateSettlement(Game, Game.LocalPlayer, hover.Corner(), NoResources))
              .Accepted)
@@ -308,7 +308,7 @@ void TBoardCommands::RunBuildItem(TBuildItem item) {
     const THover& hover = MenuHover;
     if (NeedsSide(item) && !hover.OnSide())
         return;
-    if (!NeedsSide(item) && !IsImprovement(item) && !Aimed(hover))
+    if (!NeedsSide(item) && !IsImprovement(item) && !Aimed(hover, TRefusalSound::None))
         return;
     const TPoint corner = hover.Corner();
     const auto paidBuild = [&](int piece, const TResourceCounts& price, bool pay = true) {

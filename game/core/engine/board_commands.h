@@ -111,9 +111,8 @@ private:
     void BuildSetupSettlement(const THover& hover);
     void BuildSetupRoute(const THover& hover);
     void PlaceMovedShip(const THover& hover);
-    void RemoveTurncoatKnight(const THover& hover);
     // A corner command needs the mouse on exactly one corner; otherwise "aim better".
-    bool Aimed(const THover& hover, TRefusalSound sound = TRefusalSound::Error);
+    bool Aimed(const THover& hover, TRefusalSound sound);
     // What the player still owed as the turn ends is finished or given up, and said.
     void SettleOwedPlacement();
     TVerdict CheckItem(TBuildItem item, const THover& hover) const;

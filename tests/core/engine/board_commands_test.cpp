@@ -417,7 +417,7 @@ TEST(BuildMenuTest, BuildsArePaidAndRefusalsSendNothing) {
         hub.Table(Anna).RunBuildItem(TBuildItem::City);
     });
     EXPECT_EQ(hub.Game(Bert).Corners[(TPoint{8, 2})].Piece, cpSettlement) << "Bert's settlement stays";
-    EXPECT_EQ(Count(ui.Sounds, soError), 2);
+    EXPECT_EQ(Count(ui.Sounds, soError), 1) << "aiming badly at the menu makes no sound";
     hub.Step([&] {
         ASSERT_TRUE(hub.Table(Anna).OpenBuildMenu(OnCorner({4, 2}), false));
         hub.Table(Anna).RunBuildItem(TBuildItem::City);
