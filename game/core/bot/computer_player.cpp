@@ -207,8 +207,7 @@ std::optional<TComputerPlayer::TGoal> TComputerPlayer::Target() const {
     std::vector<TGoal> goals;
     if (const auto city =
             BestCorner(game, [&](TPoint c) { return ValidateCity(game, me, c, NoResources).Accepted; }))
-        goals.push_back(
-            {TBuildItem::City, OnCorner(*city), Me().MedicineActive ? CostMedicineCity : CostCity});
+        goals.push_back({TBuildItem::City, OnCorner(*city), CityPrice(Me())});
     const auto settlement =
         BestCorner(game, [&](TPoint c) { return ValidateSettlement(game, me, c, NoResources).Accepted; });
     if (settlement)

@@ -102,11 +102,7 @@ TVerdict TActions::PlaceRobberRobbingAll(TPoint tile) {
 }
 
 TVerdict TActions::ImproveCity(int track) {
-    const TPlayer& player = Game.Player(Game.LocalPlayer);
-    TResourceCounts price = NoResources;
-    if (track >= FirstCommodity && track <= LastCommodity)
-        price[static_cast<std::size_t>(track)] =
-            static_cast<std::int8_t>(player.CityLevel[track] + (player.CraneActive ? 0 : 1));
+    const TResourceCounts price = ImprovementPrice(Game.Player(Game.LocalPlayer), track);
     TVerdict verdict = ReportRefusal(Game, ValidateImprovement(Game, Game.LocalPlayer, track, price));
     if (!verdict.Accepted)
         return verdict;

@@ -172,18 +172,6 @@ void TBoardCommands::SendBuild(int piece, TPoint a, TPoint b, std::uint8_t opera
 
 // ---- The build menu.
 
-TResourceCounts TBoardCommands::ImprovementPrice(int track) const {
-    const TPlayer& player = Local();
-    TResourceCounts price = NoResources;
-    price[static_cast<std::size_t>(track)] =
-        static_cast<std::int8_t>(player.CityLevel[track] + (player.CraneActive ? 0 : 1));
-    return price;
-}
-
-TResourceCounts TBoardCommands::CityPrice() const {
-    return Local().MedicineActive ? CostMedicineCity : CostCity;
-}
-
 namespace {
 
 int TrackOf(TBuildItem item) {
@@ -225,13 +213,13 @@ TVerdict TBoardCommands::CheckItem(TBuildItem item, const THover& hover) const {
     case TBuildItem::Settlement:
         return ValidateSettlement(Game, p, a, CostSettlement);
     case TBuildItem::City:
-        return ValidateCity(Game, p, a, CityPrice());
+        return ValidateCity(Game, p, a, CityPrice(Local()));
     case TBuildItem::CityWalls:
         return ValidateCityWalls(Game, p, a, player.EngineerActive ? NoResources : CostCityWall);
     case TBuildItem::Science:
     case TBuildItem::Trade:
     case TBuildItem::Politics:
-        return ValidateImprovement(Game, p, TrackOf(item), ImprovementPrice(TrackOf(item)));
+        return ValidateImprovement(Game, p, TrackOf(item), ImprovementPrice(Local(), TrackOf(item)));
     case TBuildItem::RepairCity:
         return ValidateRepair(Game, p, a, CostRepairCity);
     case TBuildItem::Knight:
@@ -256,7 +244,9 @@ std::optional<TBuildMenu> TBoardCommands::OpenBuildMenu(const THover& hover, boo
     const bool veldrane = Game.GameRules.VeldraneRules;
     const bool ships = Game.GameRules.ShipsAllowed;
     const bool freeRoutes = Game.FreeRoadsLeft > 0;
-    const auto level = [&](TBuildItem item) { return ImprovementPrice(TrackOf(item))[TrackOf(item)]; };
+    const auto level = [&](TBuildItem item) {
+        return ImprovementPrice(Local(), TrackOf(item))[TrackOf(item)];
+    };
     TBuildMenu menu;
     const auto add = [&](TBuildItem item, std::string caption, bool visible, bool basic) {
         const bool enabled = disableInvalid ? CheckItem(item, hover).Accepted : basic || veldrane;
@@ -333,7 +323,7 @@ void TBoardCommands::RunBuildItem(TBuildItem item) {
         paidBuild(cpSettlement, CostSettlement);
         break;
     case TBuildItem::City:
-        if (paidBuild(cpCity, CityPrice()))
+        if (paidBuild(cpCity, CityPrice(Local())))
             player.MedicineActive = false;
         break;
     case TBuildItem::CityWalls:

@@ -116,8 +116,6 @@ private:
     // What the player still owed as the turn ends is finished or given up, and said.
     void SettleOwedPlacement();
     TVerdict CheckItem(TBuildItem item, const THover& hover) const;
-    TResourceCounts ImprovementPrice(int track) const;
-    TResourceCounts CityPrice() const;
     void BuildRoute(bool ship);
     TPlayer& Local() { return Game.Player(Game.LocalPlayer); }
     const TPlayer& Local() const { return Game.Player(Game.LocalPlayer); }

@@ -231,6 +231,18 @@ TVerdict ValidateCityWalls(const TGame& game, int p, TPoint a, const TResourceCo
     return Answer(message);
 }
 
+TResourceCounts CityPrice(const TPlayer& player) {
+    return player.MedicineActive ? CostMedicineCity : CostCity;
+}
+
+TResourceCounts ImprovementPrice(const TPlayer& player, int track) {
+    TResourceCounts price = NoResources;
+    if (track >= FirstCommodity && track <= LastCommodity)
+        price[static_cast<std::size_t>(track)] =
+            static_cast<std::int8_t>(player.CityLevel[track] + (player.CraneActive ? 0 : 1));
+    return price;
+}
+
 TVerdict ValidateImprovement(const TGame& game, int p, int track, const TResourceCounts& price) {
     if (!game.GameRules.VeldraneRules)
         return TVerdict::Refuse("This game does not allow city-developments.");

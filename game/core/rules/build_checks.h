@@ -25,6 +25,11 @@ TVerdict ValidateCity(const TGame& game, int p, TPoint a, const TResourceCounts&
 TVerdict ValidateCityWalls(const TGame& game, int p, TPoint a, const TResourceCounts& price);
 // track is the commodity of the improvement: 6 Science, 7 Trade, 8 Politics.
 TVerdict ValidateImprovement(const TGame& game, int p, int track, const TResourceCounts& price);
+// The next level of the track costs its number in the track's commodity, one less with the Crane;
+// nothing for a track that is none.
+TResourceCounts ImprovementPrice(const TPlayer& player, int track);
+// A city costs less while the player's Medicine lasts.
+TResourceCounts CityPrice(const TPlayer& player);
 TVerdict ValidateRepair(const TGame& game, int p, TPoint a, const TResourceCounts& price);
 // Choosing the city that becomes a metropolis.
 TVerdict ValidateMetropolisCity(const TGame& game, int p, TPoint a);
