@@ -27,11 +27,6 @@ void PrintLine(const std::string& line) {
     std::cout << line << std::endl;
 }
 
-std::string OwnComputerName(const std::string& name, int number) {
-    const std::string suffix = " " + std::to_string(number);
-    return name.substr(0, LobbyNameCapacity - suffix.size()) + suffix;
-}
-
 // A map named without a folder that is not in the working folder is one of the program's own maps.
 std::string MapPath(const std::string& map, const QString& programFolder) {
     const QString given = QString::fromStdString(map);
@@ -74,8 +69,7 @@ int Host(const TComputerOptions& options, const QHostAddress& address, std::uint
     std::vector<std::unique_ptr<net::TComputerProgram>> own;
     for (int k = 1; k <= options.Bots; ++k) {
         own.push_back(std::make_unique<net::TComputerProgram>(
-            OwnComputerName(options.Name, k + 1),
-            QHostAddress(QString::fromStdString(OwnAddress(address, k))),
+            NumberedName(options.Name, k + 1), QHostAddress(QString::fromStdString(OwnAddress(address, k))),
             seed + static_cast<std::uint64_t>(k)));
         net::TComputerProgram& computer = *own.back();
         // Its leaving is what tells the host that its copy has the whole game.

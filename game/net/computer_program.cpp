@@ -120,8 +120,7 @@ void TComputerProgram::TakeSeat() {
         return;
     // The host clears the name it refused.
     if (view.NameText.empty()) {
-        const std::string number = " " + std::to_string(++NameTries + 1);
-        Net.Lobby.SetPlayerName(Name.substr(0, LobbyNameCapacity - number.size()) + number);
+        Net.Lobby.SetPlayerName(NumberedName(Name, ++NameTries + 1));
     }
     const auto free = std::ranges::find_if(view.Rows, [](const std::string& row) { return row.empty(); });
     if (free != view.Rows.end())

@@ -147,6 +147,46 @@ std::optional<TSide> BestRoute(const TGame& game, int p, bool ships, const TSide
     return best;
 }
 
+namespace {
+
+template <typename T> std::optional<T> AnyOf(const std::vector<T>& candidates, TRandom& random) {
+    if (candidates.empty())
+        return std::nullopt;
+    return candidates[static_cast<std::size_t>(random.Uniform(static_cast<int>(candidates.size())))];
+}
+
+} // namespace
+
+std::optional<TPoint> AnyCorner(const TCornerCheck& accepted, TRandom& random) {
+    std::vector<TPoint> corners;
+    for (int x = 0; x < PlayableCornerColumns; ++x)
+        for (int y = 0; y < PlayableCornerRows; ++y)
+            if (accepted({x, y}))
+                corners.push_back({x, y});
+    return AnyOf(corners, random);
+}
+
+std::optional<TSide> AnySide(const TSideCheck& accepted, TRandom& random) {
+    std::vector<TSide> sides;
+    for (int x = 0; x < PlayableCornerColumns; ++x)
+        for (int y = 0; y < PlayableCornerRows; ++y) {
+            const TPoint a{x, y};
+            for (const TPoint b : CornerNeighbours(a))
+                if (IsPlayableCorner(b) && a < b && accepted(a, b))
+                    sides.push_back({a, b});
+        }
+    return AnyOf(sides, random);
+}
+
+std::optional<TPoint> AnyRobberTile(const TGame& game, TRandom& random) {
+    std::vector<TPoint> tiles;
+    for (const TPoint tile : PlayableTiles())
+        if (const TRobberPlaceVerdict place = ValidateRobberPlace(game, tile);
+            place.Verdict.Accepted && place.Question.empty())
+            tiles.push_back(tile);
+    return AnyOf(tiles, random);
+}
+
 std::optional<TPoint> BestRobberTile(const TGame& game, int p) {
     std::optional<TPoint> best;
     std::optional<TPoint> anyAccepted;
@@ -185,6 +225,45 @@ std::optional<TPoint> WeakestKnight(const TGame& game, int p) {
             }
         }
     return weakest;
+}
+
+namespace {
+
+// The sum of `measure` over p's pieces on the playable corners.
+template <typename TMeasure> int SumOverOwnCorners(const TGame& game, int p, TMeasure measure) {
+    int sum = 0;
+    for (int x = 0; x < PlayableCornerColumns; ++x)
+        for (int y = 0; y < PlayableCornerRows; ++y)
+            if (const TCorner& corner = game.Corners[{x, y}]; corner.Owner == p)
+                sum += measure(corner);
+    return sum;
+}
+
+} // namespace
+
+int ActiveKnightStrength(const TGame& game, int p) {
+    return SumOverOwnCorners(game, p, [](const TCorner& corner) {
+        const bool active = corner.Piece == cpKnight1Active || corner.Piece == cpKnight2Active ||
+                            corner.Piece == cpKnight3Active;
+        return active ? KnightSlotStrength(corner.KnightSlot) : 0;
+    });
+}
+
+int PillageableCities(const TGame& game, int p) {
+    return SumOverOwnCorners(game, p, [](const TCorner& corner) {
+        return corner.Piece == cpCity || corner.Piece == cpSabotagedCity ? 1 : 0;
+    });
+}
+
+bool RobberHarms(const TGame& game, int p) {
+    for (const TPoint tile : PlayableTiles()) {
+        if (!game.Tiles[tile].Robber && !game.Tiles[tile].Pirate)
+            continue;
+        for (const TPoint corner : TileCorners(tile))
+            if (IsBuilding(game.Corners[corner].Piece) && game.Corners[corner].Owner == p)
+                return true;
+    }
+    return false;
 }
 
 int SumYield(const TGame& game, int p, int sum) {

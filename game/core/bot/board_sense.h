@@ -5,6 +5,7 @@
 // scan runs in grid order, so equal scores always pick the same place.
 
 #include "model/game.h"
+#include "model/random.h"
 
 #include <functional>
 #include <optional>
@@ -29,12 +30,26 @@ std::optional<TPoint> BestCorner(const TGame& game, const TCornerCheck& accepted
 // settlement place; none when no such place can be reached. `ships` lets the way cross the sea.
 std::optional<TSide> BestRoute(const TGame& game, int p, bool ships, const TSideCheck& accepted);
 
+// Any corner or side that `accepted` allows, each as likely as the others: the moves of a player
+// who plays at random.
+std::optional<TPoint> AnyCorner(const TCornerCheck& accepted, TRandom& random);
+std::optional<TSide> AnySide(const TSideCheck& accepted, TRandom& random);
+// Any tile where the robber may go without a question.
+std::optional<TPoint> AnyRobberTile(const TGame& game, TRandom& random);
+
 // A land tile that the robber may take where it takes most production from p's opponents and
 // none from p; with no such tile, the first one the rules accept at all.
 std::optional<TPoint> BestRobberTile(const TGame& game, int p);
 
 // p's weakest knight on the board, the first in grid order among equals.
 std::optional<TPoint> WeakestKnight(const TGame& game, int p);
+
+// The strength of p's active knights: what p sets against the barbarians.
+int ActiveKnightStrength(const TGame& game, int p);
+// p's cities that the barbarians may pillage: all but the metropolises.
+int PillageableCities(const TGame& game, int p);
+// Whether the robber or the pirate stands next to one of p's buildings.
+bool RobberHarms(const TGame& game, int p);
 
 // p's yield of a dice sum: one for each settlement and two for each city next to a tile with it.
 int SumYield(const TGame& game, int p, int sum);

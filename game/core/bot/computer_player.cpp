@@ -29,6 +29,13 @@ int Shortfall(const TResourceCounts& hand, const TResourceCounts& price) {
     return missing;
 }
 
+TResourceCounts Sum(const TResourceCounts& a, const TResourceCounts& b) {
+    TResourceCounts sum{};
+    for (std::size_t kind = 0; kind < sum.size(); ++kind)
+        sum[kind] = static_cast<std::int8_t>(a[kind] + b[kind]);
+    return sum;
+}
+
 std::pair<int, int> KindRange(TResourceKinds kinds) {
     switch (kinds) {
     case TResourceKinds::Raw:
@@ -95,31 +102,33 @@ bool TComputerPlayer::Step() {
         EndTurn();
         return true;
     }
-    if (prompt == SetupSettlementPrompt || prompt == SetupCityPrompt) {
-        const auto corner = BestCorner(
-            *Game, [&](TPoint c) { return ValidateSettlement(*Game, me, c, NoResources).Accepted; });
-        return ClickOrEndTurn(corner, OnCorner);
-    }
+    if (prompt == SetupSettlementPrompt || prompt == SetupCityPrompt)
+        return ClickOrEndTurn(
+            PickCorner([&](TPoint c) { return ValidateSettlement(*Game, me, c, NoResources).Accepted; }),
+            OnCorner);
     if (prompt == SetupRoutePrompt) {
-        const auto side = BestRoute(*Game, me, Game->GameRules.ShipsAllowed, [&](TPoint a, TPoint b) {
+        const TSideCheck accepted = [&](TPoint a, TPoint b) {
             return ValidateRoad(*Game, me, a, b, NoResources).Accepted ||
                    ValidateShip(*Game, me, a, b, NoResources).Accepted;
-        });
-        return ClickOrEndTurn(side, OnSide);
+        };
+        return ClickOrEndTurn(RandomMoves ? AnySide(accepted, *RandomMoves)
+                                          : BestRoute(*Game, me, Game->GameRules.ShipsAllowed, accepted),
+                              OnSide);
     }
     if (Game->TurnNumber >= 3 && !Game->DiceThrown && (Game->ButtonMask & cbDice) != 0) {
         Commands->ThrowDice();
         return true;
     }
     if (prompt == RobberPrompt || prompt == BishopPrompt)
-        return ClickOrEndTurn(BestRobberTile(*Game, me), OnTile);
+        return ClickOrEndTurn(RandomMoves ? AnyRobberTile(*Game, *RandomMoves) : BestRobberTile(*Game, me),
+                              OnTile);
     if (prompt == MetropolisPrompt) {
         const auto city =
             BestCorner(*Game, [&](TPoint c) { return ValidateMetropolisCity(*Game, me, c).Accepted; });
         return ClickOrEndTurn(city, OnCorner);
     }
     if (prompt == EndOfTurnPrompt)
-        return BuildingStep();
+        return RandomMoves ? RandomBuildingStep() : BuildingStep();
     if (Game->TurnNumber < 3 || !Game->DiceThrown)
         return false;
     // A prompt it has no plan for: ending the turn settles or gives up what it asks.
@@ -154,6 +163,8 @@ bool TComputerPlayer::RunItem(TBuildItem item, const THover& where) {
 
 bool TComputerPlayer::BuildingStep() {
     const auto target = Target();
+    if (ChaseRobber() || (Game->BarbarianDistance <= BarbariansNear && Defend(NoResources)))
+        return true;
     if (target && Me().CanAfford(target->Price) && RunItem(target->Item, target->Where))
         return true;
     const bool mayTrade = Game->GameRules.TradeAfterBuild || !Me().BuiltThisTurn;
@@ -163,18 +174,99 @@ bool TComputerPlayer::BuildingStep() {
         Commands->OpenBank();
         return true;
     }
-    if (BuildExtra())
+    if (Defend(target ? target->Price : NoResources) || BuildExtra())
         return true;
+    FinishTurn();
+    return true;
+}
+
+// Each build it can pay for, at each place the rules allow, and the end of the turn are all
+// equally likely.
+bool TComputerPlayer::RandomBuildingStep() {
+    const int me = Game->LocalPlayer;
+    std::vector<std::pair<TBuildItem, THover>> moves;
+    const auto addCorners = [&](TBuildItem item, const TCornerCheck& accepted) {
+        for (int x = 0; x < PlayableCornerColumns; ++x)
+            for (int y = 0; y < PlayableCornerRows; ++y)
+                if (accepted({x, y}))
+                    moves.emplace_back(item, OnCorner({x, y}));
+    };
+    addCorners(TBuildItem::Settlement,
+               [&](TPoint c) { return ValidateSettlement(*Game, me, c, CostSettlement).Accepted; });
+    addCorners(TBuildItem::City,
+               [&](TPoint c) { return ValidateCity(*Game, me, c, CityPrice(Me())).Accepted; });
+    for (int x = 0; x < PlayableCornerColumns; ++x)
+        for (int y = 0; y < PlayableCornerRows; ++y) {
+            const TPoint a{x, y};
+            for (const TPoint b : CornerNeighbours(a)) {
+                if (!IsPlayableCorner(b) || b < a)
+                    continue;
+                if (ValidateRoad(*Game, me, a, b, CostRoad).Accepted)
+                    moves.emplace_back(TBuildItem::Road, OnSide({a, b}));
+                if (ValidateShip(*Game, me, a, b, CostShip).Accepted)
+                    moves.emplace_back(TBuildItem::Ship, OnSide({a, b}));
+            }
+        }
+    const int pick = RandomMoves->Uniform(static_cast<int>(moves.size()) + 1);
+    if (pick < static_cast<int>(moves.size()) &&
+        RunItem(moves[static_cast<std::size_t>(pick)].first, moves[static_cast<std::size_t>(pick)].second))
+        return true;
+    FinishTurn();
+    return true;
+}
+
+void TComputerPlayer::FinishTurn() {
     // The turn cannot end while the hand holds too many cards.
     if (OverCardLimit())
         Commands->PlayCard();
     else
         EndTurn();
-    return true;
+}
+
+std::optional<TPoint> TComputerPlayer::PickCorner(const TCornerCheck& accepted) const {
+    return RandomMoves ? AnyCorner(accepted, *RandomMoves) : BestCorner(*Game, accepted);
 }
 
 bool TComputerPlayer::OverCardLimit() const {
     return Game->GameRules.VeldraneRules && Me().CountCards(true) > Game->GameRules.MaxCardsInHand;
+}
+
+// Knights enough to outweigh its own cities, so that the barbarians take none of them and, when
+// the others do the same, are beaten. `keep` is what is not to be spent on them.
+bool TComputerPlayer::Defend(const TResourceCounts& keep) {
+    if (!Game->GameRules.VeldraneRules)
+        return false;
+    const int me = Game->LocalPlayer;
+    const int cities = PillageableCities(*Game, me);
+    if (cities == 0 || ActiveKnightStrength(*Game, me) > cities)
+        return false;
+    const auto spare = [&](const TResourceCounts& price) { return Me().CanAfford(Sum(price, keep)); };
+    const auto runAtBest = [&](TBuildItem item, const TCornerCheck& accepted) {
+        const auto corner = BestCorner(*Game, accepted);
+        return corner && RunItem(item, OnCorner(*corner));
+    };
+    if (spare(CostActivateKnight) && runAtBest(TBuildItem::ActivateKnight, [&](TPoint c) {
+            return ValidateActivateKnight(*Game, me, c, CostActivateKnight).Accepted;
+        }))
+        return true;
+    if (!spare(CostKnight))
+        return false;
+    return runAtBest(TBuildItem::UpgradeKnight,
+                     [&](TPoint c) { return ValidateUpgradeKnight(*Game, me, c, CostKnight).Accepted; }) ||
+           runAtBest(TBuildItem::Knight,
+                     [&](TPoint c) { return ValidateKnight(*Game, me, 1, c, CostKnight).Accepted; });
+}
+
+// The robber taken off its own land by an active knight, unless the knight is wanted against the
+// barbarians soon.
+bool TComputerPlayer::ChaseRobber() {
+    if (!Game->GameRules.VeldraneRules || Game->BarbarianDistance <= BarbariansNear ||
+        !RobberHarms(*Game, Game->LocalPlayer))
+        return false;
+    const int me = Game->LocalPlayer;
+    const auto knight =
+        BestCorner(*Game, [&](TPoint c) { return ValidateChaseRobber(*Game, me, c).Accepted; });
+    return knight && RunItem(TBuildItem::ChaseRobber, OnCorner(*knight));
 }
 
 // The Veldrane builds, only from what is left over: an improvement, city walls, a knight.

@@ -9,6 +9,7 @@
 // message is being applied (after its event loop has handled the network, say) until it returns
 // false.
 
+#include "bot/board_sense.h"
 #include "engine/board_commands.h"
 #include "ports/game_ui.h"
 
@@ -22,10 +23,16 @@ public:
     // At most this many commands in one turn of its own; then the turn ends, whatever is left.
     static constexpr int MaxActionsPerTurn = 40;
     static constexpr int MaxExchangesPerTurn = 4;
+    // The barbarians' distance at which knights come before every other build.
+    static constexpr int BarbariansNear = 3;
 
     // `watcher`, when given, is told everything that is shown (log, prompts, messages, dice, ...)
     // but asked nothing.
     explicit TComputerPlayer(TGameUi* watcher = nullptr) : Watcher(watcher) {}
+
+    // From now on every move it makes is a random legal one, drawn from `random`: the yardstick the
+    // planner's strength is measured against. Its answers to questions stay as they are.
+    void MoveAtRandom(TRandom& random) { RandomMoves = &random; }
 
     // The game and the table it plays at; the game must hold this player as its port.
     void Attach(TGame& game, TBoardCommands& commands, TTrade& trade);
@@ -71,6 +78,10 @@ private:
 
     bool Step();
     bool BuildingStep();
+    bool RandomBuildingStep();
+    // The end of the turn, or a card played first when the hand is over its limit.
+    void FinishTurn();
+    std::optional<TPoint> PickCorner(const TCornerCheck& accepted) const;
     void EndTurn();
     bool Click(const THover& hover);
     // Where the rules leave nothing to click, the turn ends rather than wait for ever.
@@ -78,6 +89,8 @@ private:
     // The item of the build menu opened at `where`, when the menu enables it.
     bool RunItem(TBuildItem item, const THover& where);
     bool DeclineTrade();
+    bool Defend(const TResourceCounts& keep);
+    bool ChaseRobber();
     bool BuildExtra();
     bool OverCardLimit() const;
     std::optional<TGoal> Target() const;
@@ -86,6 +99,7 @@ private:
     bool OwnTurn() const { return Game->IsLocal(Game->ActivePlayer); }
 
     TGameUi* Watcher;
+    TRandom* RandomMoves = nullptr;
     TGame* Game = nullptr;
     TBoardCommands* Commands = nullptr;
     TTrade* Trade = nullptr;

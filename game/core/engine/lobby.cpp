@@ -51,6 +51,12 @@ std::string IncompatibleVersionText(const std::string& hostVersion) {
 
 } // namespace
 
+std::string NumberedName(const std::string& name, int number) {
+    // Appended, for GCC 12 warns wrongly of an overlapping copy in `" " + std::string&&`.
+    const std::string suffix = std::string(" ").append(std::to_string(number));
+    return Cut(name, LobbyNameCapacity - suffix.size()) + suffix;
+}
+
 void RecordSeat(TSeats& seats, const std::string& name, const std::string& address, int seat) {
     seats.at(static_cast<std::size_t>(seat)) = {static_cast<std::uint8_t>(seat), Cut(name, SeatNameCapacity),
                                                 Cut(address, AddressCapacity)};

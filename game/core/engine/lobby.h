@@ -15,6 +15,9 @@ namespace kelvo {
 inline constexpr std::size_t LobbyNameCapacity = 24; // the name box
 inline constexpr std::size_t RequestNameCapacity = 32;
 
+// "Anna 2": the name with a number after it, cut so that the whole fits the name box.
+std::string NumberedName(const std::string& name, int number);
+
 enum class TLobbyResult { None, Ok, Cancel };
 
 // Everything the lobby window shows. Row k is the row of colour k.

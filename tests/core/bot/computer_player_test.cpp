@@ -4,6 +4,7 @@
 
 #include "computer_table.h"
 
+#include "bot/board_sense.h"
 #include "rules/resource_requests.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ struct TTableCase {
     const char* Map;
     int Players;
     int MaxScore;
+    // Every seat but the first makes random legal moves.
+    bool RandomMovers = false;
 };
 
 class ComputerTableTest : public testing::TestWithParam<TTableCase> {};
@@ -24,6 +27,8 @@ class ComputerTableTest : public testing::TestWithParam<TTableCase> {};
 TEST_P(ComputerTableTest, ComputersPlayToTheWinnerWithEveryCopyEqual) {
     const TTableCase& c = GetParam();
     TComputerTable table(c.Map, c.Players, c.MaxScore);
+    for (int k = 1; c.RandomMovers && k < c.Players; ++k)
+        table.MoveAtRandom(k);
     int unequalAfter = 0;
     const int commands = table.Play(5000, [&, count = 0]() mutable {
         ++count;
@@ -42,10 +47,13 @@ TEST_P(ComputerTableTest, ComputersPlayToTheWinnerWithEveryCopyEqual) {
 
 INSTANTIATE_TEST_SUITE_P(Maps, ComputerTableTest,
                          testing::Values(TTableCase{"plain.map", 4, 10}, TTableCase{"isles.map", 4, 10},
-                                         TTableCase{"veldrane.map", 3, 8}),
+                                         TTableCase{"veldrane.map", 3, 8},
+                                         TTableCase{"plain.map", 4, 10, true},
+                                         TTableCase{"veldrane.map", 4, 10, true}),
                          [](const testing::TestParamInfo<TTableCase>& info) {
                              const std::string file = info.param.Map;
-                             return file.substr(0, file.find('.'));
+                             return file.substr(0, file.find('.')) +
+                                    (info.param.RandomMovers ? "AgainstRandomMovers" : "");
                          });
 
 // Before anybody has built, the next build is a settlement.
@@ -203,6 +211,66 @@ TEST(ComputerAnswerTest, AHandOverTheCardLimitIsCutDownBeforeTheTurnEnds) {
     ASSERT_TRUE(table.CopiesEqual());
     EXPECT_EQ(table[Bert].Game.Player(Anna).CountCards(true), 1);
     EXPECT_EQ(table[Bert].Game.ActivePlayer, Bert);
+}
+
+// Anna's turn after the dice, with a settlement on the best place of the board, a road from it and
+// `hand`; the rest of the board empty.
+struct TSettled {
+    TPoint Home;
+    TPoint RoadEnd;
+};
+
+TSettled SettledAfterTheDice(TComputerTable& table, const TResourceCounts& hand) {
+    table.PlayToNormalTurn();
+    const TGame& anna = table[Anna].Game;
+    const TPoint home = *bot::BestCorner(anna, [&](TPoint c) { return bot::IsFreeSpot(anna, c); });
+    const auto neighbours = CornerNeighbours(home);
+    const TPoint along = *std::ranges::find_if(neighbours, [](TPoint c) { return IsPlayableCorner(c); });
+    table.OnEveryCopy([&](TGame& game) {
+        game.Corners[home] = {.Piece = cpSettlement, .Owner = Anna};
+        game.Player(Anna).SettlementsLeft -= 1;
+        AddRoute(game.Routes, home, along, Anna, false);
+        game.Player(Anna).Resources = hand;
+        game.DiceThrown = true;
+    });
+    table[Anna].Game.SetCommand(EndOfTurnPrompt);
+    return {home, along};
+}
+
+TEST(ComputerPlanTest, ACityIsBuiltWhenTheHandPaysForIt) {
+    TComputerTable table("plain.map", 3, 10);
+    const TPoint home = SettledAfterTheDice(table, CostCity).Home;
+    ASSERT_TRUE(table.Computer(Anna).Act());
+    table.Run();
+    ASSERT_TRUE(table.CopiesEqual());
+    EXPECT_EQ(table[Bert].Game.Corners[home].Piece, cpCity);
+    EXPECT_EQ(table[Bert].Game.Player(Anna).Resources, NoResources);
+}
+
+// With the barbarians near, an idle knight is woken before anything else; while they are far, the
+// grain is kept for the city that the hand nearly pays for.
+TEST(ComputerPlanTest, AKnightIsActivatedOnlyWhenTheBarbariansAreNear) {
+    struct TCase {
+        int BarbarianDistance;
+        bool Activated;
+    };
+    for (const TCase c : {TCase{2, true}, TCase{6, false}}) {
+        TComputerTable table("veldrane.map", 3, 13);
+        const auto [home, knight] = SettledAfterTheDice(table, {0, 1, 0, 0, 0, 3});
+        const TGame& anna = table[Anna].Game;
+        const TPoint city = *bot::BestCorner(anna, [&](TPoint c) { return bot::IsFreeSpot(anna, c); });
+        table.OnEveryCopy([&](TGame& game) {
+            game.Corners[city] = {.Piece = cpCity, .Owner = Anna};
+            game.Corners[knight] = {.Piece = cpKnight1, .Owner = Anna, .KnightSlot = 1};
+            game.Player(Anna).Knights[0] = {.Placed = true};
+            game.BarbarianDistance = c.BarbarianDistance;
+        });
+        while (table[Anna].Game.ActivePlayer == Anna && table.Computer(Anna).Act())
+            table.Run();
+        ASSERT_TRUE(table.CopiesEqual());
+        EXPECT_EQ(table[Bert].Game.Corners[knight].Piece, c.Activated ? cpKnight1Active : cpKnight1)
+            << "barbarians " << c.BarbarianDistance << " away";
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/engine/program_hub.h"
 #include "engine/board_commands.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,12 @@ namespace kelvo::test {
 
 class TComputerTable : public TProgramHub {
 public:
-    TComputerTable(const std::string& mapFile, int players, int maxScore) : TProgramHub(players, {}, true) {
+    // Program k draws from a generator seeded with `seed` + k; the random movers' generators come
+    // after those.
+    TComputerTable(const std::string& mapFile, int players, int maxScore, std::uint64_t seed = 1000)
+        : TProgramHub(players, {}, true), Seed(seed) {
+        for (int k = 0; k < Count(); ++k)
+            (*this)[k].Random = TRandom(seed + static_cast<std::uint64_t>(k));
         TMap map;
         if (!LoadMap(map, std::string(TV_MAPS_DIR) + "/" + mapFile).Ok)
             throw std::runtime_error("cannot load " + mapFile);
@@ -37,6 +43,13 @@ public:
     bot::TComputerPlayer& Computer(int program) { return (*this)[program].Computer; }
     TTrade& Trade(int program) { return *Trades.at(static_cast<std::size_t>(program)); }
 
+    // The computer of `program` makes random legal moves from now on.
+    void MoveAtRandom(int program) {
+        MoveRandoms.push_back(
+            std::make_unique<TRandom>(Seed + static_cast<std::uint64_t>(Count() + program)));
+        Computer(program).MoveAtRandom(*MoveRandoms.back());
+    }
+
     bool Over() {
         for (int k = 0; k < Count(); ++k)
             if (!Computer(k).GameOver())
@@ -48,11 +61,15 @@ public:
     // nobody acts any more or `maxCommands` commands are given. `afterEach` runs after every
     // command once its frames are delivered; false from it stops the game. Returns the commands.
     template <typename TAfterEach> int Play(int maxCommands, TAfterEach afterEach) {
+        return Play(maxCommands, afterEach, [this](int k) { return Computer(k).Act(); });
+    }
+    // The same, where `act`(k) lets the computer of program k act.
+    template <typename TAfterEach, typename TAct> int Play(int maxCommands, TAfterEach afterEach, TAct act) {
         int commands = 0;
         for (bool acted = true; acted && !Over() && commands < maxCommands;) {
             acted = false;
             for (int k = 0; k < Count(); ++k)
-                while (commands < maxCommands && Computer(k).Act()) {
+                while (commands < maxCommands && act(k)) {
                     Run();
                     ++commands;
                     acted = true;
@@ -63,7 +80,17 @@ public:
         return commands;
     }
 
+    // The seat that won, or -1.
+    int Winner() {
+        const auto& players = (*this)[0].Game.Players;
+        const auto winner =
+            std::ranges::find_if(players, [](const TPlayer& player) { return player.IsWinner; });
+        return winner == players.end() ? -1 : winner->Seat;
+    }
+
 private:
+    std::uint64_t Seed;
+    std::vector<std::unique_ptr<TRandom>> MoveRandoms;
     std::vector<std::unique_ptr<TTrade>> Trades;
     std::vector<std::unique_ptr<TChat>> Chats;
     std::vector<std::unique_ptr<TCards>> Cards;
