@@ -1,8 +1,9 @@
 // The computer players at one table on the in-process hub, on the plain map:
 // - one whole game of four computers: the time of the game, and the time one computer takes to
 //   decide and give its command (median and worst, its frames not yet delivered to the others);
-// - their strength: how often one computer beats three players making random legal moves, and in
-//   how many turns games between computers reach the winning score.
+// - their strength: how often one computer beats three players making random legal moves (on the
+//   plain map and in a Veldrane game), and in how many turns games between computers reach the
+//   winning score.
 
 #include "core/bot/computer_table.h"
 
@@ -59,12 +60,12 @@ void BM_FourComputersPlayAGame(benchmark::State& state) {
 }
 BENCHMARK(BM_FourComputersPlayAGame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_ComputerAgainstRandomMovers(benchmark::State& state) {
+void BM_ComputerAgainstRandomMovers(benchmark::State& state, const char* map, int winningScore) {
     int won = 0;
     int games = 0;
     for (auto _ : state)
         for (int game = 0; game < StrengthGames; ++game) {
-            test::TComputerTable table("plain.map", Players, WinningScore, 1 + game * Players);
+            test::TComputerTable table(map, Players, winningScore, 1 + game * Players);
             // The computer sits at every seat in turn.
             const int computer = game % Players;
             for (int k = 0; k < Players; ++k)
@@ -77,7 +78,12 @@ void BM_ComputerAgainstRandomMovers(benchmark::State& state) {
     state.counters["games"] = games;
     state.counters["computer_won_pct"] = 100.0 * won / std::max(1, games);
 }
-BENCHMARK(BM_ComputerAgainstRandomMovers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComputerAgainstRandomMovers, plain, "plain.map", WinningScore)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComputerAgainstRandomMovers, veldrane, "veldrane.map", 13)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ComputersReachTheWinningScore(benchmark::State& state) {
     std::vector<double> turns;
