@@ -273,5 +273,30 @@ TEST(ComputerPlanTest, AKnightIsActivatedOnlyWhenTheBarbariansAreNear) {
     }
 }
 
+// Two tables alike but for what the other players hold, card for card as many: the computer's
+// whole turn, up to where it waits for the others, goes out as the same messages.
+TEST(ComputerPlanTest, ItsTurnIsTheSameWhateverTheOthersHideInTheirHands) {
+    const std::array<std::array<TResourceCounts, 2>, 2> hidden{{
+        {TResourceCounts{0, 3, 0, 0, 0, 0}, TResourceCounts{0, 0, 0, 0, 1, 1}},
+        {TResourceCounts{0, 0, 1, 1, 1, 0}, TResourceCounts{0, 2, 0, 0, 0, 0}},
+    }};
+    std::array<std::vector<std::vector<std::uint8_t>>, 2> sent;
+    for (std::size_t k = 0; k < hidden.size(); ++k) {
+        TComputerTable table("plain.map", 3, 10);
+        SettledAfterTheDice(table, {0, 1, 0, 4, 0, 3});
+        table.OnEveryCopy([&](TGame& game) {
+            game.Player(Bert).Resources = hidden[k][0];
+            game.Player(2).Resources = hidden[k][1];
+        });
+        table.Hold(1);
+        table.Hold(2);
+        for (int commands = 0; commands < 50 && table.Computer(Anna).Act(); ++commands)
+            table.Run();
+        sent[k] = table.Waiting(Anna, Bert);
+    }
+    EXPECT_FALSE(sent[0].empty());
+    EXPECT_EQ(sent[0], sent[1]);
+}
+
 } // namespace
 } // namespace kelvo::test

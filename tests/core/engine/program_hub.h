@@ -107,6 +107,15 @@ public:
         }
     }
 
+    // The frames from one program to another that wait to be delivered, in order.
+    std::vector<std::vector<std::uint8_t>> Waiting(int from, int to) const {
+        std::vector<std::vector<std::uint8_t>> frames;
+        for (const TFrameInFlight& frame : InFlight)
+            if (frame.From == from && frame.To == to)
+                frames.push_back(frame.Frame);
+        return frames;
+    }
+
     void Queue(int from, int to, const std::vector<std::uint8_t>& frame) {
         InFlight.push_back({from, to, frame});
     }
