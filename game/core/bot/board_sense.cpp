@@ -157,25 +157,34 @@ template <typename T> std::optional<T> AnyOf(const std::vector<T>& candidates, T
 
 } // namespace
 
-std::optional<TPoint> AnyCorner(const TCornerCheck& accepted, TRandom& random) {
+std::vector<TPoint> CornersWhere(const TCornerCheck& accepted) {
     std::vector<TPoint> corners;
     for (int x = 0; x < PlayableCornerColumns; ++x)
         for (int y = 0; y < PlayableCornerRows; ++y)
             if (accepted({x, y}))
                 corners.push_back({x, y});
-    return AnyOf(corners, random);
+    return corners;
 }
 
-std::optional<TSide> AnySide(const TSideCheck& accepted, TRandom& random) {
+std::vector<TSide> SidesWhere(const TSideCheck& accepted) {
     std::vector<TSide> sides;
     for (int x = 0; x < PlayableCornerColumns; ++x)
         for (int y = 0; y < PlayableCornerRows; ++y) {
             const TPoint a{x, y};
+            // Each side once, from its smaller corner.
             for (const TPoint b : CornerNeighbours(a))
                 if (IsPlayableCorner(b) && a < b && accepted(a, b))
                     sides.push_back({a, b});
         }
-    return AnyOf(sides, random);
+    return sides;
+}
+
+std::optional<TPoint> AnyCorner(const TCornerCheck& accepted, TRandom& random) {
+    return AnyOf(CornersWhere(accepted), random);
+}
+
+std::optional<TSide> AnySide(const TSideCheck& accepted, TRandom& random) {
+    return AnyOf(SidesWhere(accepted), random);
 }
 
 std::optional<TPoint> AnyRobberTile(const TGame& game, TRandom& random) {

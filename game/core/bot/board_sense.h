@@ -30,6 +30,9 @@ std::optional<TPoint> BestCorner(const TGame& game, const TCornerCheck& accepted
 // settlement place; none when no such place can be reached. `ships` lets the way cross the sea.
 std::optional<TSide> BestRoute(const TGame& game, int p, bool ships, const TSideCheck& accepted);
 
+// Every corner or side that `accepted` allows, in grid order.
+std::vector<TPoint> CornersWhere(const TCornerCheck& accepted);
+std::vector<TSide> SidesWhere(const TSideCheck& accepted);
 // Any corner or side that `accepted` allows, each as likely as the others: the moves of a player
 // who plays at random.
 std::optional<TPoint> AnyCorner(const TCornerCheck& accepted, TRandom& random);

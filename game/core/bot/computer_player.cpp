@@ -161,6 +161,11 @@ bool TComputerPlayer::RunItem(TBuildItem item, const THover& where) {
     return true;
 }
 
+bool TComputerPlayer::RunAtBest(TBuildItem item, const TCornerCheck& accepted) {
+    const auto corner = BestCorner(*Game, accepted);
+    return corner && RunItem(item, OnCorner(*corner));
+}
+
 bool TComputerPlayer::BuildingStep() {
     const auto target = Target();
     if (ChaseRobber() || (Game->BarbarianDistance <= BarbariansNear && Defend(NoResources)))
@@ -185,28 +190,18 @@ bool TComputerPlayer::BuildingStep() {
 bool TComputerPlayer::RandomBuildingStep() {
     const int me = Game->LocalPlayer;
     std::vector<std::pair<TBuildItem, THover>> moves;
-    const auto addCorners = [&](TBuildItem item, const TCornerCheck& accepted) {
-        for (int x = 0; x < PlayableCornerColumns; ++x)
-            for (int y = 0; y < PlayableCornerRows; ++y)
-                if (accepted({x, y}))
-                    moves.emplace_back(item, OnCorner({x, y}));
-    };
-    addCorners(TBuildItem::Settlement,
-               [&](TPoint c) { return ValidateSettlement(*Game, me, c, CostSettlement).Accepted; });
-    addCorners(TBuildItem::City,
-               [&](TPoint c) { return ValidateCity(*Game, me, c, CityPrice(Me())).Accepted; });
-    for (int x = 0; x < PlayableCornerColumns; ++x)
-        for (int y = 0; y < PlayableCornerRows; ++y) {
-            const TPoint a{x, y};
-            for (const TPoint b : CornerNeighbours(a)) {
-                if (!IsPlayableCorner(b) || b < a)
-                    continue;
-                if (ValidateRoad(*Game, me, a, b, CostRoad).Accepted)
-                    moves.emplace_back(TBuildItem::Road, OnSide({a, b}));
-                if (ValidateShip(*Game, me, a, b, CostShip).Accepted)
-                    moves.emplace_back(TBuildItem::Ship, OnSide({a, b}));
-            }
-        }
+    for (const TPoint c :
+         CornersWhere([&](TPoint c) { return ValidateSettlement(*Game, me, c, CostSettlement).Accepted; }))
+        moves.emplace_back(TBuildItem::Settlement, OnCorner(c));
+    for (const TPoint c :
+         CornersWhere([&](TPoint c) { return ValidateCity(*Game, me, c, CityPrice(Me())).Accepted; }))
+        moves.emplace_back(TBuildItem::City, OnCorner(c));
+    for (const TSide side :
+         SidesWhere([&](TPoint a, TPoint b) { return ValidateRoad(*Game, me, a, b, CostRoad).Accepted; }))
+        moves.emplace_back(TBuildItem::Road, OnSide(side));
+    for (const TSide side :
+         SidesWhere([&](TPoint a, TPoint b) { return ValidateShip(*Game, me, a, b, CostShip).Accepted; }))
+        moves.emplace_back(TBuildItem::Ship, OnSide(side));
     const int pick = RandomMoves->Uniform(static_cast<int>(moves.size()) + 1);
     if (pick < static_cast<int>(moves.size()) &&
         RunItem(moves[static_cast<std::size_t>(pick)].first, moves[static_cast<std::size_t>(pick)].second))
@@ -241,19 +236,15 @@ bool TComputerPlayer::Defend(const TResourceCounts& keep) {
     if (cities == 0 || ActiveKnightStrength(*Game, me) > cities)
         return false;
     const auto spare = [&](const TResourceCounts& price) { return Me().CanAfford(Sum(price, keep)); };
-    const auto runAtBest = [&](TBuildItem item, const TCornerCheck& accepted) {
-        const auto corner = BestCorner(*Game, accepted);
-        return corner && RunItem(item, OnCorner(*corner));
-    };
-    if (spare(CostActivateKnight) && runAtBest(TBuildItem::ActivateKnight, [&](TPoint c) {
+    if (spare(CostActivateKnight) && RunAtBest(TBuildItem::ActivateKnight, [&](TPoint c) {
             return ValidateActivateKnight(*Game, me, c, CostActivateKnight).Accepted;
         }))
         return true;
     if (!spare(CostKnight))
         return false;
-    return runAtBest(TBuildItem::UpgradeKnight,
+    return RunAtBest(TBuildItem::UpgradeKnight,
                      [&](TPoint c) { return ValidateUpgradeKnight(*Game, me, c, CostKnight).Accepted; }) ||
-           runAtBest(TBuildItem::Knight,
+           RunAtBest(TBuildItem::Knight,
                      [&](TPoint c) { return ValidateKnight(*Game, me, 1, c, CostKnight).Accepted; });
 }
 
@@ -264,9 +255,8 @@ bool TComputerPlayer::ChaseRobber() {
         !RobberHarms(*Game, Game->LocalPlayer))
         return false;
     const int me = Game->LocalPlayer;
-    const auto knight =
-        BestCorner(*Game, [&](TPoint c) { return ValidateChaseRobber(*Game, me, c).Accepted; });
-    return knight && RunItem(TBuildItem::ChaseRobber, OnCorner(*knight));
+    return RunAtBest(TBuildItem::ChaseRobber,
+                     [&](TPoint c) { return ValidateChaseRobber(*Game, me, c).Accepted; });
 }
 
 // The Veldrane builds, only from what is left over: an improvement, city walls, a knight.
@@ -277,17 +267,10 @@ bool TComputerPlayer::BuildExtra() {
         if (RunItem(item, THover{}))
             return true;
     const int me = Game->LocalPlayer;
-    const auto walls =
-        BestCorner(*Game, [&](TPoint c) { return ValidateCityWalls(*Game, me, c, CostCityWall).Accepted; });
-    if (walls && RunItem(TBuildItem::CityWalls, OnCorner(*walls)))
-        return true;
-    if (!Me().CanAfford(CostKnight))
-        return false;
-    const auto knight = BestCorner(*Game, [&](TPoint c) {
-        const auto menu = Commands->OpenBuildMenu(OnCorner(c), true);
-        return menu && (*menu)[TBuildItem::Knight].Enabled;
-    });
-    return knight && RunItem(TBuildItem::Knight, OnCorner(*knight));
+    return RunAtBest(TBuildItem::CityWalls,
+                     [&](TPoint c) { return ValidateCityWalls(*Game, me, c, CostCityWall).Accepted; }) ||
+           RunAtBest(TBuildItem::Knight,
+                     [&](TPoint c) { return ValidateKnight(*Game, me, 1, c, CostKnight).Accepted; });
 }
 
 // What to save for: a city on the best settlement, a settlement on the best place within reach, or,

@@ -88,6 +88,8 @@ private:
     template <typename TPlace> bool ClickOrEndTurn(const std::optional<TPlace>& place, THover (*at)(TPlace));
     // The item of the build menu opened at `where`, when the menu enables it.
     bool RunItem(TBuildItem item, const THover& where);
+    // The item at the best corner that `accepted` allows.
+    bool RunAtBest(TBuildItem item, const TCornerCheck& accepted);
     bool DeclineTrade();
     bool Defend(const TResourceCounts& keep);
     bool ChaseRobber();
