@@ -288,6 +288,8 @@ void TCards::ApplySharedEffect(int player, TCard card) {
             Game.Ui.PlaySound(soLargestArmy);
     } else if (card == card::FieldMarshall) {
         SetKnightsActive(Game, player, true);
+    } else if (card == card::MerchantFleet) {
+        Game.MerchantFleetTurn = {Game.TurnNumber, player};
     } else if (card == card::ConstructionCrane) {
         owner.CraneActive = true;
     } else if (card == card::Engineer) {

@@ -108,7 +108,8 @@ std::uint64_t GameDigest(const TGame& game) {
     h.Int(static_cast<std::int64_t>(game.Players.size()));
     for (const TPlayer& player : game.Players)
         HashPlayer(h, player);
-    h.Ints(std::array{game.ActivePlayer, game.TurnNumber, game.HandLimitBase, game.BarbarianDistance});
+    h.Ints(std::array{game.ActivePlayer, game.TurnNumber, game.HandLimitBase, game.BarbarianDistance,
+                      game.MerchantFleetTurn.first, game.MerchantFleetTurn.second});
     for (int track = FirstCommodity; track <= LastCommodity; ++track)
         h.Int(game.MetropolisOwner[track]);
     h.Ints(std::array{game.LastDice.Thrower, game.LastDice.First, game.LastDice.Second, game.LastDice.Event});

@@ -55,6 +55,9 @@ struct TGame : TMap {
     int LastDiceSum = -1; // -1 before the first throw of a game
     TPoint ChaseCorner = NoPoint;
     int TradeInitiator = -1; // the player whose trade session is open, -1 while none is
+    // The turn number and player of the last Merchant fleet played. Only its player's program
+    // learns the kind it is for; every program learns that one is in play.
+    std::pair<int, int> MerchantFleetTurn{-1, -1};
 
     // Choices the game waits for, alike on every program; the host accepts a client's answer only
     // while its choice is open.

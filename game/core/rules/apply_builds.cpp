@@ -378,6 +378,7 @@ void ResetGameState(TGame& game) {
     game.ActivePlayer = 0;
     game.TurnNumber = 1;
     game.TradeInitiator = -1;
+    game.MerchantFleetTurn = {-1, -1};
     game.Players.clear();
 }
 

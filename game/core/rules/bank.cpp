@@ -97,11 +97,16 @@ std::string BankTradeRefusal(const TGame& game, const TTransferMessage& message)
         return "a bank exchange pays one kind for one resource";
     const std::vector<TBankItem> items = BankItems(game, message.Receiver);
     const TBankItem& pay = items[static_cast<std::size_t>(paid - FirstRawMaterial)];
-    if (-v[static_cast<std::size_t>(paid)] != pay.Ratio)
+    const int ratio = -v[static_cast<std::size_t>(paid)];
+    // Which kind a Merchant fleet is for only its player's program knows: while one is in play,
+    // its ratio passes for any kind.
+    const bool fleet =
+        game.MerchantFleetTurn == std::pair{game.TurnNumber, static_cast<int>(message.Receiver)};
+    if (ratio != pay.Ratio && !(fleet && ratio == SpecialRatio))
         return "the ratio of " + std::string(ResourceNames[static_cast<std::size_t>(paid)]) + " is " +
                std::to_string(pay.Ratio);
-    if (pay.Have < pay.Ratio)
-        return "the player cannot pay " + std::to_string(pay.Ratio) + " " +
+    if (pay.Have < ratio)
+        return "the player cannot pay " + std::to_string(ratio) + " " +
                std::string(ResourceNames[static_cast<std::size_t>(paid)]);
     return {};
 }

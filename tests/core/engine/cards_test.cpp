@@ -4,6 +4,8 @@
 
 #include "card_hub.h"
 
+#include "engine/trade.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -483,6 +485,22 @@ TEST(CardsTest, TheMerchantFleetIsAFlagOfTheCardPlayersProgramOnly) {
     hub.Step([&] { hub.SendCard(Anna, csPlay, card::MerchantFleet, 0); });
     for (int k = 0; k < hub.Count(); ++k)
         EXPECT_EQ(hub.Game(k).Player(Anna).MerchantFleet[rkCloth], k == Anna) << k;
+}
+
+// The host hears that a Merchant fleet is in play but not its kind, and still takes the exchange
+// of a client at its ratio.
+TEST(CardsTest, AClientsExchangeAtItsMerchantFleetIsTakenEverywhere) {
+    TCardHub hub;
+    hub.Step([&] { hub[Anna].Turns.EndTurn(); });
+    hub.Give(Bert, card::MerchantFleet);
+    hub.ThrowFive();
+    hub.Hand(Bert, {0, 0, 0, 0, 2, 0, 0, 0, 0});
+    hub.Ui(Bert).ResourceAnswers.push_back({0, 0, 0, 0, 1, 0, 0, 0, 0});
+    hub.Step([&] { hub.SendCard(Bert, csPlay, card::MerchantFleet, 0); });
+    TBankExchange bank(hub[Bert].Session, BankItems(hub.Game(Bert), Bert));
+    hub.Step([&] { EXPECT_TRUE(bank.Confirm(rkWool - FirstRawMaterial, rkOre - FirstRawMaterial)); });
+    for (int k = 0; k < hub.Count(); ++k)
+        EXPECT_EQ(hub.Game(k).Player(Bert).Resources, (TResourceCounts{0, 0, 0, 0, 0, 1, 0, 0, 0})) << k;
 }
 
 struct TArmyCase {

@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDigestCase{"TurnNumber", [](TGame& g) { g.TurnNumber += 1; }, true},
         TDigestCase{"MetropolisOwner", [](TGame& g) { g.MetropolisOwner[rkCloth] = 1; }, true},
         TDigestCase{"BarbarianDistance", [](TGame& g) { g.BarbarianDistance -= 1; }, true},
+        TDigestCase{"MerchantFleetTurn", [](TGame& g) { g.MerchantFleetTurn = {3, 1}; }, true},
         TDigestCase{"HandLimitBase", [](TGame& g) { g.HandLimitBase = 9; }, true},
         TDigestCase{"LastDiceEventDie", [](TGame& g) { g.LastDice.Event = 3; }, true},
         TDigestCase{"LastDiceThrower", [](TGame& g) { g.LastDice.Thrower = 2; }, true},

@@ -153,5 +153,21 @@ TEST(BankTradeRefusalTest, OnlyTheDialogsShapeAtThePlayersOwnRatioPasses) {
         EXPECT_EQ(BankTradeRefusal(f.Game, {c.Giver, c.Receiver, c.V}), c.Refusal) << c.Refusal;
 }
 
+// Another program knows only that the player's Merchant fleet is in play this turn.
+TEST(BankTradeRefusalTest, AMerchantFleetInPlayLetsTwoForOnePassForItsPlayerInItsTurn) {
+    TBoardFixture f(2);
+    f.Hand(1, {0, 0, 4, 0, 0, 0, 0, 0, 0});
+    const TTransferMessage twoBricks{Nobody, 1, {0, 0, -2, 0, 0, 1, 0, 0, 0}};
+    EXPECT_EQ(BankTradeRefusal(f.Game, twoBricks), "the ratio of bricks is 4");
+    f.Game.MerchantFleetTurn = {f.Game.TurnNumber, 1};
+    EXPECT_EQ(BankTradeRefusal(f.Game, twoBricks), "");
+    EXPECT_EQ(BankTradeRefusal(f.Game, {Nobody, 1, {0, 0, -4, 0, 0, 1, 0, 0, 0}}), "")
+        << "its usual ratio too";
+    EXPECT_EQ(BankTradeRefusal(f.Game, {Nobody, 1, {0, 0, -1, 0, 0, 1, 0, 0, 0}}),
+              "the ratio of bricks is 4");
+    f.Game.MerchantFleetTurn = {f.Game.TurnNumber - 1, 1};
+    EXPECT_EQ(BankTradeRefusal(f.Game, twoBricks), "the ratio of bricks is 4") << "an earlier turn's fleet";
+}
+
 } // namespace
 } // namespace kelvo
