@@ -9,6 +9,7 @@
 // message is being applied (after its event loop has handled the network, say) until it returns
 // false.
 
+#include "bot/trade_sense.h"
 #include "engine/board_commands.h"
 #include "ports/game_ui.h"
 
@@ -77,7 +78,7 @@ private:
     template <typename TPlace> bool ClickOrEndTurn(const std::optional<TPlace>& place, THover (*at)(TPlace));
     // The item of the build menu opened at `where`, when the menu enables it.
     bool RunItem(TBuildItem item, const THover& where);
-    bool DeclineTrade();
+    TTrader::TMove TradeStep();
     bool BuildExtra();
     bool OverCardLimit() const;
     std::optional<TGoal> Target() const;
@@ -89,6 +90,7 @@ private:
     TGame* Game = nullptr;
     TBoardCommands* Commands = nullptr;
     TTrade* Trade = nullptr;
+    TTrader Trader;
     bool Pending = false;
     bool Over = false;
     // The turn the counters below belong to: its number and active seat.
