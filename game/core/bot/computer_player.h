@@ -35,6 +35,8 @@ public:
     // next message arrives.
     bool Act();
     bool GameOver() const { return Over; }
+    // A trade session of its own waits for the others' answers; every call of Act() spends patience.
+    bool WaitingForOthers() const { return Trader.Waiting(); }
 
     void AddLogLine(const std::string& text) override;
     void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) override;
