@@ -4,6 +4,13 @@
 
 namespace kelvo::net {
 
+namespace {
+
+// With the computer's patience of bot::TTrader::MaxWaits calls, people have about half a minute.
+constexpr int PatienceTickMs = 500;
+
+} // namespace
+
 std::string Scores(const TGame& game) {
     std::string line;
     for (const TPlayer& player : game.Players)
@@ -73,6 +80,9 @@ TComputerProgram::TComputerProgram(const std::string& name, const QHostAddress& 
         Nudge();
     };
     Net.Lobby.GameConnectionLost = [this] { End(false); };
+    PatienceTick.setSingleShot(true);
+    PatienceTick.setInterval(PatienceTickMs);
+    connect(&PatienceTick, &QTimer::timeout, this, &TComputerProgram::Nudge);
 }
 
 TComputerProgram::~TComputerProgram() = default;
@@ -137,6 +147,8 @@ void TComputerProgram::Play() {
         return;
     while (Computer.Act()) {
     }
+    if (Computer.WaitingForOthers())
+        PatienceTick.start();
 }
 
 void TComputerProgram::End(bool gameOver) {

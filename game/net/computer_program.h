@@ -8,6 +8,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,9 @@ private:
     int Players = 0;
     bool NudgeQueued = false;
     bool Finished = false;
+    // People answer a trade offer slowly and send nothing while they think; its ticks spend the
+    // computer's patience, so a silent person cannot hold the computer's turn for ever.
+    QTimer PatienceTick;
 };
 
 } // namespace kelvo::net

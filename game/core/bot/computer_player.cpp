@@ -21,14 +21,6 @@ THover OnTile(TPoint tile) {
     return {tile, {NoPoint, NoPoint}};
 }
 
-// What is still missing of `price` in `hand`.
-int Shortfall(const TResourceCounts& hand, const TResourceCounts& price) {
-    int missing = 0;
-    for (int kind = FirstRawMaterial; kind <= LastCommodity; ++kind)
-        missing += std::max(0, price[static_cast<std::size_t>(kind)] - hand[static_cast<std::size_t>(kind)]);
-    return missing;
-}
-
 TResourceCounts Sum(const TResourceCounts& a, const TResourceCounts& b) {
     TResourceCounts sum{};
     for (std::size_t kind = 0; kind < sum.size(); ++kind)
@@ -66,17 +58,19 @@ bool TComputerPlayer::Act() {
         CountedTurn = turn;
         TurnActions = 0;
         TurnExchanges = 0;
+        Trader.NewTurn();
     }
     const bool acted = Step();
-    Pending = acted;
+    // A session waiting for answers counts every call as time passing.
+    Pending = acted || Trader.Waiting();
     if (acted && OwnTurn())
         ++TurnActions;
     return acted;
 }
 
 bool TComputerPlayer::Step() {
-    if (DeclineTrade())
-        return true;
+    if (const TTrader::TMove move = TradeStep(); move != TTrader::TMove::None)
+        return move == TTrader::TMove::Acted;
     const std::string& prompt = Game->CommandText;
     const int me = Game->LocalPlayer;
     // Choices the game waits for from this seat, in anybody's turn.
@@ -173,6 +167,8 @@ bool TComputerPlayer::BuildingStep() {
     if (target && Me().CanAfford(target->Price) && RunItem(target->Item, target->Where))
         return true;
     const bool mayTrade = Game->GameRules.TradeAfterBuild || !Me().BuiltThisTurn;
+    if (target && mayTrade && Trader.Open(*Game, *Commands, target->Price))
+        return true;
     if (target && mayTrade && TurnExchanges < MaxExchangesPerTurn &&
         UsefulExchange(BankItems(*Game, Game->LocalPlayer))) {
         ++TurnExchanges;
@@ -329,18 +325,13 @@ TComputerPlayer::UsefulExchange(const std::vector<TBankItem>& items) const {
     return std::pair{pay, receive};
 }
 
-// ---- It does not trade with other players: an offer gets "no way" at once.
+// ---- Trade sessions come first: an offer waits for its answer, a session of its own for its end.
 
-bool TComputerPlayer::DeclineTrade() {
-    const TTradeWindow* window = Trade ? Trade->Window() : nullptr;
-    if (!window)
-        return false;
-    const int me = Game->LocalPlayer;
-    const auto& row = window->Rows[static_cast<std::size_t>(me)];
-    if (!row || row->Responded || row->Out || !row->NoWay.Visible || !row->NoWay.Enabled)
-        return false;
-    Trade->ClickNoWay(me);
-    return true;
+TTrader::TMove TComputerPlayer::TradeStep() {
+    if (!Trade || (!Trade->Window() && !Trader.Waiting()))
+        return TTrader::TMove::None;
+    const auto target = Target();
+    return Trader.Step(*Game, *Trade, target ? std::optional(target->Price) : std::nullopt);
 }
 
 // ---- Questions, answered at once.

@@ -10,6 +10,7 @@
 // false.
 
 #include "bot/board_sense.h"
+#include "bot/trade_sense.h"
 #include "engine/board_commands.h"
 #include "ports/game_ui.h"
 
@@ -41,6 +42,8 @@ public:
     // next message arrives.
     bool Act();
     bool GameOver() const { return Over; }
+    // A trade session of its own waits for the others' answers; every call of Act() spends patience.
+    bool WaitingForOthers() const { return Trader.Waiting(); }
 
     void AddLogLine(const std::string& text) override;
     void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) override;
@@ -90,7 +93,7 @@ private:
     bool RunItem(TBuildItem item, const THover& where);
     // The item at the best corner that `accepted` allows.
     bool RunAtBest(TBuildItem item, const TCornerCheck& accepted);
-    bool DeclineTrade();
+    TTrader::TMove TradeStep();
     bool Defend(const TResourceCounts& keep);
     bool ChaseRobber();
     bool BuildExtra();
@@ -105,6 +108,7 @@ private:
     TGame* Game = nullptr;
     TBoardCommands* Commands = nullptr;
     TTrade* Trade = nullptr;
+    TTrader Trader;
     bool Pending = false;
     bool Over = false;
     // The turn the counters below belong to: its number and active seat.

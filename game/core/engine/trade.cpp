@@ -15,21 +15,10 @@ unsigned SubmitRoute(const TGameSession& session) {
     return session.IsHost() ? ApplyLocally : Transmit;
 }
 
-bool Clickable(const TTradeButton& button) {
-    return button.Visible && button.Enabled;
-}
-
 // Entry 0 carries the response marker, never a resource.
 TResourceCounts Resources(TResourceCounts offer) {
     offer[rkNothing] = 0;
     return offer;
-}
-
-TResourceCounts Negated(const TResourceCounts& offer) {
-    TResourceCounts negated{};
-    for (int k = FirstRawMaterial; k < ResourceKindCount; ++k)
-        negated[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(-offer[static_cast<std::size_t>(k)]);
-    return negated;
 }
 
 bool CanPay(const TPlayer& player, const TResourceCounts& offer) {
@@ -40,6 +29,13 @@ bool CanPay(const TPlayer& player, const TResourceCounts& offer) {
 }
 
 } // namespace
+
+TResourceCounts Negated(const TResourceCounts& offer) {
+    TResourceCounts negated{};
+    for (int k = FirstRawMaterial; k < ResourceKindCount; ++k)
+        negated[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(-offer[static_cast<std::size_t>(k)]);
+    return negated;
+}
 
 std::string TradeMessageRefusal(const TGame& game, const TTradeSessionMessage& message) {
     if (!game.IsSeat(message.Initiator))
@@ -311,7 +307,7 @@ void TTrade::SetOffer(int seat, const TResourceCounts& offer) {
 
 void TTrade::ClickOk(int seat) {
     TTradeRow* row = Row(seat);
-    if (row == nullptr || !Clickable(row->Ok))
+    if (row == nullptr || !row->Ok.Clickable())
         return;
     if (seat == Current->Initiator)
         InitiatorOk();
@@ -324,7 +320,7 @@ void TTrade::ClickOk(int seat) {
 
 void TTrade::ClickCancel(int seat) {
     TTradeRow* row = Row(seat);
-    if (row == nullptr || !Clickable(row->Cancel))
+    if (row == nullptr || !row->Cancel.Clickable())
         return;
     if (seat == Current->Initiator) {
         SendSession(trClose, Nobody, {});
@@ -343,7 +339,7 @@ void TTrade::ClickCancel(int seat) {
 
 void TTrade::ClickNoWay(int seat) {
     TTradeRow* row = Row(seat);
-    if (row == nullptr || !Clickable(row->NoWay))
+    if (row == nullptr || !row->NoWay.Clickable())
         return;
     if (row->NoWayCloses) {
         CloseTrade();

@@ -22,6 +22,7 @@ struct TTradeButton {
     std::string Caption;
     bool Visible = false;
     bool Enabled = false;
+    bool Clickable() const { return Visible && Enabled; }
     bool operator==(const TTradeButton&) const = default;
 };
 
@@ -61,6 +62,9 @@ public:
 protected:
     ~TTradeObserver() = default;
 };
+
+// An offer as the other side of the deal sees it.
+TResourceCounts Negated(const TResourceCounts& offer);
 
 // Empty when a trade-session message fits the session this copy of the game knows of; otherwise
 // why not. The host drops such a message from a client, every other program ignores it.

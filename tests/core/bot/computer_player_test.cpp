@@ -107,34 +107,6 @@ TEST(ComputerAnswerTest, TheVictimIsThePlayerWithTheMostResources) {
     EXPECT_EQ(table.Computer(Seat).ChooseVictim({1}), 1);
 }
 
-TEST(ComputerAnswerTest, AnOfferToTradeIsAnsweredWithNoWay) {
-    TComputerTable table("plain.map", 3, 10);
-    // Until the first player to build may trade.
-    table.Play(1000, [&] {
-        const TGame& game = table[0].Game;
-        return game.TurnNumber < 3 || table[game.ActivePlayer].Game.CommandText != EndOfTurnPrompt;
-    });
-    const int initiator = table[0].Game.ActivePlayer;
-    ASSERT_EQ(table[initiator].Game.CommandText, EndOfTurnPrompt);
-    table.Trade(initiator).StartTrade();
-    table.Run();
-    table.Trade(initiator).SetOffer(initiator, {0, 1, 0, 0, -1, 0, 0, 0, 0});
-    table.Trade(initiator).ClickOk(initiator);
-    table.Run();
-    for (int k = 0; k < table.Count(); ++k)
-        if (k != initiator)
-            while (table.Computer(k).Act())
-                table.Run();
-    for (int k = 0; k < table.Count(); ++k)
-        for (int seat = 0; seat < table.Count(); ++seat)
-            if (seat != initiator) {
-                ASSERT_NE(table.Trade(k).Window(), nullptr) << "program " << k;
-                EXPECT_TRUE(table.Trade(k).Window()->Rows[static_cast<std::size_t>(seat)]->DontHave)
-                    << "seat " << seat << " on program " << k;
-            }
-    EXPECT_TRUE(table.CopiesEqual());
-}
-
 constexpr int Anna = 0, Bert = 1;
 constexpr TPoint AnnasKnight{8, 3}, BertsKnight{10, 3};
 
