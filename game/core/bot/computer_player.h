@@ -9,6 +9,7 @@
 // message is being applied (after its event loop has handled the network, say) until it returns
 // false.
 
+#include "bot/card_sense.h"
 #include "engine/board_commands.h"
 #include "ports/game_ui.h"
 
@@ -70,6 +71,8 @@ private:
     };
 
     bool Step();
+    bool AnswerCardPrompt();
+    bool FreeBuild();
     bool BuildingStep();
     void EndTurn();
     bool Click(const THover& hover);
@@ -81,6 +84,7 @@ private:
     bool BuildExtra();
     bool OverCardLimit() const;
     std::optional<TGoal> Target() const;
+    TAim Aim() const;
     std::optional<std::pair<int, int>> UsefulExchange(const std::vector<TBankItem>& items) const;
     const TPlayer& Me() const { return Game->Player(Game->LocalPlayer); }
     bool OwnTurn() const { return Game->IsLocal(Game->ActivePlayer); }

@@ -111,6 +111,21 @@ TVerdict CheckCardPrecondition(const TGame& game, int p, TCard card) {
     return TVerdict::Accept();
 }
 
+TVerdict CheckPlayCard(const TGame& game, int p, int slot) {
+    const std::optional<TCard> card = CardInSlot(game.Player(p), slot);
+    if (!card)
+        return TVerdict::Refuse("");
+    const TPlayer& player = game.Player(p);
+    if (player.Cards[static_cast<std::size_t>(slot)].Playable == 0)
+        return TVerdict::Refuse("You cannot play this card yet.");
+    TVerdict verdict = CheckCardPrecondition(game, p, *card);
+    if (verdict.Accepted && game.ActivePlayer != p)
+        return TVerdict::Refuse("You can only play cards in your own turn.");
+    if (verdict.Accepted && player.PlayedCardThisTurn && !game.GameRules.PlayMoreCards)
+        return TVerdict::Refuse("You already played a card this turn.");
+    return verdict;
+}
+
 bool HasReachableEnemyKnight(const TGame& game, int p) {
     return AnyPlayableCorner([&](TPoint c) {
         const std::optional<TBoardKnight> knight = KnightAt(game, c);
@@ -139,6 +154,11 @@ bool PlayKnight(TGame& game, int p) {
             other.SetHasLargestArmy(false);
     player.SetHasLargestArmy(true);
     return true;
+}
+
+bool IsSwappable(const TTile& tile) {
+    const int number = tile.Number & 0x0f;
+    return (number >= 3 && number <= 5) || (number >= 9 && number <= 11);
 }
 
 // A tile counts once however many of the player's buildings touch it.
