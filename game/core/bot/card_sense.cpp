@@ -1,7 +1,6 @@
 #include "bot/card_sense.h"
 
 #include "bot/board_sense.h"
-#include "rules/bank.h"
 #include "rules/board_lookup.h"
 #include "rules/build_checks.h"
 #include "rules/knights.h"
@@ -47,7 +46,8 @@ int TileShare(const TGame& game, int p, TPoint tile, bool own) {
 
 bool RobberOnOwnTile(const TGame& game, int p) {
     return std::ranges::any_of(PlayableTiles(), [&](TPoint tile) {
-        return game.Tiles[tile].Robber && TilePips(game.Tiles[tile]) > 0 && TileShare(game, p, tile, true) > 0;
+        return game.Tiles[tile].Robber && TilePips(game.Tiles[tile]) > 0 &&
+               TileShare(game, p, tile, true) > 0;
     });
 }
 
@@ -114,20 +114,6 @@ int SpareKind(const TPlayer& player, const TAim& aim, int first, int last) {
     return best;
 }
 
-// The Merchant fleet pays when the aim lacks something and two spare cards of a kind would buy
-// more than the bank gives for them now.
-bool FleetHelps(const TGame& game, int p, const TAim& aim) {
-    const TPlayer& player = game.Player(p);
-    if (!aim || Shortfall(player.Resources, aim->Price) == 0)
-        return false;
-    const TBankRatios ratios = BankRatios(game, p);
-    const int last = game.GameRules.VeldraneRules ? LastCommodity : LastRawMaterial;
-    for (int kind = FirstRawMaterial; kind <= last; ++kind)
-        if (ratios[At(kind)] > 2 && player.Resources[At(kind)] - aim->Price[At(kind)] >= 2)
-            return true;
-    return false;
-}
-
 bool CraneHelps(const TGame& game, int p) {
     const TPlayer& player = game.Player(p);
     if (player.CraneActive)
@@ -178,26 +164,39 @@ int AlchemistValue(const TGame& game, int p) {
     return best >= 2 ? 50 : 0;
 }
 
-// What keeping a card is worth; victory cards are played, never given up.
+// What keeping a card is worth; victory cards are played, never given up, and the cards it never
+// plays are worth nothing.
 int KeepValue(TCard card) {
     struct TKept {
         TCard Card;
         int Value;
     };
     static constexpr TKept Kept[] = {
-        {card::Alchemist, 60},         {card::Wedding, 50},
-        {card::MasterTrader, 45},      {card::Medicine, 40},
-        {card::ConstructionCrane, 35}, {card::Spy, 35},
-        {card::Knight, 30},            {card::Monopoly, 30},
-        {card::Invention, 30},         {card::RawMaterialsMonopoly, 30},
-        {card::Saboteur, 30},          {card::RoadBuilding, 25},
-        {card::ScienceRoadBuilding, 25}, {card::Inventor, 25},
-        {card::Turncoat, 25},          {card::Irrigation, 20},
-        {card::Mining, 20},            {card::Bishop, 20},
-        {card::CommodityMonopoly, 15}, {card::MerchantFleet, 15},
-        {card::Engineer, 15},          {card::Blacksmith, 15},
-        {card::Intrigue, 15},          {card::FieldMarshall, 10},
-        {card::Diplomat, 10},          {card::Trader, 10},
+        {card::Alchemist, 60},
+        {card::Wedding, 50},
+        {card::MasterTrader, 45},
+        {card::Medicine, 40},
+        {card::ConstructionCrane, 35},
+        {card::Spy, 35},
+        {card::Knight, 30},
+        {card::Monopoly, 30},
+        {card::Invention, 30},
+        {card::RawMaterialsMonopoly, 30},
+        {card::Saboteur, 30},
+        {card::RoadBuilding, 25},
+        {card::ScienceRoadBuilding, 25},
+        {card::Inventor, 25},
+        {card::Turncoat, 25},
+        {card::Irrigation, 20},
+        {card::Mining, 20},
+        {card::Bishop, 20},
+        {card::CommodityMonopoly, 15},
+        {card::Engineer, 15},
+        {card::Blacksmith, 15},
+        {card::Intrigue, 15},
+        {card::FieldMarshall, 10},
+        {card::Diplomat, 10},
+        {card::Trader, 10},
     };
     if (IsVictoryCard(card))
         return 100;
@@ -272,18 +271,18 @@ int PlayValue(const TGame& game, int p, TCard card, const TAim& aim) {
                    ? 15
                    : 0;
     if (card == card::Blacksmith)
-        return BestCorner(game, [&](TPoint c) { return ValidateUpgradeKnight(game, p, c, NoResources).Accepted; })
+        return BestCorner(game,
+                          [&](TPoint c) { return ValidateUpgradeKnight(game, p, c, NoResources).Accepted; })
                    ? 15
                    : 0;
-    if (card == card::MerchantFleet)
-        return FleetHelps(game, p, aim) ? 15 : 0;
     if (card == card::Trader)
         return player.OwnsTrader ? 0 : 5;
     if (card == card::Diplomat)
         return RouteToRemove(game, p) ? 15 : -1;
     if (card == card::Inventor)
         return SwapValue(game, p);
-    // The Trading port's window is one it does not work.
+    // The Trading port's window is one it does not work, and the other programs' bank checks do
+    // not know the Merchant fleet's ratio, so an exchange at it would set the copies apart.
     return -1;
 }
 
@@ -326,9 +325,6 @@ bool WorthBuyingCard(const TGame& game, int p, const TAim& aim) {
 
 std::optional<int> KindForCard(const TGame& game, int p, const TResourceRequest& request, const TAim& aim) {
     const TPlayer& player = game.Player(p);
-    if (request == MerchantFleetRequest())
-        return SpareKind(player, aim, FirstRawMaterial,
-                         game.GameRules.VeldraneRules ? LastCommodity : LastRawMaterial);
     if (request == TraderRequest())
         return SpareKind(player, aim, FirstRawMaterial, LastRawMaterial);
     if (request == MonopolyRequest(true))
@@ -368,7 +364,8 @@ std::optional<TPoint> SwapPartner(const TGame& game, int p, TPoint first) {
 }
 
 std::optional<TSide> RouteToRemove(const TGame& game, int p) {
-    const auto holder = std::ranges::find_if(game.Players, [](const TPlayer& other) { return other.HasLongestRoute; });
+    const auto holder =
+        std::ranges::find_if(game.Players, [](const TPlayer& other) { return other.HasLongestRoute; });
     if (holder == game.Players.end() || holder->Seat == p)
         return std::nullopt;
     for (int x = 0; x < PlayableCornerColumns; ++x)
@@ -397,12 +394,14 @@ std::optional<TPoint> KnightToDriveAway(const TGame& game, int p) {
 }
 
 std::optional<TPoint> TurncoatCorner(const TGame& game, int p, int level) {
-    return BestCorner(game, [&](TPoint c) { return ValidateKnight(game, p, level, c, NoResources).Accepted; });
+    return BestCorner(game,
+                      [&](TPoint c) { return ValidateKnight(game, p, level, c, NoResources).Accepted; });
 }
 
 std::optional<TFreeRoute> FreeRoute(const TGame& game, int p) {
     const auto side = BestRoute(game, p, game.GameRules.ShipsAllowed, [&](TPoint a, TPoint b) {
-        return ValidateRoad(game, p, a, b, NoResources).Accepted || ValidateShip(game, p, a, b, NoResources).Accepted;
+        return ValidateRoad(game, p, a, b, NoResources).Accepted ||
+               ValidateShip(game, p, a, b, NoResources).Accepted;
     });
     if (!side)
         return std::nullopt;
@@ -418,7 +417,8 @@ std::optional<TPoint> FreeWallCorner(const TGame& game, int p) {
 std::optional<TPoint> FreeUpgradeCorner(const TGame& game, int p) {
     if (game.Player(p).FreeKnightUpgrades <= 0)
         return std::nullopt;
-    return BestCorner(game, [&](TPoint c) { return ValidateUpgradeKnight(game, p, c, NoResources).Accepted; });
+    return BestCorner(game,
+                      [&](TPoint c) { return ValidateUpgradeKnight(game, p, c, NoResources).Accepted; });
 }
 
 } // namespace kelvo::bot

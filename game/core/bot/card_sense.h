@@ -42,8 +42,8 @@ int MostKeptSlot(const TPlayer& owner);
 bool WorthBuyingCard(const TGame& game, int p, const TAim& aim);
 
 // The one kind a card's resource dialog asks for, when the card wants other than what the aim
-// lacks: the Merchant fleet and the Trader the kind held most beyond the aim, the commodity
-// monopoly the commodity of the improvement nearest to affordable.
+// lacks: the Trader the kind held most beyond the aim, the commodity monopoly the commodity of the
+// improvement nearest to affordable.
 std::optional<int> KindForCard(const TGame& game, int p, const TResourceRequest& request, const TAim& aim);
 
 // The board prompts of played cards.

@@ -183,7 +183,8 @@ bool TComputerPlayer::FreeBuild() {
     if (const auto route = Game->FreeRoadsLeft > 0 ? FreeRoute(*Game, me) : std::nullopt;
         route && RunItem(route->Ship ? TBuildItem::Ship : TBuildItem::Road, OnSide(route->Side)))
         return true;
-    if (const auto walls = FreeWallCorner(*Game, me); walls && RunItem(TBuildItem::CityWalls, OnCorner(*walls)))
+    if (const auto walls = FreeWallCorner(*Game, me);
+        walls && RunItem(TBuildItem::CityWalls, OnCorner(*walls)))
         return true;
     const auto knight = FreeUpgradeCorner(*Game, me);
     return knight && RunItem(TBuildItem::UpgradeKnight, OnCorner(*knight));

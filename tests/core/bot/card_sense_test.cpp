@@ -31,8 +31,8 @@ TPoint BestSpot(const TGame& game) {
 }
 
 void GiveCard(TGame& game, int seat, TCard card) {
-    game.Player(seat).AddCard({static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0, 0},
-                              true);
+    game.Player(seat).AddCard(
+        {static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0, 0}, true);
 }
 
 // Anna's turn on a table whose first two turns placed nothing, her dice thrown (a 4, the trade
@@ -58,7 +58,8 @@ TEST(ComputerCardTest, AKnightCardDrivesTheRobberOffItsOwnBestTile) {
     table.OnEveryCopy([&](TGame& game) {
         const TPoint home = BestSpot(game);
         Build(game, home, cpSettlement, Anna);
-        robbed = std::ranges::max(CornerTiles(home), {}, [&](TPoint t) { return bot::TilePips(game.Tiles[t]); });
+        robbed =
+            std::ranges::max(CornerTiles(home), {}, [&](TPoint t) { return bot::TilePips(game.Tiles[t]); });
         MoveRobberOrPirate(game, robbed);
         game.Player(Anna).Resources = NoResources;
         GiveCard(game, Anna, card::Knight);
@@ -232,30 +233,31 @@ TEST_P(ComputerCardPromptTest, TheCardIsPlayedAndItsPromptAnswered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, ComputerCardPromptTest,
-    testing::Values(
-        TPromptCase{"SaboteurPillagesACity", card::Saboteur,
-                    [](TGame& game) { Build(game, BestSpot(game), cpCity, Bert); },
-                    [](const TGame&, const TGame& after) {
-                        return CornersWith(after, [](const TCorner& c) { return c.Piece == cpSabotagedCity; }) == 1;
-                    }},
-        TPromptCase{"DiplomatRemovesARoadOfTheLongestRoute", card::Diplomat, BertsRoads,
-                    [](const TGame&, const TGame& after) { return RoutesOf(after, Bert) == 1; }},
-        TPromptCase{"IntrigueDrivesAKnightAway", card::Intrigue, KnightsMeet,
-                    [](const TGame&, const TGame& after) {
-                        return after.Corners[BertsKnight].Owner != Bert && KnightsOf(after, Bert) == 1;
-                    }},
-        TPromptCase{"TurncoatTakesOverAKnight", card::Turncoat, KnightsMeet,
-                    [](const TGame&, const TGame& after) {
-                        return KnightsOf(after, Anna) == 2 && KnightsOf(after, Bert) == 0;
-                    }},
-        TPromptCase{"InventorSwapsABetterNumberToItsBuilding", card::Inventor,
-                    [](TGame& game) { PoorHome(game); },
-                    [](const TGame& before, const TGame& after) {
-                        const TPoint home = *bot::BestCorner(after, [&](TPoint c) {
-                            return after.Corners[c].Owner == Anna;
-                        });
-                        return bot::CornerPips(after, home) > bot::CornerPips(before, home);
-                    }}),
+    testing::Values(TPromptCase{"SaboteurPillagesACity", card::Saboteur,
+                                [](TGame& game) { Build(game, BestSpot(game), cpCity, Bert); },
+                                [](const TGame&, const TGame& after) {
+                                    return CornersWith(after, [](const TCorner& c) {
+                                               return c.Piece == cpSabotagedCity;
+                                           }) == 1;
+                                }},
+                    TPromptCase{"DiplomatRemovesARoadOfTheLongestRoute", card::Diplomat, BertsRoads,
+                                [](const TGame&, const TGame& after) { return RoutesOf(after, Bert) == 1; }},
+                    TPromptCase{"IntrigueDrivesAKnightAway", card::Intrigue, KnightsMeet,
+                                [](const TGame&, const TGame& after) {
+                                    return after.Corners[BertsKnight].Owner != Bert &&
+                                           KnightsOf(after, Bert) == 1;
+                                }},
+                    TPromptCase{"TurncoatTakesOverAKnight", card::Turncoat, KnightsMeet,
+                                [](const TGame&, const TGame& after) {
+                                    return KnightsOf(after, Anna) == 2 && KnightsOf(after, Bert) == 0;
+                                }},
+                    TPromptCase{"InventorSwapsABetterNumberToItsBuilding", card::Inventor,
+                                [](TGame& game) { PoorHome(game); },
+                                [](const TGame& before, const TGame& after) {
+                                    const TPoint home = *bot::BestCorner(
+                                        after, [&](TPoint c) { return after.Corners[c].Owner == Anna; });
+                                    return bot::CornerPips(after, home) > bot::CornerPips(before, home);
+                                }}),
     [](const testing::TestParamInfo<TPromptCase>& info) { return std::string(info.param.What); });
 
 } // namespace
