@@ -62,15 +62,6 @@ int RobberMoveValue(const TGame& game, int p) {
     return TileShare(game, p, *tile, false) * TilePips(game.Tiles[*tile]) > 0 ? 15 : 0;
 }
 
-bool TakesLargestArmy(const TGame& game, int p) {
-    const TPlayer& player = game.Player(p);
-    int highest = 2;
-    for (const TPlayer& other : game.Players)
-        if (other.Seat != p)
-            highest = std::max(highest, other.KnightsPlayed);
-    return !player.HasLargestArmy && player.KnightsPlayed + 1 > highest;
-}
-
 // The resource cards the others hold together: a public count, unlike their kinds.
 int OthersHandSize(const TGame& game, int p) {
     int cards = 0;
@@ -102,13 +93,13 @@ std::optional<int> WantedCommodity(const TPlayer& player) {
     return wanted;
 }
 
-// The kind held most beyond what the aim costs, the first on a tie.
-int SpareKind(const TPlayer& player, const TAim& aim, int first, int last) {
-    int best = first;
+// The raw material held most beyond what the aim costs, the first on a tie.
+int SpareRawMaterial(const TPlayer& player, const TAim& aim) {
     const auto spare = [&](int kind) {
         return player.Resources[At(kind)] - (aim ? aim->Price[At(kind)] : 0);
     };
-    for (int kind = first + 1; kind <= last; ++kind)
+    int best = FirstRawMaterial;
+    for (int kind = FirstRawMaterial + 1; kind <= LastRawMaterial; ++kind)
         if (spare(kind) > spare(best))
             best = kind;
     return best;
@@ -135,6 +126,15 @@ bool MedicineHelps(const TGame& game, int p) {
            BestCorner(game, [&](TPoint c) { return ValidateCity(game, p, c, NoResources).Accepted; });
 }
 
+// Where city walls would stand best if they were free, and which knight a free upgrade would raise.
+std::optional<TPoint> WallsPlace(const TGame& game, int p) {
+    return BestCorner(game, [&](TPoint c) { return ValidateCityWalls(game, p, c, NoResources).Accepted; });
+}
+std::optional<TPoint> KnightToUpgrade(const TGame& game, int p) {
+    return BestCorner(game,
+                      [&](TPoint c) { return ValidateUpgradeKnight(game, p, c, NoResources).Accepted; });
+}
+
 bool HasInactiveKnight(const TPlayer& player) {
     return std::ranges::any_of(player.Knights, [](const TKnightSlot& k) { return k.Placed && !k.Active; });
 }
@@ -157,11 +157,7 @@ int SwapValue(const TGame& game, int p) {
 }
 
 int AlchemistValue(const TGame& game, int p) {
-    int best = 0;
-    for (int sum = 2; sum <= 12; ++sum)
-        if (sum != 7)
-            best = std::max(best, SumYield(game, p, sum));
-    return best >= 2 ? 50 : 0;
+    return SumYield(game, p, AlchemistSum(game, p)) >= 2 ? 50 : 0;
 }
 
 // What keeping a card is worth; victory cards are played, never given up, and the cards it never
@@ -224,6 +220,14 @@ int Shortfall(const TResourceCounts& hand, const TResourceCounts& price) {
     return missing;
 }
 
+int AlchemistSum(const TGame& game, int p) {
+    int best = 8;
+    for (int sum = 2; sum <= 12; ++sum)
+        if (sum != 7 && SumYield(game, p, sum) > SumYield(game, p, best))
+            best = sum;
+    return best;
+}
+
 int PlayValue(const TGame& game, int p, TCard card, const TAim& aim) {
     const TPlayer& player = game.Player(p);
     if (IsVictoryCard(card) || card == card::Wedding)
@@ -232,7 +236,8 @@ int PlayValue(const TGame& game, int p, TCard card, const TAim& aim) {
         return AlchemistValue(game, p);
     if (card == card::Knight) {
         const int robber = RobberMoveValue(game, p);
-        return robber < 0 ? robber : std::max(robber, TakesLargestArmy(game, p) ? 45 : 0);
+        const bool army = !player.HasLargestArmy && KnightTakesLargestArmy(game, p);
+        return robber < 0 ? robber : std::max(robber, army ? 45 : 0);
     }
     if (card == card::Bishop)
         return RobberMoveValue(game, p);
@@ -267,14 +272,9 @@ int PlayValue(const TGame& game, int p, TCard card, const TAim& aim) {
     if (card == card::ConstructionCrane)
         return CraneHelps(game, p) ? 25 : 0;
     if (card == card::Engineer)
-        return BestCorner(game, [&](TPoint c) { return ValidateCityWalls(game, p, c, NoResources).Accepted; })
-                   ? 15
-                   : 0;
+        return WallsPlace(game, p) ? 15 : 0;
     if (card == card::Blacksmith)
-        return BestCorner(game,
-                          [&](TPoint c) { return ValidateUpgradeKnight(game, p, c, NoResources).Accepted; })
-                   ? 15
-                   : 0;
+        return KnightToUpgrade(game, p) ? 15 : 0;
     if (card == card::Trader)
         return player.OwnsTrader ? 0 : 5;
     if (card == card::Diplomat)
@@ -326,7 +326,7 @@ bool WorthBuyingCard(const TGame& game, int p, const TAim& aim) {
 std::optional<int> KindForCard(const TGame& game, int p, const TResourceRequest& request, const TAim& aim) {
     const TPlayer& player = game.Player(p);
     if (request == TraderRequest())
-        return SpareKind(player, aim, FirstRawMaterial, LastRawMaterial);
+        return SpareRawMaterial(player, aim);
     if (request == MonopolyRequest(true))
         return WantedCommodity(player);
     return std::nullopt;
@@ -409,16 +409,11 @@ std::optional<TFreeRoute> FreeRoute(const TGame& game, int p) {
 }
 
 std::optional<TPoint> FreeWallCorner(const TGame& game, int p) {
-    if (!game.Player(p).EngineerActive)
-        return std::nullopt;
-    return BestCorner(game, [&](TPoint c) { return ValidateCityWalls(game, p, c, NoResources).Accepted; });
+    return game.Player(p).EngineerActive ? WallsPlace(game, p) : std::nullopt;
 }
 
 std::optional<TPoint> FreeUpgradeCorner(const TGame& game, int p) {
-    if (game.Player(p).FreeKnightUpgrades <= 0)
-        return std::nullopt;
-    return BestCorner(game,
-                      [&](TPoint c) { return ValidateUpgradeKnight(game, p, c, NoResources).Accepted; });
+    return game.Player(p).FreeKnightUpgrades > 0 ? KnightToUpgrade(game, p) : std::nullopt;
 }
 
 } // namespace kelvo::bot

@@ -28,6 +28,9 @@ int Shortfall(const TResourceCounts& hand, const TResourceCounts& price);
 // zero it would be wasted or leave a prompt without an answer.
 int PlayValue(const TGame& game, int p, TCard card, const TAim& aim);
 
+// The Alchemist's sum: the one that yields p most, never a 7; an 8 when none yields more.
+int AlchemistSum(const TGame& game, int p);
+
 // The slot of the card p plays now: the one of highest value that the rules let it play, the
 // first on a tie. `evenIdle` accepts a card that only harms nothing (a hand over its limit).
 std::optional<int> CardToPlay(const TGame& game, int p, const TAim& aim, bool evenIdle);

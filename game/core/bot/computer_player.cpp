@@ -395,12 +395,8 @@ TCardChoice TComputerPlayer::ChooseCard(const TCardRequest& request) {
     return overLimit && slot >= 0 ? TCardChoice{TCardAction::Discard, slot} : TCardChoice{};
 }
 
-// The Alchemist: the sum that yields the player most, never a 7.
 std::array<int, 2> TComputerPlayer::ChooseDice() {
-    int best = 8;
-    for (int sum = 2; sum <= 12; ++sum)
-        if (sum != 7 && SumYield(*Game, Game->LocalPlayer, sum) > SumYield(*Game, Game->LocalPlayer, best))
-            best = sum;
+    const int best = AlchemistSum(*Game, Game->LocalPlayer);
     const int first = std::min(6, best - 1);
     return {first, best - first};
 }

@@ -140,14 +140,19 @@ int GiftCount(const TPlayer& giver) {
     return std::min(2, CountResources(giver.Resources));
 }
 
-bool PlayKnight(TGame& game, int p) {
+bool KnightTakesLargestArmy(const TGame& game, int p) {
     int highest = 2; // nobody holds the largest army with fewer than three knights
     for (const TPlayer& other : game.Players)
         if (other.Seat != p)
             highest = std::max(highest, other.KnightsPlayed);
+    return game.Player(p).KnightsPlayed + 1 > highest;
+}
+
+bool PlayKnight(TGame& game, int p) {
+    const bool takes = KnightTakesLargestArmy(game, p);
     TPlayer& player = game.Player(p);
     player.KnightsPlayed += 1;
-    if (player.KnightsPlayed <= highest)
+    if (!takes)
         return false;
     for (TPlayer& other : game.Players)
         if (other.Seat != p)

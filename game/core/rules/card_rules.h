@@ -78,8 +78,11 @@ bool HasReachableEnemyKnight(const TGame& game, int p);
 // What a wedding guest gives and the Master Trader takes: two resources, or all when fewer.
 int GiftCount(const TPlayer& giver);
 
-// The Knight card played by p: the largest army moves when p now has played more knights than
-// anybody else and more than two. True when p holds it by this card.
+// Whether one more Knight card played by p gives p the largest army: more knights played than
+// anybody else and more than two.
+bool KnightTakesLargestArmy(const TGame& game, int p);
+// The Knight card played by p: the largest army moves to p when the card gives it. True when p
+// holds it by this card.
 bool PlayKnight(TGame& game, int p);
 // The numbers the Inventor may swap: none of the most frequent and none of the rarest.
 bool IsSwappable(const TTile& tile);
