@@ -193,6 +193,7 @@ int KeepValue(TCard card) {
         {card::FieldMarshall, 10},
         {card::Diplomat, 10},
         {card::Trader, 10},
+        {card::TradingPort, 10},
     };
     if (IsVictoryCard(card))
         return 100;
@@ -281,8 +282,11 @@ int PlayValue(const TGame& game, int p, TCard card, const TAim& aim) {
         return RouteToRemove(game, p) ? 15 : -1;
     if (card == card::Inventor)
         return SwapValue(game, p);
-    // The Trading port's window is one it does not work, and the other programs' bank checks do
-    // not know the Merchant fleet's ratio, so an exchange at it would set the copies apart.
+    // Whoever holds a commodity pays one for a raw material; with nobody the card is gone for nothing.
+    if (card == card::TradingPort)
+        return TradingPortOffer(player, aim) ? 10 : 0;
+    // The other programs' bank checks do not know the Merchant fleet's ratio, so an exchange at it
+    // would set the copies apart.
     return -1;
 }
 
@@ -329,6 +333,17 @@ std::optional<int> KindForCard(const TGame& game, int p, const TResourceRequest&
         return SpareRawMaterial(player, aim);
     if (request == MonopolyRequest(true))
         return WantedCommodity(player);
+    return std::nullopt;
+}
+
+std::optional<int> TradingPortOffer(const TPlayer& player, const TAim& aim) {
+    const int kind = SpareRawMaterial(player, aim);
+    if (player.Resources[At(kind)] > 0)
+        return kind;
+    // Nothing spare: any raw material held, the first.
+    for (int raw = FirstRawMaterial; raw <= LastRawMaterial; ++raw)
+        if (player.Resources[At(raw)] > 0)
+            return raw;
     return std::nullopt;
 }
 

@@ -49,6 +49,10 @@ bool WorthBuyingCard(const TGame& game, int p, const TAim& aim);
 // improvement nearest to affordable.
 std::optional<int> KindForCard(const TGame& game, int p, const TResourceRequest& request, const TAim& aim);
 
+// What its own Trading port offers each opponent: one raw material, the one held most beyond the
+// aim; none when it holds no raw material.
+std::optional<int> TradingPortOffer(const TPlayer& player, const TAim& aim);
+
 // The board prompts of played cards.
 // The Inventor: the first tile and its partner whose swap raises p's yield most.
 std::optional<std::pair<TPoint, TPoint>> BestSwap(const TGame& game, int p);

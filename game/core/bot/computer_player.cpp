@@ -68,6 +68,8 @@ bool TComputerPlayer::Act() {
 bool TComputerPlayer::Step() {
     if (DeclineTrade())
         return true;
+    if (Port && Port->IsOpen())
+        return TradingPortStep();
     const std::string& prompt = Game->CommandText;
     const int me = Game->LocalPlayer;
     // Choices the game waits for from this seat, in anybody's turn.
@@ -175,6 +177,24 @@ bool TComputerPlayer::AnswerCardPrompt() {
         return ClickOrEndTurn(CityToSabotage(game, me), OnCorner);
     const int level = KnightSlotStrength(game.KnightCode & (KnightActiveBit - 1));
     return ClickOrEndTurn(TurncoatCorner(game, me, level), OnCorner);
+}
+
+// Its own Trading port offers one raw material to each opponent in turn, each answer awaited, and
+// is closed once nobody is left, or it has nothing to offer, or its turn is over.
+bool TComputerPlayer::TradingPortStep() {
+    if (Port->Waiting())
+        return false;
+    const auto offer = TradingPortOffer(Me(), Aim());
+    if (!OwnTurn() || Port->Players().empty() || !offer) {
+        Port->Close();
+        return true;
+    }
+    TResourceCounts counts{};
+    counts[static_cast<std::size_t>(*offer)] = 1;
+    Port->SetOffer(counts);
+    Port->Select(Port->Players().front());
+    Port->Trade();
+    return true;
 }
 
 // What played cards left to build free of charge: roads or ships, city walls, knights' upgrades.
@@ -333,8 +353,9 @@ bool TComputerPlayer::AskOkCancel(const std::string&) {
     return true;
 }
 
-// Giving away (the request is bounded by its own hand) takes the most plentiful kinds; receiving
-// takes what the target lacks most, then what it holds fewest of.
+// A card's dialog that wants one kind for its own purpose gets that kind. Otherwise giving away
+// (the request is bounded by its own hand) takes the most plentiful kinds; receiving takes what
+// the target lacks most, then what it holds fewest of.
 TResourceCounts TComputerPlayer::ChooseResources(const TResourceRequest& request) {
     TResourceCounts chosen{};
     if (const auto kind = KindForCard(*Game, Game->LocalPlayer, request, Aim())) {
@@ -433,8 +454,10 @@ void TComputerPlayer::OpenTradeWindow(TTrade& trade) {
         Watcher->OpenTradeWindow(trade);
 }
 
-// It never plays the Trading port, so no window of its own ever opens; the watcher sees it all the same.
+// Its own Trading port's window is worked from Act(), like the prompts.
 void TComputerPlayer::OpenTradingPort(TTradingPort& port) {
+    Port = &port;
+    Pending = true;
     if (Watcher)
         Watcher->OpenTradingPort(port);
 }

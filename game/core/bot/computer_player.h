@@ -72,6 +72,7 @@ private:
 
     bool Step();
     bool AnswerCardPrompt();
+    bool TradingPortStep();
     bool FreeBuild();
     bool BuildingStep();
     void EndTurn();
@@ -93,6 +94,7 @@ private:
     TGame* Game = nullptr;
     TBoardCommands* Commands = nullptr;
     TTrade* Trade = nullptr;
+    TTradingPort* Port = nullptr; // the window of its own Trading port, once one has opened
     bool Pending = false;
     bool Over = false;
     // The turn the counters below belong to: its number and active seat.

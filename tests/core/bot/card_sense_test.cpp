@@ -251,6 +251,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const TGame&, const TGame& after) {
                                     return KnightsOf(after, Anna) == 2 && KnightsOf(after, Bert) == 0;
                                 }},
+                    TPromptCase{"TradingPortTakesACommodityFromEachOpponent", card::TradingPort,
+                                [](TGame& game) {
+                                    game.Player(Anna).Resources = {0, 2, 2};
+                                    for (const int seat : {Bert, 2})
+                                        game.Player(seat).Resources = {0, 0, 0, 0, 0, 0, 1};
+                                },
+                                [](const TGame&, const TGame& after) {
+                                    return after.Player(Anna).CommodityCount() == 2 &&
+                                           after.Player(Bert).CommodityCount() == 0;
+                                }},
                     TPromptCase{"InventorSwapsABetterNumberToItsBuilding", card::Inventor,
                                 [](TGame& game) { PoorHome(game); },
                                 [](const TGame& before, const TGame& after) {
