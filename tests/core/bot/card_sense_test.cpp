@@ -109,6 +109,25 @@ TEST(ComputerCardTest, TheMonopolyKindIsWhatTheNextBuildLacksWhateverTheOthersHo
     }
 }
 
+// The cards a hand gives up or a spy takes: the Trading port is worth less than the Alchemist,
+// and a victory card is never given up.
+TEST(ComputerCardTest, TheHandGivesUpTheCardWorthLeastAndTheSpyTakesTheCardWorthMost) {
+    TComputerTable table("veldrane.map", 3, 10);
+    table.PlayToNormalTurn();
+    table.OnEveryCopy([](TGame& game) {
+        for (const TCard card : {card::Alchemist, card::Constitution, card::TradingPort})
+            GiveCard(game, Anna, card);
+        for (const TCard card : {card::TradingPort, card::Alchemist})
+            GiveCard(game, Bert, card);
+    });
+    const TGame& game = table[Anna].Game;
+    const TCardRequest discard{
+        "Discard development card", "", "Discard", &game.Player(Anna), true, true, true};
+    EXPECT_EQ(table.Computer(Anna).ChooseCard(discard), (TCardChoice{TCardAction::Play, 2}));
+    const TCardRequest spy{"Spy", "", "Steal", &game.Player(Bert), true, true, true};
+    EXPECT_EQ(table.Computer(Anna).ChooseCard(spy), (TCardChoice{TCardAction::Play, 1}));
+}
+
 struct TBuyCase {
     const char* What;
     TResourceCounts Hand;
