@@ -1,6 +1,7 @@
 #include "bot/computer_player.h"
 
 #include "bot/board_sense.h"
+#include "bot/card_sense.h"
 #include "rules/bank.h"
 #include "rules/build_checks.h"
 #include "rules/knights.h"
@@ -21,11 +22,9 @@ THover OnTile(TPoint tile) {
     return {tile, {NoPoint, NoPoint}};
 }
 
-TResourceCounts Sum(const TResourceCounts& a, const TResourceCounts& b) {
-    TResourceCounts sum{};
-    for (std::size_t kind = 0; kind < sum.size(); ++kind)
-        sum[kind] = static_cast<std::int8_t>(a[kind] + b[kind]);
-    return sum;
+bool IsCardPrompt(const std::string& prompt) {
+    return prompt == FirstSwapPrompt || prompt == SecondSwapPrompt || prompt == DiplomatPrompt ||
+           prompt == IntriguePrompt || prompt == SabotagePrompt || prompt == TurncoatPlacePrompt;
 }
 
 std::pair<int, int> KindRange(TResourceKinds kinds) {
@@ -71,6 +70,8 @@ bool TComputerPlayer::Act() {
 bool TComputerPlayer::Step() {
     if (const TTrader::TMove move = TradeStep(); move != TTrader::TMove::None)
         return move == TTrader::TMove::Acted;
+    if (Port && Port->IsOpen())
+        return TradingPortStep();
     const std::string& prompt = Game->CommandText;
     const int me = Game->LocalPlayer;
     // Choices the game waits for from this seat, in anybody's turn.
@@ -110,12 +111,18 @@ bool TComputerPlayer::Step() {
                               OnSide);
     }
     if (Game->TurnNumber >= 3 && !Game->DiceThrown && (Game->ButtonMask & cbDice) != 0) {
-        Commands->ThrowDice();
+        // Before the throw the rules let only the Alchemist be played.
+        if (CardToPlay(*Game, me, Aim(), false))
+            Commands->PlayCard();
+        else
+            Commands->ThrowDice();
         return true;
     }
     if (prompt == RobberPrompt || prompt == BishopPrompt)
         return ClickOrEndTurn(RandomMoves ? AnyRobberTile(*Game, *RandomMoves) : BestRobberTile(*Game, me),
                               OnTile);
+    if (IsCardPrompt(prompt))
+        return AnswerCardPrompt();
     if (prompt == MetropolisPrompt) {
         const auto city =
             BestCorner(*Game, [&](TPoint c) { return ValidateMetropolisCity(*Game, me, c).Accepted; });
@@ -160,7 +167,65 @@ bool TComputerPlayer::RunAtBest(TBuildItem item, const TCornerCheck& accepted) {
     return corner && RunItem(item, OnCorner(*corner));
 }
 
+// Its own played cards' board prompts, answered as the card was chosen for.
+bool TComputerPlayer::AnswerCardPrompt() {
+    const TGame& game = *Game;
+    const std::string& prompt = game.CommandText;
+    const int me = game.LocalPlayer;
+    if (prompt == FirstSwapPrompt) {
+        const auto swap = BestSwap(game, me);
+        return ClickOrEndTurn(swap ? std::optional(swap->first) : std::nullopt, OnTile);
+    }
+    if (prompt == SecondSwapPrompt)
+        return ClickOrEndTurn(SwapPartner(game, me, game.SwapFirst), OnTile);
+    if (prompt == DiplomatPrompt)
+        return ClickOrEndTurn(RouteToRemove(game, me), OnSide);
+    if (prompt == IntriguePrompt)
+        return ClickOrEndTurn(KnightToDriveAway(game, me), OnCorner);
+    if (prompt == SabotagePrompt)
+        return ClickOrEndTurn(CityToSabotage(game, me), OnCorner);
+    const int level = KnightSlotStrength(game.KnightCode & (KnightActiveBit - 1));
+    return ClickOrEndTurn(TurncoatCorner(game, me, level), OnCorner);
+}
+
+// Its own Trading port offers one raw material to each opponent in turn, each answer awaited, and
+// is closed once nobody is left, or it has nothing to offer, or its turn is over.
+bool TComputerPlayer::TradingPortStep() {
+    if (Port->Waiting())
+        return false;
+    const auto offer = TradingPortOffer(Me(), Aim());
+    if (!OwnTurn() || Port->Players().empty() || !offer) {
+        Port->Close();
+        return true;
+    }
+    TResourceCounts counts{};
+    counts[static_cast<std::size_t>(*offer)] = 1;
+    Port->SetOffer(counts);
+    Port->Select(Port->Players().front());
+    Port->Trade();
+    return true;
+}
+
+// What played cards left to build free of charge: roads or ships, city walls, knights' upgrades.
+bool TComputerPlayer::FreeBuild() {
+    const int me = Game->LocalPlayer;
+    if (const auto route = Game->FreeRoadsLeft > 0 ? FreeRoute(*Game, me) : std::nullopt;
+        route && RunItem(route->Ship ? TBuildItem::Ship : TBuildItem::Road, OnSide(route->Side)))
+        return true;
+    if (const auto walls = FreeWallCorner(*Game, me);
+        walls && RunItem(TBuildItem::CityWalls, OnCorner(*walls)))
+        return true;
+    const auto knight = FreeUpgradeCorner(*Game, me);
+    return knight && RunItem(TBuildItem::UpgradeKnight, OnCorner(*knight));
+}
+
 bool TComputerPlayer::BuildingStep() {
+    if (CardToPlay(*Game, Game->LocalPlayer, Aim(), false)) {
+        Commands->PlayCard();
+        return true;
+    }
+    if (FreeBuild())
+        return true;
     const auto target = Target();
     if (ChaseRobber() || (Game->BarbarianDistance <= BarbariansNear && Defend(NoResources)))
         return true;
@@ -177,6 +242,10 @@ bool TComputerPlayer::BuildingStep() {
     }
     if (Defend(target ? target->Price : NoResources) || BuildExtra())
         return true;
+    if (WorthBuyingCard(*Game, Game->LocalPlayer, Aim())) {
+        Commands->BuyCard();
+        return true;
+    }
     FinishTurn();
     return true;
 }
@@ -300,6 +369,13 @@ std::optional<TComputerPlayer::TGoal> TComputerPlayer::Target() const {
     return nearest == goals.end() ? std::nullopt : std::optional(*nearest);
 }
 
+TAim TComputerPlayer::Aim() const {
+    const auto target = Target();
+    if (!target)
+        return std::nullopt;
+    return TSavingFor{target->Price, target->Item == TBuildItem::Road || target->Item == TBuildItem::Ship};
+}
+
 // One exchange with the bank that brings the target nearer: a kind it lacks, paid with a kind it
 // holds enough of beyond the target's price. As indexes into the dialog's entries.
 std::optional<std::pair<int, int>>
@@ -344,15 +420,20 @@ bool TComputerPlayer::AskOkCancel(const std::string&) {
     return true;
 }
 
-// Giving away (the request is bounded by its own hand) takes the most plentiful kinds; receiving
-// takes what the target lacks most, then what it holds fewest of.
+// A card's dialog that wants one kind for its own purpose gets that kind. Otherwise giving away
+// (the request is bounded by its own hand) takes the most plentiful kinds; receiving takes what
+// the target lacks most, then what it holds fewest of.
 TResourceCounts TComputerPlayer::ChooseResources(const TResourceRequest& request) {
+    TResourceCounts chosen{};
+    if (const auto kind = KindForCard(*Game, Game->LocalPlayer, request, Aim())) {
+        chosen[static_cast<std::size_t>(*kind)] = 1;
+        return chosen;
+    }
     const TResourceCounts& hand = Me().Resources;
     const bool giving = request.Bound == hand;
     const auto target = Target();
     const TResourceCounts need = target ? target->Price : CostSettlement;
     const auto [first, last] = KindRange(request.Kinds);
-    TResourceCounts chosen{};
     for (int piece = 0; piece < request.Count; ++piece) {
         int best = -1;
         int bestScore = 0;
@@ -381,27 +462,29 @@ int TComputerPlayer::ChooseVictim(const std::vector<int>& seats) {
     return richest == seats.end() ? -1 : *richest;
 }
 
-// It plays no cards. Only a hand over its limit makes it part with one: the forced dialog's one
-// button discards the first card still in hand, and in its own turn of a Veldrane game it
-// discards that card by choice.
+// The dialog of its own hand plays the card it chose, or, over the Veldrane limit with nothing
+// to play, discards the card worth least; the forced dialog's one button discards that card. The
+// Spy's dialog shows the victim's hand, of which it steals the card worth most.
 TCardChoice TComputerPlayer::ChooseCard(const TCardRequest& request) {
     if (!request.Owner)
         return {};
+    if (request.Owner != &Me()) {
+        const int slot = MostKeptSlot(*request.Owner);
+        return slot < 0 ? TCardChoice{} : TCardChoice{TCardAction::Play, slot};
+    }
+    if (request.Forced) {
+        const int slot = LeastKeptSlot(Me());
+        return slot < 0 ? TCardChoice{} : TCardChoice{TCardAction::Play, slot};
+    }
     const bool overLimit = request.VeldraneRules && request.LocalIsActive && OverCardLimit();
-    if (!request.Forced && !overLimit)
-        return {};
-    for (int slot = 0; slot < request.Owner->CardCount; ++slot)
-        if (request.Owner->Cards[static_cast<std::size_t>(slot)].Played == 0)
-            return {request.Forced ? TCardAction::Play : TCardAction::Discard, slot};
-    return {};
+    if (const auto slot = CardToPlay(*Game, Game->LocalPlayer, Aim(), overLimit))
+        return {TCardAction::Play, *slot};
+    const int slot = LeastKeptSlot(Me());
+    return overLimit && slot >= 0 ? TCardChoice{TCardAction::Discard, slot} : TCardChoice{};
 }
 
-// The Alchemist: the sum that yields the player most, never a 7.
 std::array<int, 2> TComputerPlayer::ChooseDice() {
-    int best = 8;
-    for (int sum = 2; sum <= 12; ++sum)
-        if (sum != 7 && SumYield(*Game, Game->LocalPlayer, sum) > SumYield(*Game, Game->LocalPlayer, best))
-            best = sum;
+    const int best = AlchemistSum(*Game, Game->LocalPlayer);
     const int first = std::min(6, best - 1);
     return {first, best - first};
 }
@@ -438,8 +521,10 @@ void TComputerPlayer::OpenTradeWindow(TTrade& trade) {
         Watcher->OpenTradeWindow(trade);
 }
 
-// It plays no cards, so no Trading port of its own ever opens; the watcher sees it all the same.
+// Its own Trading port's window is worked from Act(), like the prompts.
 void TComputerPlayer::OpenTradingPort(TTradingPort& port) {
+    Port = &port;
+    Pending = true;
     if (Watcher)
         Watcher->OpenTradingPort(port);
 }

@@ -10,6 +10,7 @@
 // false.
 
 #include "bot/board_sense.h"
+#include "bot/card_sense.h"
 #include "bot/trade_sense.h"
 #include "engine/board_commands.h"
 #include "ports/game_ui.h"
@@ -80,6 +81,9 @@ private:
     };
 
     bool Step();
+    bool AnswerCardPrompt();
+    bool TradingPortStep();
+    bool FreeBuild();
     bool BuildingStep();
     bool RandomBuildingStep();
     // The end of the turn, or a card played first when the hand is over its limit.
@@ -99,6 +103,7 @@ private:
     bool BuildExtra();
     bool OverCardLimit() const;
     std::optional<TGoal> Target() const;
+    TAim Aim() const;
     std::optional<std::pair<int, int>> UsefulExchange(const std::vector<TBankItem>& items) const;
     const TPlayer& Me() const { return Game->Player(Game->LocalPlayer); }
     bool OwnTurn() const { return Game->IsLocal(Game->ActivePlayer); }
@@ -109,6 +114,7 @@ private:
     TBoardCommands* Commands = nullptr;
     TTrade* Trade = nullptr;
     TTrader Trader;
+    TTradingPort* Port = nullptr; // the window of its own Trading port, once one has opened
     bool Pending = false;
     bool Over = false;
     // The turn the counters below belong to: its number and active seat.

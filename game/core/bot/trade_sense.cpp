@@ -36,13 +36,6 @@ bool AllAnswered(const TTradeWindow& window) {
 
 } // namespace
 
-int Shortfall(const TResourceCounts& hand, const TResourceCounts& price) {
-    int missing = 0;
-    for (int kind = FirstRawMaterial; kind <= LastCommodity; ++kind)
-        missing += Lack(hand, price, kind);
-    return missing;
-}
-
 bool DealSuits(const TResourceCounts& hand, const TResourceCounts& price, const TResourceCounts& deal) {
     int needed = 0;
     int given = 0;

@@ -5,15 +5,13 @@
 // scores; another player's hand is never read. A deal is written as it changes the computer's
 // hand: positive entries received, negative entries given.
 
+#include "bot/hand_sense.h"
 #include "engine/board_commands.h"
 #include "engine/trade.h"
 
 #include <optional>
 
 namespace kelvo::bot {
-
-// What is still missing of `price` in `hand`.
-int Shortfall(const TResourceCounts& hand, const TResourceCounts& price);
 
 // A deal suits a hand saving for `price` when it receives a kind the price still lacks and gives
 // only raw materials held beyond the price, at most two for each card it needs. Commodities are

@@ -5,6 +5,7 @@
 #include "rules/apply_builds.h"
 #include "rules/board_lookup.h"
 #include "rules/build_checks.h"
+#include "rules/card_rules.h"
 #include "rules/robber.h"
 #include "rules/routes.h"
 
@@ -24,12 +25,6 @@ const std::string& Name(const TGame& game, int seat) {
 void RequirePlayableTile(TPoint tile) {
     if (!IsPlayableTile(tile))
         throw TSyncError(SyncErrorOffTheBoard);
-}
-
-// The numbers the Inventor may swap: none of the most frequent and none of the rarest.
-bool IsSwappable(const TTile& tile) {
-    const int number = tile.Number & 0x0f;
-    return (number >= 3 && number <= 5) || (number >= 9 && number <= 11);
 }
 
 // Whether this program's log names the stolen kind.

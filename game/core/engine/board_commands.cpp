@@ -13,13 +13,7 @@ namespace kelvo {
 namespace {
 
 constexpr char MovedShipPrompt[] = "Place ship on new location";
-constexpr char FirstSwapPrompt[] = "Select the first number you want to swap...";
-constexpr char SecondSwapPrompt[] = "Select the second number you want to swap";
-constexpr char DiplomatPrompt[] = "Remove any open-ended road or ship";
-constexpr char TurncoatPlacePrompt[] = "Turncoat: Select where to place the turncoat.";
-constexpr char IntriguePrompt[] = "Select an opponents knight to drive away.";
 constexpr char MoveKnightPrompt[] = "Select new place for this knight";
-constexpr char SabotagePrompt[] = "Select an enemy's city to pillage";
 
 // The event die of typed dice: the picture's letter or its number.
 int TypedEventDie(char c) {

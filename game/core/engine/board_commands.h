@@ -29,6 +29,13 @@ inline constexpr char MetropolisPrompt[] = "Select a city to turn into a Metropo
 inline constexpr char RobberPrompt[] = "Place robber";
 inline constexpr char BishopPrompt[] = "Place the robber or pirate";
 inline constexpr char BarbarianCityPrompt[] = "Select the city which is attacked by the barbarians.";
+// The prompts of played cards.
+inline constexpr char FirstSwapPrompt[] = "Select the first number you want to swap...";
+inline constexpr char SecondSwapPrompt[] = "Select the second number you want to swap";
+inline constexpr char DiplomatPrompt[] = "Remove any open-ended road or ship";
+inline constexpr char TurncoatPlacePrompt[] = "Turncoat: Select where to place the turncoat.";
+inline constexpr char IntriguePrompt[] = "Select an opponents knight to drive away.";
+inline constexpr char SabotagePrompt[] = "Select an enemy's city to pillage";
 
 // Where the mouse is on the board: the tile under it and the one or two corners near it. One
 // corner means the mouse is on that corner, two that it is on the side between them.

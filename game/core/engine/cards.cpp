@@ -106,13 +106,7 @@ TVerdict TCards::PlayCard() {
         SendCard(csDiscard, *card, choice.Slot);
         return TVerdict::Accept();
     }
-    if (player.Cards[static_cast<std::size_t>(choice.Slot)].Playable == 0)
-        return ReportRefusal(Game, TVerdict::Refuse("You cannot play this card yet."));
-    TVerdict verdict = CheckCardPrecondition(Game, Game.LocalPlayer, *card);
-    if (verdict.Accepted && !active)
-        verdict = TVerdict::Refuse("You can only play cards in your own turn.");
-    else if (verdict.Accepted && player.PlayedCardThisTurn && !Game.GameRules.PlayMoreCards)
-        verdict = TVerdict::Refuse("You already played a card this turn.");
+    TVerdict verdict = CheckPlayCard(Game, Game.LocalPlayer, choice.Slot);
     if (!ReportRefusal(Game, verdict).Accepted)
         return verdict;
     Game.Player(Game.LocalPlayer).PlayedCardThisTurn = true;

@@ -111,6 +111,21 @@ TVerdict CheckCardPrecondition(const TGame& game, int p, TCard card) {
     return TVerdict::Accept();
 }
 
+TVerdict CheckPlayCard(const TGame& game, int p, int slot) {
+    const std::optional<TCard> card = CardInSlot(game.Player(p), slot);
+    if (!card)
+        return TVerdict::Refuse("");
+    const TPlayer& player = game.Player(p);
+    if (player.Cards[static_cast<std::size_t>(slot)].Playable == 0)
+        return TVerdict::Refuse("You cannot play this card yet.");
+    TVerdict verdict = CheckCardPrecondition(game, p, *card);
+    if (verdict.Accepted && game.ActivePlayer != p)
+        return TVerdict::Refuse("You can only play cards in your own turn.");
+    if (verdict.Accepted && player.PlayedCardThisTurn && !game.GameRules.PlayMoreCards)
+        return TVerdict::Refuse("You already played a card this turn.");
+    return verdict;
+}
+
 bool HasReachableEnemyKnight(const TGame& game, int p) {
     return AnyPlayableCorner([&](TPoint c) {
         const std::optional<TBoardKnight> knight = KnightAt(game, c);
@@ -125,20 +140,30 @@ int GiftCount(const TPlayer& giver) {
     return std::min(2, CountResources(giver.Resources));
 }
 
-bool PlayKnight(TGame& game, int p) {
+bool KnightTakesLargestArmy(const TGame& game, int p) {
     int highest = 2; // nobody holds the largest army with fewer than three knights
     for (const TPlayer& other : game.Players)
         if (other.Seat != p)
             highest = std::max(highest, other.KnightsPlayed);
+    return game.Player(p).KnightsPlayed + 1 > highest;
+}
+
+bool PlayKnight(TGame& game, int p) {
+    const bool takes = KnightTakesLargestArmy(game, p);
     TPlayer& player = game.Player(p);
     player.KnightsPlayed += 1;
-    if (player.KnightsPlayed <= highest)
+    if (!takes)
         return false;
     for (TPlayer& other : game.Players)
         if (other.Seat != p)
             other.SetHasLargestArmy(false);
     player.SetHasLargestArmy(true);
     return true;
+}
+
+bool IsSwappable(const TTile& tile) {
+    const int number = tile.Number & 0x0f;
+    return (number >= 3 && number <= 5) || (number >= 9 && number <= 11);
 }
 
 // A tile counts once however many of the player's buildings touch it.

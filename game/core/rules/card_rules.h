@@ -68,6 +68,9 @@ TVerdict CheckBuyCard(const TGame& game, int p);
 // Whether p may play the card now, as far as the card itself is concerned (the dice, the board,
 // the other players); the turn and the one-card rule are the play command's.
 TVerdict CheckCardPrecondition(const TGame& game, int p, TCard card);
+// Whether p may play the card at the slot now: a card held since its turn began (or playable at
+// once), its precondition, p's own turn and the one card a turn unless the rules allow more.
+TVerdict CheckPlayCard(const TGame& game, int p, int slot);
 
 // Whether another player has a knight on a corner where one of p's roads or ships ends.
 bool HasReachableEnemyKnight(const TGame& game, int p);
@@ -75,9 +78,14 @@ bool HasReachableEnemyKnight(const TGame& game, int p);
 // What a wedding guest gives and the Master Trader takes: two resources, or all when fewer.
 int GiftCount(const TPlayer& giver);
 
-// The Knight card played by p: the largest army moves when p now has played more knights than
-// anybody else and more than two. True when p holds it by this card.
+// Whether one more Knight card played by p gives p the largest army: more knights played than
+// anybody else and more than two.
+bool KnightTakesLargestArmy(const TGame& game, int p);
+// The Knight card played by p: the largest army moves to p when the card gives it. True when p
+// holds it by this card.
 bool PlayKnight(TGame& game, int p);
+// The numbers the Inventor may swap: none of the most frequent and none of the rarest.
+bool IsSwappable(const TTile& tile);
 // Mining and Irrigation: 2 for every tile of the kind at which p has a building.
 int TileYield(const TGame& game, int p, TTileKind kind);
 
