@@ -18,8 +18,6 @@
 namespace kelvo::test {
 namespace {
 
-constexpr int Anna = 0, Bert = 1;
-
 void Build(TGame& game, TPoint corner, TCornerPiece piece, int owner) {
     game.Corners[corner].Piece = piece;
     game.Corners[corner].Owner = static_cast<std::int8_t>(owner);
@@ -190,7 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The Veldrane cards that lead to a board prompt: each is played when it helps and its prompt is
 // answered, so the turn goes on to the next player.
-constexpr TPoint AnnasKnight{8, 3}, BertsKnight{10, 3};
 
 int CornersWith(const TGame& game, const std::function<bool(const TCorner&)>& test) {
     int count = 0;
@@ -198,23 +195,6 @@ int CornersWith(const TGame& game, const std::function<bool(const TCorner&)>& te
         for (int y = 0; y < PlayableCornerRows; ++y)
             count += test(game.Corners[{x, y}]);
     return count;
-}
-
-int KnightsOf(const TGame& game, int seat) {
-    return CornersWith(game, [&](const TCorner& c) { return c.Owner == seat && IsKnight(c.Piece); });
-}
-
-// Anna's roads along row 3 reach Bert's knight; his roads lead off it to two free corners.
-void KnightsMeet(TGame& game) {
-    for (int x = 7; x < 12; ++x)
-        AddRoute(game.Routes, {x, 3}, {x + 1, 3}, Anna, false);
-    AddRoute(game.Routes, BertsKnight, {10, 2}, Bert, false);
-    AddRoute(game.Routes, {10, 2}, {11, 2}, Bert, false);
-    AddRoute(game.Routes, {11, 2}, {12, 2}, Bert, false);
-    game.Corners[AnnasKnight] = {.Piece = cpKnight2Active, .Owner = Anna, .KnightSlot = 3};
-    game.Player(Anna).Knights[2] = {.Placed = true, .Active = true};
-    game.Corners[BertsKnight] = {.Piece = cpKnight1Active, .Owner = Bert, .KnightSlot = 1};
-    game.Player(Bert).Knights[0] = {.Placed = true, .Active = true};
 }
 
 // Bert's settlement on the best free place, with two roads leading off it, and the longest route.

@@ -107,36 +107,15 @@ TEST(ComputerAnswerTest, TheVictimIsThePlayerWithTheMostResources) {
     EXPECT_EQ(table.Computer(Seat).ChooseVictim({1}), 1);
 }
 
-constexpr int Anna = 0, Bert = 1;
-constexpr TPoint AnnasKnight{8, 3}, BertsKnight{10, 3};
-
-// Anna's turn, her roads along row 3 to Bert's knight; his roads lead off it to two free corners.
-void KnightsMeet(TComputerTable& table) {
+// Anna's turn, and her knight meets Bert's.
+void KnightsMeetInAnnasTurn(TComputerTable& table) {
     table.PlayToNormalTurn();
-    table.OnEveryCopy([&](TGame& game) {
-        for (int x = 7; x < 12; ++x)
-            AddRoute(game.Routes, {x, 3}, {x + 1, 3}, Anna, false);
-        AddRoute(game.Routes, BertsKnight, {10, 2}, Bert, false);
-        AddRoute(game.Routes, {10, 2}, {11, 2}, Bert, false);
-        AddRoute(game.Routes, {11, 2}, {12, 2}, Bert, false);
-        game.Corners[AnnasKnight] = {.Piece = cpKnight2Active, .Owner = Anna, .KnightSlot = 3};
-        game.Player(Anna).Knights[2] = {.Placed = true, .Active = true};
-        game.Corners[BertsKnight] = {.Piece = cpKnight1Active, .Owner = Bert, .KnightSlot = 1};
-        game.Player(Bert).Knights[0] = {.Placed = true, .Active = true};
-    });
-}
-
-int KnightsOf(const TGame& game, int seat) {
-    int knights = 0;
-    for (int x = 0; x < PlayableCornerColumns; ++x)
-        for (int y = 0; y < PlayableCornerRows; ++y)
-            knights += game.Corners[{x, y}].Owner == seat && IsKnight(game.Corners[{x, y}].Piece);
-    return knights;
+    table.OnEveryCopy([](TGame& game) { KnightsMeet(game); });
 }
 
 TEST(ComputerAnswerTest, ADrivenKnightIsPlacedAgainByItsComputer) {
     TComputerTable table("veldrane.map", 3, 10);
-    KnightsMeet(table);
+    KnightsMeetInAnnasTurn(table);
     table[Anna].Knights.ChooseKnightToMove(AnnasKnight);
     table[Anna].Knights.MoveKnightTo(BertsKnight);
     table.Run();
@@ -152,7 +131,7 @@ TEST(ComputerAnswerTest, ADrivenKnightIsPlacedAgainByItsComputer) {
 
 TEST(ComputerAnswerTest, ATurncoatsVictimGivesUpItsWeakestKnight) {
     TComputerTable table("veldrane.map", 3, 10);
-    KnightsMeet(table);
+    KnightsMeetInAnnasTurn(table);
     constexpr TPoint Strong{12, 2};
     table.OnEveryCopy([&](TGame& game) {
         game.Corners[Strong] = {.Piece = cpKnight2Active, .Owner = Bert, .KnightSlot = 3};

@@ -12,6 +12,31 @@
 
 namespace kelvo::test {
 
+inline constexpr int Anna = 0, Bert = 1;
+inline constexpr TPoint AnnasKnight{8, 3}, BertsKnight{10, 3};
+
+// Anna's roads along row 3 reach Bert's knight; his roads lead off it to two free corners.
+inline void KnightsMeet(TGame& game) {
+    for (int x = 7; x < 12; ++x)
+        AddRoute(game.Routes, {x, 3}, {x + 1, 3}, Anna, false);
+    AddRoute(game.Routes, BertsKnight, {10, 2}, Bert, false);
+    AddRoute(game.Routes, {10, 2}, {11, 2}, Bert, false);
+    AddRoute(game.Routes, {11, 2}, {12, 2}, Bert, false);
+    game.Corners[AnnasKnight] = {.Piece = cpKnight2Active, .Owner = Anna, .KnightSlot = 3};
+    game.Player(Anna).Knights[2] = {.Placed = true, .Active = true};
+    game.Corners[BertsKnight] = {.Piece = cpKnight1Active, .Owner = Bert, .KnightSlot = 1};
+    game.Player(Bert).Knights[0] = {.Placed = true, .Active = true};
+}
+
+// The knights a seat has on the board.
+inline int KnightsOf(const TGame& game, int seat) {
+    int knights = 0;
+    for (int x = 0; x < PlayableCornerColumns; ++x)
+        for (int y = 0; y < PlayableCornerRows; ++y)
+            knights += game.Corners[{x, y}].Owner == seat && IsKnight(game.Corners[{x, y}].Piece);
+    return knights;
+}
+
 class TComputerTable : public TProgramHub {
 public:
     // Program k draws from a generator seeded with `seed` + k; the random movers' generators come
