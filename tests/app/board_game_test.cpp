@@ -223,14 +223,16 @@ TEST_F(BoardGameTest, ThreeProgramsPlayTheSetUpRoundsOnTablesThatShowTheSameGame
         return first.CommandText() == QLatin1String(ClickEndOfTurn) || first.CommandText() == "Place robber";
     }));
     if (first.CommandText() == "Place robber") {
-        // A tile that asks nothing and robs nobody.
+        // A tile that asks nothing and robs at most one player, so that no dialog opens. (After
+        // the set-up there need not be a tile that robs nobody.)
         const TGame& game = Active().Game();
         const auto tiles = PlayableTiles();
         const auto quiet = std::ranges::find_if(tiles, [&](TPoint tile) {
             const TRobberPlaceVerdict place = ValidateRobberPlace(game, tile);
             return place.Verdict.Accepted && place.Question.empty() &&
-                   VictimCandidates(game, game.LocalPlayer, tile).empty();
+                   VictimCandidates(game, game.LocalPlayer, tile).size() <= 1;
         });
+        ASSERT_NE(quiet, tiles.end());
         ClickBoard(first, TileCentre(*quiet));
     }
     ASSERT_TRUE(WaitFor([&] { return first.CommandText() == QLatin1String(ClickEndOfTurn); }));
