@@ -8,6 +8,14 @@
 namespace kelvo::app {
 namespace {
 
+// The command line as typed, for the failure message.
+std::string Shown(const std::vector<std::string>& arguments) {
+    std::string shown;
+    for (const auto& argument : arguments)
+        shown += argument + " ";
+    return shown;
+}
+
 TEST(CommandLineTest, SwitchesAndOptions) {
     const struct {
         std::vector<std::string> Arguments;
@@ -35,10 +43,7 @@ TEST(CommandLineTest, SwitchesAndOptions) {
         {{"--settings", "a.ini", "--settings", "b.ini"}, false, false, "b.ini", {}},
     };
     for (const auto& c : cases) {
-        std::string shown;
-        for (const auto& argument : c.Arguments)
-            shown += argument + " ";
-        SCOPED_TRACE(shown);
+        SCOPED_TRACE(Shown(c.Arguments));
         const TCommandLine line = ParseCommandLine(c.Arguments);
         EXPECT_EQ(line.TestMode, c.TestMode);
         EXPECT_EQ(line.LogEnabled, c.LogEnabled);
@@ -129,10 +134,7 @@ TEST(CommandLineTest, ComputerPlayerOptions) {
          "--seed needs a whole number"},
     };
     for (const auto& c : cases) {
-        std::string shown;
-        for (const auto& argument : c.Arguments)
-            shown += argument + " ";
-        SCOPED_TRACE(shown);
+        SCOPED_TRACE(Shown(c.Arguments));
         const TCommandLine line = ParseCommandLine(c.Arguments);
         EXPECT_EQ(line.Computer, c.Expected);
         EXPECT_EQ(line.Error, c.Error);

@@ -220,13 +220,15 @@ bool TComputerPlayer::FreeBuild() {
 }
 
 bool TComputerPlayer::BuildingStep() {
-    if (CardToPlay(*Game, Game->LocalPlayer, Aim(), false)) {
+    // Nothing below changes the game before it returns, so the target holds for the whole step.
+    const auto target = Target();
+    const TAim aim = AimOf(target);
+    if (CardToPlay(*Game, Game->LocalPlayer, aim, false)) {
         Commands->PlayCard();
         return true;
     }
     if (FreeBuild())
         return true;
-    const auto target = Target();
     if (ChaseRobber() || (Game->BarbarianDistance <= BarbariansNear && Defend(NoResources)))
         return true;
     if (target && Me().CanAfford(target->Price) && RunItem(target->Item, target->Where))
@@ -235,14 +237,14 @@ bool TComputerPlayer::BuildingStep() {
     if (target && mayTrade && Trader.Open(*Game, *Commands, target->Price))
         return true;
     if (target && mayTrade && TurnExchanges < MaxExchangesPerTurn &&
-        UsefulExchange(BankItems(*Game, Game->LocalPlayer))) {
+        UsefulExchange(BankItems(*Game, Game->LocalPlayer), target)) {
         ++TurnExchanges;
         Commands->OpenBank();
         return true;
     }
     if (Defend(target ? target->Price : NoResources) || BuildExtra())
         return true;
-    if (WorthBuyingCard(*Game, Game->LocalPlayer, Aim())) {
+    if (WorthBuyingCard(*Game, Game->LocalPlayer, aim)) {
         Commands->BuyCard();
         return true;
     }
@@ -309,7 +311,12 @@ bool TComputerPlayer::Defend(const TResourceCounts& keep) {
         return false;
     return RunAtBest(TBuildItem::UpgradeKnight,
                      [&](TPoint c) { return ValidateUpgradeKnight(*Game, me, c, CostKnight).Accepted; }) ||
-           RunAtBest(TBuildItem::Knight,
+           BuildKnight();
+}
+
+bool TComputerPlayer::BuildKnight() {
+    const int me = Game->LocalPlayer;
+    return RunAtBest(TBuildItem::Knight,
                      [&](TPoint c) { return ValidateKnight(*Game, me, 1, c, CostKnight).Accepted; });
 }
 
@@ -334,8 +341,7 @@ bool TComputerPlayer::BuildExtra() {
     const int me = Game->LocalPlayer;
     return RunAtBest(TBuildItem::CityWalls,
                      [&](TPoint c) { return ValidateCityWalls(*Game, me, c, CostCityWall).Accepted; }) ||
-           RunAtBest(TBuildItem::Knight,
-                     [&](TPoint c) { return ValidateKnight(*Game, me, 1, c, CostKnight).Accepted; });
+           BuildKnight();
 }
 
 // What to save for: a city on the best settlement, a settlement on the best place within reach, or,
@@ -370,7 +376,10 @@ std::optional<TComputerPlayer::TGoal> TComputerPlayer::Target() const {
 }
 
 TAim TComputerPlayer::Aim() const {
-    const auto target = Target();
+    return AimOf(Target());
+}
+
+TAim TComputerPlayer::AimOf(const std::optional<TGoal>& target) {
     if (!target)
         return std::nullopt;
     return TSavingFor{target->Price, target->Item == TBuildItem::Road || target->Item == TBuildItem::Ship};
@@ -378,9 +387,8 @@ TAim TComputerPlayer::Aim() const {
 
 // One exchange with the bank that brings the target nearer: a kind it lacks, paid with a kind it
 // holds enough of beyond the target's price. As indexes into the dialog's entries.
-std::optional<std::pair<int, int>>
-TComputerPlayer::UsefulExchange(const std::vector<TBankItem>& items) const {
-    const auto target = Target();
+std::optional<std::pair<int, int>> TComputerPlayer::UsefulExchange(const std::vector<TBankItem>& items,
+                                                                   const std::optional<TGoal>& target) {
     if (!target)
         return std::nullopt;
     const auto spare = [&](const TBankItem& item) {
@@ -498,7 +506,7 @@ TDeckKind TComputerPlayer::ChooseProgressDeck() {
 }
 
 void TComputerPlayer::ShowBankDialog(TBankExchange& bank) {
-    if (const auto exchange = UsefulExchange(bank.Items))
+    if (const auto exchange = UsefulExchange(bank.Items, Target()))
         bank.Confirm(exchange->first, exchange->second);
 }
 

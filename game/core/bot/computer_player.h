@@ -99,12 +99,15 @@ private:
     bool RunAtBest(TBuildItem item, const TCornerCheck& accepted);
     TTrader::TMove TradeStep();
     bool Defend(const TResourceCounts& keep);
+    bool BuildKnight();
     bool ChaseRobber();
     bool BuildExtra();
     bool OverCardLimit() const;
     std::optional<TGoal> Target() const;
     TAim Aim() const;
-    std::optional<std::pair<int, int>> UsefulExchange(const std::vector<TBankItem>& items) const;
+    static TAim AimOf(const std::optional<TGoal>& target);
+    static std::optional<std::pair<int, int>> UsefulExchange(const std::vector<TBankItem>& items,
+                                                             const std::optional<TGoal>& target);
     const TPlayer& Me() const { return Game->Player(Game->LocalPlayer); }
     bool OwnTurn() const { return Game->IsLocal(Game->ActivePlayer); }
 

@@ -23,7 +23,6 @@ using test::Held;
 using test::TCardHub;
 
 //                                              -  gr br wd wl or pa cl co
-constexpr TResourceCounts CardPrice{0, 1, 0, 0, 1, 1, 0, 0, 0};
 constexpr TResourceCounts Poor{0, 1, 0, 0, 1, 0, 0, 0, 0};
 
 bool Logged(const test::TRecordingUi& ui, const std::string& line) {
@@ -144,16 +143,17 @@ TEST_P(BuyRefusalTest, ShowsWhyAndSendsNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BuyRefusalTest,
-    testing::Values(TBuyRefusalCase{"Veldrane", true, 0, CardPrice, "In this game you cannot buy cards."},
-                    TBuyRefusalCase{"HandFull", false, 16, CardPrice, "You cannot have more than 16 cards."},
-                    TBuyRefusalCase{"Poor", false, 0, Poor, "You cannot afford that."}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BuyRefusalTest,
+                         testing::Values(TBuyRefusalCase{"Veldrane", true, 0, CostDevelopmentCard,
+                                                         "In this game you cannot buy cards."},
+                                         TBuyRefusalCase{"HandFull", false, 16, CostDevelopmentCard,
+                                                         "You cannot have more than 16 cards."},
+                                         TBuyRefusalCase{"Poor", false, 0, Poor, "You cannot afford that."}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CardsTest, OnlyTheActivePlayerBuys) {
     TCardHub hub;
-    hub.Hand(Bert, CardPrice);
+    hub.Hand(Bert, CostDevelopmentCard);
     hub.Step([&] { EXPECT_FALSE(hub.Cards(Bert).BuyCard().Accepted); });
     EXPECT_TRUE(hub.Ui(Bert).Messages.empty());
     EXPECT_EQ(hub.Game(Anna).Player(Bert).CardCount, 0);
