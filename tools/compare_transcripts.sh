@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Seeded windowless games must print the same lines before and after a change meant to keep
+# behaviour. Plays seeds 1..N (default 50) on every shipped map with the programs of two commits
+# and compares what they print, byte for byte.
+#
+#   tools/compare_transcripts.sh BEFORE [AFTER] [N]
+#
+# BEFORE and AFTER are git commits (AFTER defaults to HEAD); each is built once, release, in
+# build/transcripts/<commit>/ from a temporary worktree. Exit 0 when every transcript matches.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+before=$(git rev-parse --verify "${1:?usage: tools/compare_transcripts.sh BEFORE [AFTER] [N]}^{commit}")
+after=$(git rev-parse --verify "${2:-HEAD}^{commit}")
+seeds=${3:-50}
+root=$PWD/build/transcripts
+maps=(plain isles large veldrane)
+
+# build_at COMMIT: the release programs of that commit, built once.
+build_at() {
+    local commit=$1 dir=$root/$1
+    if [ ! -x "$dir/build/bin/Tolvaren" ]; then
+        rm -rf "$dir/src"
+        mkdir -p "$dir"
+        git worktree add --detach "$dir/src" "$commit" >/dev/null
+        cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_TESTS=OFF >/dev/null
+        cmake --build "$dir/build" --target Tolvaren >/dev/null
+        git worktree remove --force "$dir/src"
+    fi
+}
+
+# play_at COMMIT: every transcript of that commit into $root/COMMIT/out.
+play_at() {
+    local commit=$1 bin=$root/$1/build/bin
+    mkdir -p "$root/$commit/out"
+    for map in "${maps[@]}"; do
+        for seed in $(seq 1 "$seeds"); do
+            (cd "$bin" && ./Tolvaren --bot --host "$map.map" --players 4 --bots 3 --seed "$seed" \
+                --address 127.0.0.61 </dev/null >"$root/$commit/out/$map-$seed.txt" 2>&1) || true
+        done
+    done
+}
+
+for commit in "$before" "$after"; do
+    build_at "$commit"
+    play_at "$commit"
+done
+
+if diff -r "$root/$before/out" "$root/$after/out" >"$root/diff.txt"; then
+    echo "transcripts: $((${#maps[@]} * seeds)) games alike"
+else
+    echo "transcripts differ; see $root/diff.txt" >&2
+    exit 1
+fi
