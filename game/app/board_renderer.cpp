@@ -98,13 +98,13 @@ void TBoardRenderer::RenderBoard(QImage& surface, const TGame& game, const TBoar
             PaintCorner(painter, game, {a, b});
 }
 
-void TBoardRenderer::DrawTile(QImage& surface, const TMap& map, TPoint tile, bool editor) const {
+void TBoardRenderer::DrawTile(QImage& surface, const TBoard& map, TPoint tile, bool editor) const {
     QPainter painter(&surface);
     Prepare(painter);
     PaintTile(painter, map, tile, editor);
 }
 
-void TBoardRenderer::PaintTile(QPainter& painter, const TMap& map, TPoint tile, bool editor) const {
+void TBoardRenderer::PaintTile(QPainter& painter, const TBoard& map, TPoint tile, bool editor) const {
     const TTile& t = map.Tiles[tile];
     const TPoint o = TileOrigin(tile);
     painter.drawImage(At(o), Artwork.Picture(TPictureList::Tiles, t.Visible || editor ? t.Kind : tkRandom));

@@ -36,12 +36,12 @@ public:
     // The whole board, over black.
     void RenderBoard(QImage& surface, const TGame& game, const TBoardLook& look) const;
     // One tile onto the surface; the map editor redraws a tile it changed.
-    void DrawTile(QImage& surface, const TMap& map, TPoint tile, bool editor) const;
+    void DrawTile(QImage& surface, const TBoard& map, TPoint tile, bool editor) const;
 
 private:
     // Board pixels on a painter of a surface.
     void Prepare(QPainter& painter) const;
-    void PaintTile(QPainter& painter, const TMap& map, TPoint tile, bool editor) const;
+    void PaintTile(QPainter& painter, const TBoard& map, TPoint tile, bool editor) const;
     void PaintRoute(QPainter& painter, const TGame& game, const TRoutePiece& route) const;
     void PaintCorner(QPainter& painter, const TGame& game, TPoint corner) const;
     // A piece centred on a board pixel, in the colour of PlayerColors[colorIndex], black for -1.

@@ -392,10 +392,14 @@ void TfrmBoard::OpenGame() {
 }
 
 QColor TfrmBoard::PromptColour() const {
-    if (Command == QLatin1String(NotYourTurn))
+    switch (BoardModeRow(Mode).Colour) {
+    case TPromptColour::Red:
         return Red;
-    if (Command == QLatin1String(WaitForCleanUp))
+    case TPromptColour::Aqua:
         return Aqua;
+    case TPromptColour::Lime:
+        break;
+    }
     return Lime;
 }
 
@@ -403,10 +407,16 @@ void TfrmBoard::PaintPrompt(QColor colour) {
     Paint(lbCommand, QPalette::Window, colour);
 }
 
-void TfrmBoard::SetCommand(const QString& prompt) {
-    const bool flash = Options.FlashOnYourTurn && prompt != Command &&
-                       prompt != QLatin1String(WaitForCleanUp) && prompt != QLatin1String(NotYourTurn);
-    Command = prompt;
+QString TfrmBoard::CommandText() const {
+    return lbCommand->text();
+}
+
+void TfrmBoard::SetCommand(TBoardMode mode) {
+    // A new request to the player flashes; waiting and other players' turns do not.
+    const bool flash =
+        Options.FlashOnYourTurn && mode != Mode && BoardModeRow(mode).Colour == TPromptColour::Lime;
+    Mode = mode;
+    const QString prompt = FromWire(std::string(BoardModeRow(mode).Caption));
     lbCommand->setText(prompt);
     // A hint reads markup; "<end of turn>" must show as written.
     lbCommand->setToolTip(QStringLiteral("<span>%1</span>").arg(prompt.toHtmlEscaped()));

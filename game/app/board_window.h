@@ -29,11 +29,6 @@ class TPlayerColumn;
 class TSoundPlayer;
 class TfraPlayer;
 
-// The prompts whose look the window knows.
-inline constexpr char NotYourTurn[] = "Not your turn";
-inline constexpr char WaitForCleanUp[] = "Wait for other players to finish cleaning up.";
-inline constexpr char ClickEndOfTurn[] = "Click <end of turn> when finished";
-
 class TfrmBoard : public QMainWindow {
     Q_OBJECT
 public:
@@ -47,7 +42,7 @@ public:
 
     // The prompt, its colour and the buttons it enables; it flashes when it newly asks something
     // of the player and the player wants that.
-    void SetCommand(const QString& prompt);
+    void SetCommand(TBoardMode mode);
     void SetButtons(int mask);
     // "Turn %d, %s"; the prompt flashes at the start of the local player's turn.
     void ShowTurn(int turnNumber, const QString& activePlayerName);
@@ -80,7 +75,7 @@ public:
 
     // One tick of the prompt's flash timer.
     void timFlashCommandTimer();
-    const QString& CommandText() const { return Command; }
+    QString CommandText() const;
     // Asked before the window closes; false keeps it open (the map editor's unsaved map).
     std::function<bool()> MayClose;
     std::vector<TfraPlayer*> PlayerPanels() const;
@@ -158,7 +153,7 @@ private:
     TSoundPlayer& Sounds;
     TArtwork Artwork;
     TPlayerColumn* Column;
-    QString Command;
+    TBoardMode Mode = TBoardMode::None;
     int FlashCount = 0;
     TBoardCommands* Commands = nullptr;
     THover HoverPosition;

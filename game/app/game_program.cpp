@@ -293,7 +293,7 @@ void TGameProgram::OpenEditor() {
     Network->Session.PlayMode = pmEditor;
     GameState->Players.clear();
     ClearRoutes(GameState->Routes);
-    EditorModel = std::make_unique<TMapEditor>(*GameState);
+    EditorModel = std::make_unique<TMapEditor>(*GameState, GameState->Decks);
     Board = new TfrmBoard(*GameState, BoardOptions, *SoundPlayer, CommandLine.TestMode);
     Board->setWindowTitle(QStringLiteral("Tolvaren - map editor"));
     // The command bar keeps its two lines for the editor's status; a game's buttons have no use here.
@@ -309,7 +309,7 @@ void TGameProgram::OpenEditor() {
     connect(Editor, &TfrmEditor::Closed, this, &TGameProgram::CloseEditor);
     connect(Board, &TfrmBoard::Closed, this, &TGameProgram::CloseEditor);
     Board->show();
-    Board->SetCommand(QString()); // the status line's colour
+    Board->SetCommand(TBoardMode::None); // the status line's colour
     Board->RenderBoard();
     Editor->move(Board->geometry().topRight() + QPoint(8, 0));
     Editor->show();

@@ -180,7 +180,7 @@ QWidget* TfrmEditor::DeckButtons() {
         auto* button = new QPushButton(QLatin1String(deck.Caption));
         columns[static_cast<std::size_t>(deck.Group)]->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, kind = deck.Kind] {
-            if (TfrmCardDeck::RunDeckEditor(Editor.Map.Decks[kind], kind, this))
+            if (TfrmCardDeck::RunDeckEditor(Editor.Decks[kind], kind, this))
                 Editor.MarkChanged();
         });
     }

@@ -58,9 +58,9 @@ void TQtGameUi::PlaySound(TEventSound sound) {
     Sounds.PlaySound(sound);
 }
 
-void TQtGameUi::SetCommand(const std::string& prompt) {
+void TQtGameUi::SetCommand(TBoardMode mode) {
     if (Board)
-        Board->SetCommand(Text(prompt));
+        Board->SetCommand(mode);
 }
 
 void TQtGameUi::RedrawBoard() {

@@ -33,7 +33,7 @@ public:
         Say(senderName + text);
     }
     void PlaySound(TEventSound) override {}
-    void SetCommand(const std::string&) override { Program.Nudge(); }
+    void SetCommand(TBoardMode) override { Program.Nudge(); }
     void SetButtons(int) override { Program.Nudge(); }
     void RedrawBoard() override {}
     void RedrawTile(TPoint) override {}

@@ -59,10 +59,7 @@ class BoardGameTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Folder.isValid());
-        TRandom unused{1};
-        test::TRecordingUi ui;
-        TGame map{unused, ui};
-        static_cast<TMap&>(map) = IslandMap();
+        TMap map = IslandMap();
         MapPath = Folder.filePath(QStringLiteral("island.map")).toStdString();
         ASSERT_TRUE(SaveMap(map, MapPath).Ok);
         Port = FreePort();
@@ -109,9 +106,9 @@ protected:
         WaitFor([&] {
             for (TPlayerProgram* program : Programs) {
                 const TGame& game = program->Program->Game();
-                const QString& prompt = program->Program->BoardWindow()->CommandText();
+                const QString prompt = program->Program->BoardWindow()->CommandText();
                 if (game.IsSeat(game.LocalPlayer) && game.ActivePlayer == game.LocalPlayer &&
-                    !prompt.isEmpty() && prompt != QLatin1String(NotYourTurn))
+                    !prompt.isEmpty() && prompt != "Not your turn")
                     active = program->Program.get();
             }
             return active != nullptr;
@@ -220,7 +217,8 @@ TEST_F(BoardGameTest, ThreeProgramsPlayTheSetUpRoundsOnTablesThatShowTheSameGame
     const int firstPlayer = Active().Game().LocalPlayer;
     QTest::mouseClick(first.btThrowDice, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] {
-        return first.CommandText() == QLatin1String(ClickEndOfTurn) || first.CommandText() == "Place robber";
+        return first.CommandText() == "Click <end of turn> when finished" ||
+               first.CommandText() == "Place robber";
     }));
     if (first.CommandText() == "Place robber") {
         // A tile that asks nothing and robs at most one player, so that no dialog opens. (After
@@ -235,7 +233,7 @@ TEST_F(BoardGameTest, ThreeProgramsPlayTheSetUpRoundsOnTablesThatShowTheSameGame
         ASSERT_NE(quiet, tiles.end());
         ClickBoard(first, TileCentre(*quiet));
     }
-    ASSERT_TRUE(WaitFor([&] { return first.CommandText() == QLatin1String(ClickEndOfTurn); }));
+    ASSERT_TRUE(WaitFor([&] { return first.CommandText() == "Click <end of turn> when finished"; }));
     EXPECT_TRUE(first.btEndTurn->isEnabled());
     EXPECT_FALSE(first.btThrowDice->isEnabled());
     // Pointing at a side shows its two corners and the menu offers what may be built there.

@@ -66,6 +66,7 @@ protected:
 };
 
 struct TPromptCase {
+    TBoardMode Mode;
     const char* Prompt;
     QColor Colour;
 };
@@ -73,14 +74,14 @@ struct TPromptCase {
 TEST_F(BoardWindowTest, EachPromptHasItsColour) {
     Open();
     const std::vector<TPromptCase> cases{
-        {"Not your turn", Red},
-        {"Wait for other players to finish cleaning up.", Aqua},
-        {"Click <end of turn> when finished", Lime},
-        {"Throw dice", Lime},
-        {"Place robber", Lime},
+        {TBoardMode::NotYourTurn, "Not your turn", Red},
+        {TBoardMode::Wait, "Wait for other players to finish cleaning up.", Aqua},
+        {TBoardMode::EndOfTurn, "Click <end of turn> when finished", Lime},
+        {TBoardMode::ThrowDice, "Throw dice", Lime},
+        {TBoardMode::Robber, "Place robber", Lime},
     };
     for (const TPromptCase& c : cases) {
-        Board->SetCommand(QLatin1String(c.Prompt));
+        Board->SetCommand(c.Mode);
         EXPECT_EQ(Board->lbCommand->text(), c.Prompt);
         EXPECT_EQ(PromptColour(), c.Colour) << c.Prompt;
         QTextDocument hint;
@@ -113,20 +114,20 @@ TEST_F(BoardWindowTest, TheLocalTurnFlashesSevenTimesThenRestoresEvenWhenTheProm
     Open();
     F.Game.ActivePlayer = F.Game.LocalPlayer;
     Board->ShowTurn(3, QStringLiteral("Anna"));
-    Board->SetCommand(QStringLiteral("Throw dice"));
+    Board->SetCommand(TBoardMode::ThrowDice);
     EXPECT_TRUE(Board->timFlashCommand->isActive());
     EXPECT_EQ(Board->timFlashCommand->interval(), 100);
     std::vector<QColor> seen;
     for (int tick = 0; tick < 7; ++tick) {
         if (tick == 3)
-            Board->SetCommand(QStringLiteral("Place robber"));
+            Board->SetCommand(TBoardMode::Robber);
         Board->timFlashCommandTimer();
         seen.push_back(PromptColour());
         EXPECT_TRUE(Board->timFlashCommand->isActive());
     }
     EXPECT_EQ(seen, (std::vector<QColor>{Red, Lime, Red, Red, Lime, Red, Lime}))
         << "a new prompt repaints lime but does not restart the count";
-    Board->SetCommand(QLatin1String(NotYourTurn));
+    Board->SetCommand(TBoardMode::NotYourTurn);
     Board->timFlashCommandTimer();
     EXPECT_EQ(PromptColour(), Red) << "restored from the prompt";
     EXPECT_FALSE(Board->timFlashCommand->isActive());
@@ -134,16 +135,16 @@ TEST_F(BoardWindowTest, TheLocalTurnFlashesSevenTimesThenRestoresEvenWhenTheProm
 
 TEST_F(BoardWindowTest, APromptFlashesOnlyWhenNewAndAskingAndWanted) {
     Open();
-    Board->SetCommand(QStringLiteral("Build road"));
+    Board->SetCommand(TBoardMode::SetupRoute);
     EXPECT_FALSE(Board->timFlashCommand->isActive()) << "the player did not ask for it";
     Options.FlashOnYourTurn = true;
-    Board->SetCommand(QStringLiteral("Build road"));
+    Board->SetCommand(TBoardMode::SetupRoute);
     EXPECT_FALSE(Board->timFlashCommand->isActive()) << "the same prompt again";
-    for (const char* quiet : {NotYourTurn, WaitForCleanUp}) {
-        Board->SetCommand(QLatin1String(quiet));
+    for (const TBoardMode quiet : {TBoardMode::NotYourTurn, TBoardMode::Wait}) {
+        Board->SetCommand(quiet);
         EXPECT_FALSE(Board->timFlashCommand->isActive()) << quiet;
     }
-    Board->SetCommand(QStringLiteral("Place robber"));
+    Board->SetCommand(TBoardMode::Robber);
     int ticks = 0;
     while (Board->timFlashCommand->isActive() && ticks < 20) {
         Board->timFlashCommandTimer();
@@ -292,7 +293,7 @@ TEST_F(BoardWindowTest, AVeldraneGameOfEightOnTheTable) {
     Open().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Board.get()));
     Board->ShowTurn(9, QStringLiteral("Anna"));
-    Board->SetCommand(QLatin1String(ClickEndOfTurn));
+    Board->SetCommand(TBoardMode::EndOfTurn);
     Board->ShowDice(3, 5, 2);
     for (const char* line : {"Bert builds road.", "Cleo builds settlement.", "Anna received 1 ore from bank"})
         Board->AddLogLine(QLatin1String(line));

@@ -41,9 +41,7 @@ class GameProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Folder.isValid());
-        TRandom unused{1};
-        test::TRecordingUi ui;
-        TGame map{unused, ui};
+        TMap map;
         NewMap(map);
         map.GameRules.Description = "Harbour town";
         MapPath = Folder.filePath(QStringLiteral("harbour.map")).toStdString();

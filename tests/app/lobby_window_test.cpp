@@ -51,9 +51,7 @@ class LobbyWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Folder.isValid());
-        TRandom unused{1};
-        TRecordingUi ui;
-        TGame map{unused, ui};
+        TMap map;
         NewMap(map);
         map.GameRules.Description = "Two bays";
         MapPath = Folder.filePath(QStringLiteral("bays.map")).toStdString();

@@ -22,7 +22,7 @@ TEST(CardGameTest, BoughtDealtAndPlayedCardsKeepEveryCopyEqual) {
     TNetProgram& active = net.Active();
     const int buyer = active.Game.LocalPlayer;
 
-    active.Game.SetCommand(EndOfTurnPrompt);
+    active.Game.SetMode(TBoardMode::EndOfTurn);
     ASSERT_TRUE(active.Net.Cards.BuyCard().Accepted);
     ASSERT_TRUE(net.CopiesEqual());
     for (int k = 0; k < 3; ++k) {

@@ -44,7 +44,7 @@ TEST(ComputerGameTest, ThreeComputerPlayersPlayFromTheFirstSetUpTurnToTheWinnerA
                 ASSERT_TRUE(net.CopiesEqual()) << "after command " << commands << " of program " << k;
             }
         ASSERT_TRUE(acted || net.CopiesEqual());
-        ASSERT_TRUE(acted || over()) << "nobody moves; the host's prompt is \"" << net[0].Game.CommandText
+        ASSERT_TRUE(acted || over()) << "nobody moves; the host's prompt is \"" << net[0].Game.Mode
                                      << "\" in turn " << net[0].Game.TurnNumber;
     }
     ASSERT_TRUE(over()) << commands << " commands";

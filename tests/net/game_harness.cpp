@@ -24,10 +24,7 @@ TNetProgram::TNetProgram(const std::string& address, std::uint64_t seed, bool co
 
 TGameHarness::TGameHarness(int programs, const TMap& map, bool computers) {
     QtApp();
-    TRandom unused{1};
-    TRecordingUi ui;
-    TGame file{unused, ui};
-    static_cast<TMap&>(file) = map;
+    TMap file = map;
     MapPath = Folder.filePath(QStringLiteral("island.map")).toStdString();
     EXPECT_TRUE(Folder.isValid() && SaveMap(file, MapPath).Ok);
     for (int k = 0; k < programs; ++k)

@@ -103,7 +103,7 @@ protected:
     void PlaceSetUpPieces() {
         TNetProgram& actor = Net.Active();
         const int p = actor.Game.LocalPlayer;
-        ASSERT_EQ(actor.Ui.Commands.back(), "Build settlement");
+        ASSERT_EQ(actor.Ui.Commands.back(), TBoardMode::SetupSettlement);
         const auto corner =
             FirstCorner([&](TPoint c) { return ValidateSettlement(actor.Game, p, c, NoResources).Accepted; });
         ASSERT_TRUE(corner);
@@ -159,14 +159,14 @@ TEST_F(NetworkGameTest, ThreeProgramsPlayFromTheLobbyThroughSetUpIntoNormalTurns
     // The first player throws a number their land yields, builds a road and pays for it.
     TNetProgram& first = Net.Active();
     ASSERT_EQ(first.Game.LocalPlayer, 0);
-    EXPECT_EQ(first.Ui.Commands.back(), "Throw dice");
+    EXPECT_EQ(first.Ui.Commands.back(), TBoardMode::ThrowDice);
     const int before = HandTotal(shared);
     const int sum = YieldingSum(shared, 0);
     ASSERT_GT(sum, 0);
     ThrowSum(sum);
     EXPECT_GT(HandTotal(shared), before) << "production";
-    EXPECT_EQ(first.Ui.Commands.back(), "Click <end of turn> when finished");
-    EXPECT_EQ(Watcher(first).Ui.Commands.back(), "Not your turn");
+    EXPECT_EQ(first.Ui.Commands.back(), TBoardMode::EndOfTurn);
+    EXPECT_EQ(Watcher(first).Ui.Commands.back(), TBoardMode::NotYourTurn);
     const auto road = FirstRoad(first.Game, 0, CostRoad);
     ASSERT_TRUE(road) << "the first player can afford a road";
     const TResourceCounts hand = first.Game.Player(0).Resources;
@@ -181,8 +181,8 @@ TEST_F(NetworkGameTest, ThreeProgramsPlayFromTheLobbyThroughSetUpIntoNormalTurns
     ASSERT_EQ(second.Game.LocalPlayer, 1);
     Throw(3, 4);
     EXPECT_TRUE(second.Game.RobberPending);
-    EXPECT_EQ(second.Ui.Commands.back(), "Place robber");
-    EXPECT_EQ(Watcher(second).Ui.Commands.back(), "Not your turn");
+    EXPECT_EQ(second.Ui.Commands.back(), TBoardMode::Robber);
+    EXPECT_EQ(Watcher(second).Ui.Commands.back(), TBoardMode::NotYourTurn);
     EndTurn();
 
     // The third program throws at random.
@@ -214,9 +214,8 @@ TEST_F(NetworkGameTest, AClientWhoLeavesDuringTheCleanUpIsNotWaitedFor) {
     TNetProgram& cleo = Net[2];
     cleo.Transport.Close();
     host.Turns.SubmitDice(2, 3, 1);
-    EXPECT_EQ(host.Ui.Commands.back(), "Wait for other players to finish cleaning up.");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return host.Ui.Commands.back() == "Click <end of turn> when finished"; }, 5000));
+    EXPECT_EQ(host.Ui.Commands.back(), TBoardMode::Wait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.Ui.Commands.back() == TBoardMode::EndOfTurn; }, 5000));
     EXPECT_EQ(host.Transport.ClientCount(), 1);
     ASSERT_TRUE(Net.CopiesEqual());
     EXPECT_EQ(Net[1].Ui.Messages, std::vector<std::string>{"Cleo has left the building"});

@@ -58,9 +58,7 @@ class LobbyOverSockets : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Folder.isValid());
-        TRandom unused{1};
-        TRecordingUi ui;
-        TGame map{unused, ui};
+        TMap map;
         NewMap(map);
         map.GameRules.Description = "Four isles";
         for (int c = 1; c <= 6; ++c)

@@ -54,7 +54,7 @@ protected:
         Net.Active().Turns.EndTurn();
         Equal();
     }
-    const std::string& Prompt(int seat) { return Seat(seat).Ui.Commands.back(); }
+    TBoardMode Prompt(int seat) { return Seat(seat).Ui.Commands.back(); }
 };
 
 TEST_F(VeldraneGameTest, KnightsTurncoatBarbariansAndPillageKeepEveryCopyEqual) {
@@ -104,21 +104,21 @@ TEST_F(VeldraneGameTest, KnightsTurncoatBarbariansAndPillageKeepEveryCopyEqual) 
     EXPECT_TRUE(Seat(0).Net.Knights.ChooseKnightToMove({8, 3}).Accepted);
     EXPECT_TRUE(Seat(0).Net.Knights.MoveKnightTo({10, 3}).Accepted);
     Equal();
-    EXPECT_EQ(Prompt(1), "Your knight has been driven. Select new place for this knight");
-    EXPECT_EQ(Prompt(0), "Wait for other players to finish cleaning up.");
+    EXPECT_EQ(Prompt(1), TBoardMode::Driven);
+    EXPECT_EQ(Prompt(0), TBoardMode::Wait);
     EXPECT_TRUE(Seat(1).Net.Knights.PlaceDrivenKnight({11, 2}).Accepted);
     Equal();
-    EXPECT_EQ(Prompt(0), "Click <end of turn> when finished");
+    EXPECT_EQ(Prompt(0), TBoardMode::EndOfTurn);
     EXPECT_EQ((Host().Game.Corners[{11, 2}].Owner), 1);
 
     // A whole Turncoat: seat 0 names seat 1, who removes that knight; seat 0 places its own.
     Seat(0).Ui.VictimAnswers.push_back(1);
     EXPECT_TRUE(Seat(0).Net.Knights.ChooseTurncoatVictim().Accepted);
     Equal();
-    EXPECT_EQ(Prompt(1), "Turncoat: Select a knight to remove from the board.");
+    EXPECT_EQ(Prompt(1), TBoardMode::TurncoatRemove);
     EXPECT_TRUE(Seat(1).Net.Knights.RemoveTurncoatKnight({11, 2}).Accepted);
     Equal();
-    EXPECT_EQ(Prompt(0), "Turncoat: Select where to place the turncoat.");
+    EXPECT_EQ(Prompt(0), TBoardMode::TurncoatPlace);
     EXPECT_TRUE(Seat(0).Net.Knights.PlaceTurncoat({9, 3}).Accepted);
     Equal();
     EXPECT_EQ((Host().Game.Corners[{9, 3}].Owner), 0);
@@ -137,13 +137,13 @@ TEST_F(VeldraneGameTest, KnightsTurncoatBarbariansAndPillageKeepEveryCopyEqual) 
     // One active knight against two cities: the barbarians win, and seat 1 has none to defend it.
     EXPECT_EQ(Seat(1).Ui.BarbarianReports.back().first, TBarbarianReport::LoseCity);
     EXPECT_EQ(Seat(2).Ui.BarbarianReports.back().first, TBarbarianReport::Unharmed);
-    EXPECT_EQ(Prompt(1), "Select the city which is attacked by the barbarians.");
-    EXPECT_EQ(Prompt(0), "Wait for other players to finish cleaning up.");
+    EXPECT_EQ(Prompt(1), TBoardMode::BarbarianCity);
+    EXPECT_EQ(Prompt(0), TBoardMode::Wait);
     EXPECT_EQ((Host().Game.Corners[{5, 7}].Piece), cpKnight1) << "every knight rests after the attack";
 
     EXPECT_TRUE(Seat(1).Net.Barbarians.PillageCity({12, 2}).Accepted);
     Equal();
-    EXPECT_EQ(Prompt(0), "Click <end of turn> when finished") << "the barrier closes after the pillage";
+    EXPECT_EQ(Prompt(0), TBoardMode::EndOfTurn) << "the barrier closes after the pillage";
     for (int k = 0; k < Net.Count(); ++k) {
         EXPECT_EQ((Net[k].Game.Corners[{12, 2}].Piece), cpSettlement) << "program " << k;
         EXPECT_TRUE(Net[k].Ui.Messages.empty()) << "program " << k << ": " << Net[k].Ui.Messages.front();

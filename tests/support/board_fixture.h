@@ -20,7 +20,7 @@ public:
     TGame Game{Random, Ui};
 
     explicit TBoardFixture(int players = 2, int turnNumber = 3) {
-        NewMap(Game);
+        NewBoard(Game);
         Game.HandLimitBase = 7;
         static const char* const names[] = {"Anna", "Bert", "Cleo", "Dirk", "Eva", "Fred", "Gina", "Hugo"};
         for (int seat = 0; seat < players; ++seat)
@@ -30,8 +30,11 @@ public:
     }
 
     TBoardFixture& Land(TPoint tile, TTileKind kind, int number = 0, int island = 0, bool visible = true) {
-        Game.Tiles[tile] = {.Kind = kind, .Number = static_cast<std::uint8_t>(number),
-                            .Island = static_cast<std::int8_t>(island), .Harbor = hkNone, .Visible = visible};
+        Game.Tiles[tile] = {.Kind = kind,
+                            .Number = static_cast<std::uint8_t>(number),
+                            .Island = static_cast<std::int8_t>(island),
+                            .Harbor = hkNone,
+                            .Visible = visible};
         return *this;
     }
     // Every playable tile in the rectangle of columns c0..c1 and rows r0..r1 becomes land.

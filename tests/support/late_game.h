@@ -12,7 +12,7 @@
 namespace kelvo::test {
 
 inline void BuildLateGame(TGame& game, bool veldrane) {
-    NewMap(game);
+    NewBoard(game);
     game.GameRules.VeldraneRules = veldrane;
     game.GameRules.ShipsAllowed = true;
     constexpr std::array<TTileKind, 7> kinds{tkPlains,    tkHills, tkForest, tkMeadow,

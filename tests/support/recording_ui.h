@@ -22,7 +22,7 @@ public:
     };
     std::vector<TChatLine> ChatLines;
     std::vector<TEventSound> Sounds;
-    std::vector<std::string> Commands;
+    std::vector<TBoardMode> Commands;
     std::vector<std::string> Messages;
     std::vector<std::string> Questions;
     std::vector<TPoint> Highlights;
@@ -40,7 +40,7 @@ public:
         ChatLines.push_back({text, senderName, colour});
     }
     void PlaySound(TEventSound sound) override { Sounds.push_back(sound); }
-    void SetCommand(const std::string& prompt) override { Commands.push_back(prompt); }
+    void SetCommand(TBoardMode mode) override { Commands.push_back(mode); }
     void RedrawBoard() override { ++BoardRedraws; }
     void RedrawTile(TPoint tile) override { TileRedraws.push_back(tile); }
     void HighlightAction(TPoint pixel) override { Highlights.push_back(pixel); }

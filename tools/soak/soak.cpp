@@ -92,7 +92,8 @@ public:
                         return Stop(TOutcome::Crash, Fault);
                 }
             if (!acted && !Over())
-                return Stop(TOutcome::Hang, "nobody moves at \"" + host.Game.CommandText + "\"");
+                return Stop(TOutcome::Hang,
+                            "nobody moves at \"" + std::string(BoardModeRow(host.Game.Mode).Caption) + "\"");
         }
         const auto winner =
             std::ranges::find_if(host.Game.Players, [](const TPlayer& player) { return player.IsWinner; });

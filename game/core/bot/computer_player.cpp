@@ -22,9 +22,10 @@ THover OnTile(TPoint tile) {
     return {tile, {NoPoint, NoPoint}};
 }
 
-bool IsCardPrompt(const std::string& prompt) {
-    return prompt == FirstSwapPrompt || prompt == SecondSwapPrompt || prompt == DiplomatPrompt ||
-           prompt == IntriguePrompt || prompt == SabotagePrompt || prompt == TurncoatPlacePrompt;
+bool IsCardPrompt(TBoardMode prompt) {
+    return prompt == TBoardMode::FirstSwap || prompt == TBoardMode::SecondSwap ||
+           prompt == TBoardMode::Diplomat || prompt == TBoardMode::Intrigue ||
+           prompt == TBoardMode::Sabotage || prompt == TBoardMode::TurncoatPlace;
 }
 
 std::pair<int, int> KindRange(TResourceKinds kinds) {
@@ -72,36 +73,37 @@ bool TComputerPlayer::Step() {
         return move == TTrader::TMove::Acted;
     if (Port && Port->IsOpen())
         return TradingPortStep();
-    const std::string& prompt = Game->CommandText;
+    const TBoardMode prompt = Game->Mode;
     const int me = Game->LocalPlayer;
     // Choices the game waits for from this seat, in anybody's turn.
-    if (prompt == BarbarianCityPrompt) {
+    if (prompt == TBoardMode::BarbarianCity) {
         const auto city =
             BestCorner(*Game, [&](TPoint c) { return ValidateBarbarianCity(*Game, me, c).Accepted; });
         return city && Click(OnCorner(*city));
     }
-    if (prompt == DrivenPrompt) {
+    if (prompt == TBoardMode::Driven) {
         const TPoint origin = Game->KnightOrigin;
         const auto corner = BestCorner(*Game, [&](TPoint c) {
             return c != origin && ValidateRelocation(*Game, me, origin, c).Accepted;
         });
         return corner && Click(OnCorner(*corner));
     }
-    if (prompt == TurncoatRemovePrompt) {
+    if (prompt == TBoardMode::TurncoatRemove) {
         const auto knight = WeakestKnight(*Game, me);
         return knight && Click(OnCorner(*knight));
     }
-    if (!OwnTurn() || prompt == WaitPrompt || prompt == NotYourTurnPrompt || TurnActions > MaxActionsPerTurn)
+    if (!OwnTurn() || prompt == TBoardMode::Wait || prompt == TBoardMode::NotYourTurn ||
+        TurnActions > MaxActionsPerTurn)
         return false;
     if (TurnActions == MaxActionsPerTurn) {
         EndTurn();
         return true;
     }
-    if (prompt == SetupSettlementPrompt || prompt == SetupCityPrompt)
+    if (prompt == TBoardMode::SetupSettlement || prompt == TBoardMode::SetupCity)
         return ClickOrEndTurn(
             PickCorner([&](TPoint c) { return ValidateSettlement(*Game, me, c, NoResources).Accepted; }),
             OnCorner);
-    if (prompt == SetupRoutePrompt) {
+    if (prompt == TBoardMode::SetupRoute) {
         const TSideCheck accepted = [&](TPoint a, TPoint b) {
             return ValidateRoad(*Game, me, a, b, NoResources).Accepted ||
                    ValidateShip(*Game, me, a, b, NoResources).Accepted;
@@ -118,17 +120,17 @@ bool TComputerPlayer::Step() {
             Commands->ThrowDice();
         return true;
     }
-    if (prompt == RobberPrompt || prompt == BishopPrompt)
+    if (prompt == TBoardMode::Robber || prompt == TBoardMode::Bishop)
         return ClickOrEndTurn(RandomMoves ? AnyRobberTile(*Game, *RandomMoves) : BestRobberTile(*Game, me),
                               OnTile);
     if (IsCardPrompt(prompt))
         return AnswerCardPrompt();
-    if (prompt == MetropolisPrompt) {
+    if (prompt == TBoardMode::Metropolis) {
         const auto city =
             BestCorner(*Game, [&](TPoint c) { return ValidateMetropolisCity(*Game, me, c).Accepted; });
         return ClickOrEndTurn(city, OnCorner);
     }
-    if (prompt == EndOfTurnPrompt)
+    if (prompt == TBoardMode::EndOfTurn)
         return RandomMoves ? RandomBuildingStep() : BuildingStep();
     if (Game->TurnNumber < 3 || !Game->DiceThrown)
         return false;
@@ -170,19 +172,19 @@ bool TComputerPlayer::RunAtBest(TBuildItem item, const TCornerCheck& accepted) {
 // Its own played cards' board prompts, answered as the card was chosen for.
 bool TComputerPlayer::AnswerCardPrompt() {
     const TGame& game = *Game;
-    const std::string& prompt = game.CommandText;
+    const TBoardMode prompt = game.Mode;
     const int me = game.LocalPlayer;
-    if (prompt == FirstSwapPrompt) {
+    if (prompt == TBoardMode::FirstSwap) {
         const auto swap = BestSwap(game, me);
         return ClickOrEndTurn(swap ? std::optional(swap->first) : std::nullopt, OnTile);
     }
-    if (prompt == SecondSwapPrompt)
+    if (prompt == TBoardMode::SecondSwap)
         return ClickOrEndTurn(SwapPartner(game, me, game.SwapFirst), OnTile);
-    if (prompt == DiplomatPrompt)
+    if (prompt == TBoardMode::Diplomat)
         return ClickOrEndTurn(RouteToRemove(game, me), OnSide);
-    if (prompt == IntriguePrompt)
+    if (prompt == TBoardMode::Intrigue)
         return ClickOrEndTurn(KnightToDriveAway(game, me), OnCorner);
-    if (prompt == SabotagePrompt)
+    if (prompt == TBoardMode::Sabotage)
         return ClickOrEndTurn(CityToSabotage(game, me), OnCorner);
     const int level = KnightSlotStrength(game.KnightCode & (KnightActiveBit - 1));
     return ClickOrEndTurn(TurncoatCorner(game, me, level), OnCorner);
@@ -512,10 +514,10 @@ void TComputerPlayer::ShowBankDialog(TBankExchange& bank) {
 
 // ---- Notifications: a changed prompt may ask for something; everything is passed to the watcher.
 
-void TComputerPlayer::SetCommand(const std::string& prompt) {
+void TComputerPlayer::SetCommand(TBoardMode mode) {
     Pending = true;
     if (Watcher)
-        Watcher->SetCommand(prompt);
+        Watcher->SetCommand(mode);
 }
 
 void TComputerPlayer::SetButtons(int mask) {

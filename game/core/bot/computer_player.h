@@ -49,7 +49,7 @@ public:
     void AddLogLine(const std::string& text) override;
     void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) override;
     void PlaySound(TEventSound sound) override;
-    void SetCommand(const std::string& prompt) override;
+    void SetCommand(TBoardMode mode) override;
     void SetButtons(int mask) override;
     void RedrawBoard() override;
     void RedrawTile(TPoint tile) override;

@@ -19,8 +19,9 @@ std::string IslandCaption(int island) {
     return "Island " + std::to_string(island) + (island < FirstDefaultIslands ? " (Default)" : "");
 }
 
-TMapEditor::TMapEditor(TMap& map) : Map(map) {
-    NewMap(Map);
+TMapEditor::TMapEditor(TBoard& board, TDecks& decks) : Map(board), Decks(decks) {
+    NewBoard(Map);
+    ResetDecks(Decks);
 }
 
 void TMapEditor::SelectTileKind(TTileKind kind) {
@@ -140,14 +141,18 @@ std::string TMapEditor::Caption() const {
 }
 
 void TMapEditor::Clear() {
-    NewMap(Map);
+    NewBoard(Map);
+    ResetDecks(Decks);
     MapFileName.clear();
     MapSaved = false;
 }
 
 TFileResult TMapEditor::Load(const std::string& fileName) {
-    const TFileResult loaded = LoadMap(Map, fileName);
+    TMap read;
+    const TFileResult loaded = LoadMap(read, fileName);
     if (loaded.Ok) {
+        Map = read;
+        Decks = read.Decks;
         MapFileName = fileName;
         MapSaved = true;
     }
@@ -155,7 +160,8 @@ TFileResult TMapEditor::Load(const std::string& fileName) {
 }
 
 TFileResult TMapEditor::Save(const std::string& fileName) {
-    const TFileResult saved = SaveMap(Map, fileName);
+    TMap written{Map, Decks};
+    const TFileResult saved = SaveMap(written, fileName);
     if (saved.Ok) {
         MapFileName = fileName;
         MapSaved = true;

@@ -34,9 +34,12 @@ struct TEditResult {
 
 class TMapEditor {
 public:
-    explicit TMapEditor(TMap& map);
+    // Edits a board and its decks in place: a window shows the board as it changes.
+    TMapEditor(TBoard& board, TDecks& decks);
+    explicit TMapEditor(TMap& map) : TMapEditor(map, map.Decks) {}
 
-    TMap& Map;
+    TBoard& Map;
+    TDecks& Decks;
     std::string MapFileName;
     // False from any change until the map is saved or another is loaded: nothing edited is lost
     // without the player being asked first.

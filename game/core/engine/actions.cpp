@@ -77,7 +77,7 @@ TVerdict TActions::PlaceRobber(TPoint tile) {
     if (!verdict.Accepted)
         return verdict;
     const int victim = ChooseVictim(Game, Game.LocalPlayer, tile);
-    Game.SetCommand(EndOfTurnPrompt);
+    Game.SetMode(TBoardMode::EndOfTurn);
     SendTheft(tile, victim);
     return verdict;
 }
@@ -90,7 +90,7 @@ TVerdict TActions::PlaceRobberRobbingAll(TPoint tile) {
     std::erase(victims, Game.LocalPlayer);
     if (victims.empty())
         victims.push_back(Nobody);
-    Game.SetCommand(EndOfTurnPrompt);
+    Game.SetMode(TBoardMode::EndOfTurn);
     for (int victim : victims)
         SendTheft(tile, victim);
     return verdict;
@@ -113,7 +113,7 @@ TVerdict TActions::PlaceMetropolis(TPoint corner) {
         return verdict;
     const int track = Game.MetropolisTrack;
     Game.MetropolisTrack = 0;
-    Game.SetCommand(EndOfTurnPrompt);
+    Game.SetMode(TBoardMode::EndOfTurn);
     Session.Broadcast(TBuildMessage{
         static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(track), boBuild, corner, {}});
     return verdict;
@@ -121,7 +121,7 @@ TVerdict TActions::PlaceMetropolis(TPoint corner) {
 
 void TActions::BeginSwap() {
     Game.SwapFirst = NoPoint;
-    Game.SetCommand("Select the first number you want to swap...");
+    Game.SetMode(TBoardMode::FirstSwap);
 }
 
 TVerdict TActions::ChooseSwapTile(TPoint tile) {
@@ -130,11 +130,11 @@ TVerdict TActions::ChooseSwapTile(TPoint tile) {
     Game.Ui.PlaySound(soDefault);
     if (Game.SwapFirst == NoPoint) {
         Game.SwapFirst = tile;
-        Game.SetCommand("Select the second number you want to swap");
+        Game.SetMode(TBoardMode::SecondSwap);
         return TVerdict::Accept();
     }
     const TPoint first = std::exchange(Game.SwapFirst, NoPoint);
-    Game.SetCommand(EndOfTurnPrompt);
+    Game.SetMode(TBoardMode::EndOfTurn);
     Session.Submit(TSwapNumbersMessage{first, tile});
     return TVerdict::Accept();
 }
@@ -143,7 +143,7 @@ TVerdict TActions::RemoveRoute(TPoint a, TPoint b) {
     TVerdict verdict = ReportRefusal(Game, ValidateRemoveRoute(Game, a, b));
     if (!verdict.Accepted)
         return verdict;
-    Game.SetCommand(EndOfTurnPrompt);
+    Game.SetMode(TBoardMode::EndOfTurn);
     Session.Submit(TRemoveRouteMessage{static_cast<std::int8_t>(Game.LocalPlayer), a, b});
     return verdict;
 }

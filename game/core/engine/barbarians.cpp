@@ -114,7 +114,7 @@ TVerdict TBarbarians::PillageCity(TPoint corner) {
     TVerdict verdict = ReportRefusal(Game, ValidateBarbarianCity(Game, Game.LocalPlayer, corner));
     if (!verdict.Accepted)
         return verdict;
-    Game.SetCommand(WaitPrompt);
+    Game.SetMode(TBoardMode::Wait);
     // Applied when it comes back from the host, like everywhere else: applying it here first as
     // well would take a second city away.
     Session.Submit(TPillageMessage{static_cast<std::int8_t>(Game.LocalPlayer), corner});

@@ -12,9 +12,6 @@ namespace kelvo {
 
 namespace {
 
-constexpr char MovedShipPrompt[] = "Place ship on new location";
-constexpr char MoveKnightPrompt[] = "Select new place for this knight";
-
 // The event die of typed dice: the picture's letter or its number.
 int TypedEventDie(char c) {
     switch (c) {
@@ -80,45 +77,62 @@ bool TBoardCommands::Aimed(const THover& hover, TRefusalSound sound) {
 void TBoardCommands::Click(const THover& hover) {
     if (!Game.IsSeat(Game.LocalPlayer))
         return;
-    const std::string& prompt = Game.CommandText;
-    const TPoint corner = hover.Corner();
-    if (prompt == SetupSettlementPrompt || prompt == SetupCityPrompt)
-        BuildSetupSettlement(hover);
-    else if (prompt == SetupRoutePrompt)
-        BuildSetupRoute(hover);
-    else if (prompt == MovedShipPrompt)
-        PlaceMovedShip(hover);
-    else if (prompt == MetropolisPrompt)
-        Actions.PlaceMetropolis(corner);
-    else if (prompt == FirstSwapPrompt || prompt == SecondSwapPrompt)
-        Actions.ChooseSwapTile(hover.Tile);
-    else if (prompt == DiplomatPrompt)
-        Actions.RemoveRoute(hover.Corners[0], hover.Corners[1]);
-    else if (prompt == TurncoatPlacePrompt)
-        Knights.PlaceTurncoat(corner);
-    else if (prompt == TurncoatRemovePrompt)
-        Knights.RemoveTurncoatKnight(corner);
-    else if (prompt == IntriguePrompt)
-        Knights.DriveAwayKnight(corner);
-    else if (prompt == DrivenPrompt) {
-        if (corner == Game.KnightOrigin)
-            ReportRefusal(Game, TVerdict::Refuse("You must move it to a different locaion"),
-                          TRefusalSound::None);
-        else
-            Knights.PlaceDrivenKnight(corner);
-    } else if (prompt == MoveKnightPrompt)
-        Knights.MoveKnightTo(corner);
-    else if (prompt == SabotagePrompt) {
-        if (ReportRefusal(Game, ValidateSabotageTarget(Game, Game.LocalPlayer, corner)).Accepted) {
-            Game.SetCommand(EndOfTurnPrompt);
-            SendBuild(cpSabotagedCity, corner);
-        }
-    } else if (prompt == RobberPrompt)
-        Actions.PlaceRobber(hover.Tile);
-    else if (prompt == BishopPrompt)
-        Actions.PlaceRobberRobbingAll(hover.Tile);
-    else if (prompt == BarbarianCityPrompt)
-        Barbarians.PillageCity(corner);
+    if (const auto click = BoardModeRow(Game.Mode).Click)
+        (this->*click)(hover);
+}
+
+void TBoardCommands::PlaceMetropolis(const THover& hover) {
+    Actions.PlaceMetropolis(hover.Corner());
+}
+
+void TBoardCommands::SwapTile(const THover& hover) {
+    Actions.ChooseSwapTile(hover.Tile);
+}
+
+void TBoardCommands::RemoveRoute(const THover& hover) {
+    Actions.RemoveRoute(hover.Corners[0], hover.Corners[1]);
+}
+
+void TBoardCommands::PlaceTurncoat(const THover& hover) {
+    Knights.PlaceTurncoat(hover.Corner());
+}
+
+void TBoardCommands::RemoveTurncoatKnight(const THover& hover) {
+    Knights.RemoveTurncoatKnight(hover.Corner());
+}
+
+void TBoardCommands::DriveAwayKnight(const THover& hover) {
+    Knights.DriveAwayKnight(hover.Corner());
+}
+
+void TBoardCommands::PlaceDrivenKnight(const THover& hover) {
+    if (hover.Corner() == Game.KnightOrigin)
+        ReportRefusal(Game, TVerdict::Refuse("You must move it to a different locaion"), TRefusalSound::None);
+    else
+        Knights.PlaceDrivenKnight(hover.Corner());
+}
+
+void TBoardCommands::MoveKnight(const THover& hover) {
+    Knights.MoveKnightTo(hover.Corner());
+}
+
+void TBoardCommands::SabotageCity(const THover& hover) {
+    if (ReportRefusal(Game, ValidateSabotageTarget(Game, Game.LocalPlayer, hover.Corner())).Accepted) {
+        Game.SetMode(TBoardMode::EndOfTurn);
+        SendBuild(cpSabotagedCity, hover.Corner());
+    }
+}
+
+void TBoardCommands::PlaceRobber(const THover& hover) {
+    Actions.PlaceRobber(hover.Tile);
+}
+
+void TBoardCommands::PlaceRobberOrPirate(const THover& hover) {
+    Actions.PlaceRobberRobbingAll(hover.Tile);
+}
+
+void TBoardCommands::PillageCity(const THover& hover) {
+    Barbarians.PillageCity(hover.Corner());
 }
 
 void TBoardCommands::BuildSetupSettlement(const THover& hover) {
@@ -127,8 +141,8 @@ void TBoardCommands::BuildSetupSettlement(const THover& hover) {
     if (!ReportRefusal(Game, ValidateSettlement(Game, Game.LocalPlayer, hover.Corner(), NoResources))
              .Accepted)
         return;
-    const bool city = Game.CommandText == SetupCityPrompt;
-    Game.SetCommand(SetupRoutePrompt);
+    const bool city = Game.Mode == TBoardMode::SetupCity;
+    Game.SetMode(TBoardMode::SetupRoute);
     SendBuild(city ? cpCity : cpSettlement, hover.Corner());
 }
 
@@ -154,7 +168,7 @@ void TBoardCommands::PlaceMovedShip(const THover& hover) {
     const auto [a, b] = hover.Corners;
     if (!ReportRefusal(Game, ValidateShip(Game, Game.LocalPlayer, a, b, NoResources)).Accepted)
         return;
-    Game.SetCommand(EndOfTurnPrompt);
+    Game.SetMode(TBoardMode::EndOfTurn);
     SendBuild(cpShip, a, b);
 }
 
@@ -231,7 +245,7 @@ TVerdict TBoardCommands::CheckItem(TBuildItem item, const THover& hover) const {
 }
 
 std::optional<TBuildMenu> TBoardCommands::OpenBuildMenu(const THover& hover, bool disableInvalid) {
-    if (!Game.IsLocal(Game.ActivePlayer) || Game.CommandText != EndOfTurnPrompt || Game.TurnNumber <= 2)
+    if (!Game.IsLocal(Game.ActivePlayer) || Game.Mode != TBoardMode::EndOfTurn || Game.TurnNumber <= 2)
         return std::nullopt;
     MenuHover = hover;
     const TPlayer& player = Local();
@@ -373,7 +387,8 @@ void TBoardCommands::ThrowDice(const std::string& typed) {
 void TBoardCommands::EndTurn() {
     if (!Game.IsSeat(Game.LocalPlayer))
         return;
-    if (Game.CommandText != EndOfTurnPrompt && !Game.Ui.AskOkCancel(EndTurnWarning(Game.CommandText)))
+    if (Game.Mode != TBoardMode::EndOfTurn &&
+        !Game.Ui.AskOkCancel(EndTurnWarning(std::string(BoardModeRow(Game.Mode).Caption))))
         return;
     if (Game.GameRules.VeldraneRules && Local().CountCards(true) > Game.GameRules.MaxCardsInHand) {
         Game.Ui.ShowMessage("You have too many developmentcards. You have to play or discard a card before "
@@ -390,8 +405,8 @@ void TBoardCommands::EndTurn() {
 // A lifted ship goes back where it was and a metropolis onto the first city that may take it;
 // the other placements are given up. Either way the player reads what happened.
 void TBoardCommands::SettleOwedPlacement() {
-    const std::string prompt = Game.CommandText;
-    if (prompt == MovedShipPrompt && Game.ShipMovePending) {
+    const TBoardMode mode = Game.Mode;
+    if (mode == TBoardMode::MovedShip && Game.ShipMovePending) {
         const auto [a, b] = Game.LiftedShip;
         if (ValidateShip(Game, Game.LocalPlayer, a, b, NoResources).Accepted) {
             SendBuild(cpShip, a, b);
@@ -399,7 +414,7 @@ void TBoardCommands::SettleOwedPlacement() {
             return;
         }
     }
-    if (prompt == MetropolisPrompt) {
+    if (mode == TBoardMode::Metropolis) {
         for (int column = 0; column < PlayableCornerColumns; ++column)
             for (int row = 0; row < PlayableCornerRows; ++row) {
                 const TPoint corner{column, row};
@@ -413,8 +428,9 @@ void TBoardCommands::SettleOwedPlacement() {
     Game.KnightOrigin = NoPoint;
     Game.SwapFirst = NoPoint;
     Game.MetropolisTrack = 0;
-    if (prompt != EndOfTurnPrompt && prompt != NotYourTurnPrompt && prompt != WaitPrompt)
-        Game.Ui.ShowMessage("Your turn ended before this was done: " + prompt);
+    if (mode != TBoardMode::EndOfTurn && mode != TBoardMode::NotYourTurn && mode != TBoardMode::Wait)
+        Game.Ui.ShowMessage("Your turn ended before this was done: " +
+                            std::string(BoardModeRow(mode).Caption));
 }
 
 void TBoardCommands::BuyCard() {
@@ -438,18 +454,16 @@ void TBoardCommands::OpenBank() {
 }
 
 void TBoardCommands::OpenTrade() {
-    if (Game.CommandText == EndOfTurnPrompt)
+    if (Game.Mode == TBoardMode::EndOfTurn)
         Trade.StartTrade();
 }
 
 bool TBoardCommands::Escape() {
-    const std::string& prompt = Game.CommandText;
-    if (prompt == MoveKnightPrompt) {
-        Game.KnightOrigin = NoPoint;
-        Game.SetCommand(EndOfTurnPrompt);
-        return true;
-    }
-    return false;
+    if (!BoardModeRow(Game.Mode).EscapeLeaves)
+        return false;
+    Game.KnightOrigin = NoPoint;
+    Game.SetMode(TBoardMode::EndOfTurn);
+    return true;
 }
 
 void TBoardCommands::ReceiveGold() {

@@ -6,6 +6,7 @@
 
 #include "engine/actions.h"
 #include "engine/barbarians.h"
+#include "engine/board_modes.h"
 #include "engine/cards.h"
 #include "engine/chat.h"
 #include "engine/commands.h"
@@ -20,22 +21,6 @@
 #include <vector>
 
 namespace kelvo {
-
-// The prompts a click answers that a computer player looks for as well.
-inline constexpr char SetupSettlementPrompt[] = "Build settlement";
-inline constexpr char SetupCityPrompt[] = "Build city";
-inline constexpr char SetupRoutePrompt[] = "Build road";
-inline constexpr char MetropolisPrompt[] = "Select a city to turn into a Metropole";
-inline constexpr char RobberPrompt[] = "Place robber";
-inline constexpr char BishopPrompt[] = "Place the robber or pirate";
-inline constexpr char BarbarianCityPrompt[] = "Select the city which is attacked by the barbarians.";
-// The prompts of played cards.
-inline constexpr char FirstSwapPrompt[] = "Select the first number you want to swap...";
-inline constexpr char SecondSwapPrompt[] = "Select the second number you want to swap";
-inline constexpr char DiplomatPrompt[] = "Remove any open-ended road or ship";
-inline constexpr char TurncoatPlacePrompt[] = "Turncoat: Select where to place the turncoat.";
-inline constexpr char IntriguePrompt[] = "Select an opponents knight to drive away.";
-inline constexpr char SabotagePrompt[] = "Select an enemy's city to pillage";
 
 // Where the mouse is on the board: the tile under it and the one or two corners near it. One
 // corner means the mouse is on that corner, two that it is on the side between them.
@@ -115,9 +100,23 @@ public:
     void ReceiveAllCards();
 
 private:
+    // What a click means in each mode, named by the table of board modes.
+    friend const TBoardModeRow& BoardModeRow(TBoardMode mode);
     void BuildSetupSettlement(const THover& hover);
     void BuildSetupRoute(const THover& hover);
     void PlaceMovedShip(const THover& hover);
+    void PlaceMetropolis(const THover& hover);
+    void SwapTile(const THover& hover);
+    void RemoveRoute(const THover& hover);
+    void PlaceTurncoat(const THover& hover);
+    void RemoveTurncoatKnight(const THover& hover);
+    void DriveAwayKnight(const THover& hover);
+    void PlaceDrivenKnight(const THover& hover);
+    void MoveKnight(const THover& hover);
+    void SabotageCity(const THover& hover);
+    void PlaceRobber(const THover& hover);
+    void PlaceRobberOrPirate(const THover& hover);
+    void PillageCity(const THover& hover);
     // A corner command needs the mouse on exactly one corner; otherwise "aim better".
     bool Aimed(const THover& hover, TRefusalSound sound);
     // What the player still owed as the turn ends is finished or given up, and said.

@@ -16,7 +16,6 @@ namespace kelvo {
 
 namespace {
 
-
 const std::string& Name(const TGame& game, int seat) {
     return game.Player(seat).GetPlayerName();
 }
@@ -115,7 +114,7 @@ TVerdict TCards::PlayCard() {
     if (*card == card::Alchemist) {
         AlchemistPlayed = true;
         Game.DiceThrown = true;
-        Game.SetCommand(WaitPrompt);
+        Game.SetMode(TBoardMode::Wait);
     }
     SendCard(csPlay, *card, choice.Slot);
     return verdict;
@@ -312,15 +311,15 @@ void TCards::RunOwnSteps(TCard card) {
     else if (card == card::RoadBuilding || card == card::ScienceRoadBuilding)
         Game.FreeRoadsLeft = 2;
     else if (card == card::Knight)
-        Game.SetCommand("Place robber");
+        Game.SetMode(TBoardMode::Robber);
     else if (card == card::Bishop)
-        Game.SetCommand("Place the robber or pirate");
+        Game.SetMode(TBoardMode::Bishop);
     else if (card == card::Diplomat)
-        Game.SetCommand("Remove any open-ended road or ship");
+        Game.SetMode(TBoardMode::Diplomat);
     else if (card == card::Intrigue)
-        Game.SetCommand("Select an opponents knight to drive away.");
+        Game.SetMode(TBoardMode::Intrigue);
     else if (card == card::Saboteur)
-        Game.SetCommand("Select an enemy's city to pillage");
+        Game.SetMode(TBoardMode::Sabotage);
     else if (card == card::Inventor)
         Actions.BeginSwap();
     else if (card == card::Spy)
@@ -429,7 +428,7 @@ void TCards::Alchemist() {
         return;
     const std::array<int, 2> dice = Game.Ui.ChooseDice();
     const int event = Game.Random.Uniform(6) + 1;
-    Game.SetCommand(WaitPrompt);
+    Game.SetMode(TBoardMode::Wait);
     Session.Submit(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer),
                                 static_cast<std::uint8_t>(dice[0]), static_cast<std::uint8_t>(dice[1]),
                                 static_cast<std::uint8_t>(event)});

@@ -1,6 +1,7 @@
 #include "engine/digest.h"
 
 #include "model/game_rules.h"
+#include "model/member_count.h"
 
 #include <array>
 #include <span>
@@ -83,23 +84,27 @@ void HashPlayer(THasher& h, const TPlayer& p) {
 
 } // namespace
 
-std::uint64_t GameDigest(const TGame& game) {
+std::uint64_t GameDigest(const TSharedGame& game) {
+    // Every member is read below; one added to the shared game fails to compile here until it is.
+    static_assert(MemberCount<TBoard>() == 4 && MemberCount<TSharedGame>() == 1 + 13,
+                  "hash the new member of the shared game");
+    const auto& [rules, tiles, corners, routes] = static_cast<const TBoard&>(game);
     THasher h;
-    std::array<std::uint8_t, GameRulesSize> rules{};
-    EncodeGameRules(game.GameRules, rules);
-    h.Bytes(rules);
-    for (const TTile& tile : game.Tiles.All()) {
+    std::array<std::uint8_t, GameRulesSize> rulesRecord{};
+    EncodeGameRules(rules, rulesRecord);
+    h.Bytes(rulesRecord);
+    for (const TTile& tile : tiles.All()) {
         std::array<std::uint8_t, TileRecordSize> record{};
         EncodeTile(tile, record);
         h.Bytes(record);
     }
-    for (const TCorner& corner : game.Corners.All()) {
+    for (const TCorner& corner : corners.All()) {
         std::array<std::uint8_t, CornerRecordSize> record{};
         EncodeCorner(corner, record);
         h.Bytes(record);
     }
-    h.Int(static_cast<std::int64_t>(game.Routes.size()));
-    for (const TRoutePiece& piece : game.Routes) {
+    h.Int(static_cast<std::int64_t>(routes.size()));
+    for (const TRoutePiece& piece : routes) {
         h.Point(piece.Corner1);
         h.Point(piece.Corner2);
         h.Int(piece.IsShip);
@@ -109,7 +114,8 @@ std::uint64_t GameDigest(const TGame& game) {
     for (const TPlayer& player : game.Players)
         HashPlayer(h, player);
     h.Ints(std::array{game.ActivePlayer, game.TurnNumber, game.HandLimitBase, game.BarbarianDistance,
-                      game.MerchantFleetTurn.first, game.MerchantFleetTurn.second});
+                      game.MerchantFleetTurn.first, game.MerchantFleetTurn.second, game.LastDiceSum,
+                      game.TradeInitiator});
     for (int track = FirstCommodity; track <= LastCommodity; ++track)
         h.Int(game.MetropolisOwner[track]);
     h.Ints(std::array{game.LastDice.Thrower, game.LastDice.First, game.LastDice.Second, game.LastDice.Event});

@@ -8,10 +8,9 @@
 
 namespace kelvo {
 
-// 64-bit FNV-1a over the rules, the board, the routes in list order, every player's shared
-// state, the turn state and the choices the game waits for. Left out: what only this program
-// knows or does (the local player, per-turn flags of the local player, the host's clean-up marks,
-// the board window's prompts and modes) and the decks, which only the host draws from.
-std::uint64_t GameDigest(const TGame& game);
+// 64-bit FNV-1a over every member of the shared game, the routes in list order. Of a player it
+// leaves out what only its owner's program keeps (its per-turn flags, a card's playability) and the
+// host's clean-up marks.
+std::uint64_t GameDigest(const TSharedGame& game);
 
 } // namespace kelvo

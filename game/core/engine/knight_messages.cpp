@@ -66,7 +66,7 @@ void TKnights::SettleChoicesOf(int seat) {
     if (Game.TurncoatVictim == seat) {
         Game.TurncoatVictim = Nobody;
         if (Game.IsLocal(Game.ActivePlayer))
-            Game.SetCommand(EndOfTurnPrompt);
+            Game.SetMode(TBoardMode::EndOfTurn);
     }
     if (Game.ActivePlayer == seat)
         Game.TurncoatCode = 0;
@@ -137,7 +137,7 @@ TVerdict TKnights::ChooseKnightToMove(TPoint corner) {
     if (!verdict.Accepted)
         return verdict;
     Game.KnightOrigin = corner;
-    Game.SetCommand("Select new place for this knight");
+    Game.SetMode(TBoardMode::MoveKnight);
     return verdict;
 }
 
@@ -145,7 +145,7 @@ TVerdict TKnights::MoveKnightTo(TPoint corner) {
     const TPoint origin = Game.KnightOrigin;
     if (corner == origin) {
         Game.KnightOrigin = NoPoint;
-        Game.SetCommand(EndOfTurnPrompt);
+        Game.SetMode(TBoardMode::EndOfTurn);
         return TVerdict::Accept();
     }
     TVerdict verdict = ReportRefusal(Game, ValidateKnightTarget(Game, Game.LocalPlayer, origin, corner),
@@ -164,7 +164,7 @@ TVerdict TKnights::PlaceDrivenKnight(TPoint corner) {
     if (!verdict.Accepted)
         return verdict;
     Game.KnightOrigin = NoPoint;
-    Game.SetCommand("Not your turn");
+    Game.SetMode(TBoardMode::NotYourTurn);
     SendKnight(ksPlaceDisplaced, corner, origin, Game.KnightCode);
     return verdict;
 }
@@ -174,7 +174,7 @@ TVerdict TKnights::DriveAwayKnight(TPoint corner) {
         ReportRefusal(Game, ValidateIntrigueTarget(Game, Game.LocalPlayer, corner), TRefusalSound::None);
     if (!verdict.Accepted)
         return verdict;
-    Game.SetCommand(EndOfTurnPrompt);
+    Game.SetMode(TBoardMode::EndOfTurn);
     SendKnight(ksIntrigue, corner);
     return verdict;
 }
@@ -202,7 +202,7 @@ TVerdict TKnights::RemoveTurncoatKnight(TPoint corner) {
         verdict = TVerdict::Refuse("This is not your knight");
     if (!ReportRefusal(Game, verdict, TRefusalSound::None).Accepted)
         return verdict;
-    Game.SetCommand("Not your turn");
+    Game.SetMode(TBoardMode::NotYourTurn);
     SendKnight(ksTurncoatRemove, corner);
     return verdict;
 }
@@ -213,7 +213,7 @@ TVerdict TKnights::PlaceTurncoat(TPoint corner) {
                                      TRefusalSound::None);
     if (!verdict.Accepted)
         return verdict;
-    Game.SetCommand(EndOfTurnPrompt);
+    Game.SetMode(TBoardMode::EndOfTurn);
     SendKnight(ksTurncoatBuild, corner, NoPoint, Game.KnightCode);
     return verdict;
 }
@@ -281,7 +281,7 @@ void TKnights::OnMove(int mover, TPoint from, TPoint to) {
                               : Name(Game, mover) + " moves knight");
     MoveKnight(Game, mover, from, to);
     if (Game.IsLocal(mover))
-        Game.SetCommand(EndOfTurnPrompt);
+        Game.SetMode(TBoardMode::EndOfTurn);
     if (!driven)
         return;
     Session.PassOnNow();
@@ -299,7 +299,7 @@ void TKnights::OnMustPlaceDisplaced(int owner, int code, TPoint origin) {
     if (Game.IsLocal(owner) && first)
         AskNextRelocation();
     else if (Game.IsLocal(Game.ActivePlayer))
-        Game.SetCommand(WaitPrompt);
+        Game.SetMode(TBoardMode::Wait);
 }
 
 void TKnights::OnPlaceDisplaced(int owner, int code, TPoint corner, TPoint origin) {
@@ -337,14 +337,14 @@ void TKnights::OnTurncoatChoose(int victim) {
     // A player who has left removes nothing, and the card player goes on at once.
     if (!player.Connected) {
         if (Game.IsLocal(Game.ActivePlayer))
-            Game.SetCommand(EndOfTurnPrompt);
+            Game.SetMode(TBoardMode::EndOfTurn);
         return;
     }
     Game.TurncoatVictim = victim;
     if (Game.IsLocal(victim))
-        Game.SetCommand(TurncoatRemovePrompt);
+        Game.SetMode(TBoardMode::TurncoatRemove);
     else if (Game.IsLocal(Game.ActivePlayer))
-        Game.SetCommand(WaitPrompt);
+        Game.SetMode(TBoardMode::Wait);
 }
 
 std::string TKnights::OnTurncoatRemove(int victim, TPoint corner) {
@@ -364,19 +364,19 @@ std::string TKnights::OnTurncoatRemove(int victim, TPoint corner) {
     if (slot == 0) {
         Game.Ui.AddLogLine(Name(Game, active) + " has no more knights left.");
         if (local)
-            Game.SetCommand(EndOfTurnPrompt);
+            Game.SetMode(TBoardMode::EndOfTurn);
         return local ? "You cannot build anymore knights of this strength." : "";
     }
     if (FreeRouteEnds(Game, active, NoPoint).Count == 0) {
         Game.Ui.AddLogLine(Name(Game, active) + " has no place to build a knight");
         if (local)
-            Game.SetCommand(EndOfTurnPrompt);
+            Game.SetMode(TBoardMode::EndOfTurn);
         return local ? "You have no place to build this knight." : "";
     }
     Game.TurncoatCode = slot + (knight->Active ? KnightActiveBit : 0);
     if (local) {
         Game.KnightCode = Game.TurncoatCode;
-        Game.SetCommand("Turncoat: Select where to place the turncoat.");
+        Game.SetMode(TBoardMode::TurncoatPlace);
     }
     return "";
 }
@@ -398,12 +398,12 @@ void TKnights::AskNextRelocation() {
     Game.KnightOrigin = next->Origin;
     Game.KnightCode = next->Code;
     Game.Ui.HighlightAction(CornerPixel(next->Origin));
-    Game.SetCommand(DrivenPrompt);
+    Game.SetMode(TBoardMode::Driven);
 }
 
 void TKnights::ResumeActivePlayer() {
     if (Game.IsLocal(Game.ActivePlayer) && Game.PendingRelocations.empty())
-        Game.SetCommand(EndOfTurnPrompt);
+        Game.SetMode(TBoardMode::EndOfTurn);
 }
 
 } // namespace kelvo

@@ -8,10 +8,6 @@
 
 namespace kelvo {
 
-// The owner of a driven knight is asked where it goes; the Turncoat's victim which knight it gives up.
-inline constexpr char DrivenPrompt[] = "Your knight has been driven. Select new place for this knight";
-inline constexpr char TurncoatRemovePrompt[] = "Turncoat: Select a knight to remove from the board.";
-
 class TKnights {
 public:
     // Registers the knight message's handler.

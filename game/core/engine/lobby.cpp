@@ -139,14 +139,7 @@ void TLobby::OpenHost(const std::string& lastMap, const std::string& playerName)
     if (!std::filesystem::exists(lastMap, error))
         return;
     // A last map that no longer loads is reported like any map that fails; nothing is playable yet.
-    if (const TFileResult loaded = LoadMapForPlay(Game, lastMap); !loaded.Ok) {
-        Game.Ui.ShowMessage(loaded.Message);
-        return;
-    }
-    MapFile = lastMap;
-    DealBoard(Game, Game.Random);
-    ShowMap();
-    EnableSelection(true);
+    LoadAndDeal(lastMap);
 }
 
 void TLobby::LoadMapFile(const std::string& fileName) {
@@ -154,12 +147,18 @@ void TLobby::LoadMapFile(const std::string& fileName) {
         return;
     TViewChange change(*this);
     Shown.MapCaption.clear();
-    if (const TFileResult loaded = LoadMapForPlay(Game, fileName); !loaded.Ok) {
+    LoadAndDeal(fileName);
+}
+
+void TLobby::LoadAndDeal(const std::string& fileName) {
+    TMap map;
+    if (const TFileResult loaded = LoadMapForPlay(map, fileName); !loaded.Ok) {
         Game.Ui.ShowMessage(loaded.Message);
         return;
     }
     MapFile = fileName;
-    DealBoard(Game, Game.Random);
+    DealBoard(map, Game.Random);
+    Game.TakeMap(map);
     ShowMap();
     EnableSelection(true);
 }

@@ -114,6 +114,8 @@ private:
     class TViewChange;
 
     void Prepare(int playMode);
+    // Loads a map for play and deals it; a map that fails is shown and changes nothing.
+    void LoadAndDeal(const std::string& fileName);
     void ShowMap();
     void EnableSelection(bool enabled);
     bool IsOpen() const { return Shown.Result == TLobbyResult::None; }

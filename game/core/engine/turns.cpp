@@ -150,7 +150,7 @@ void TTurns::SubmitDice(int first, int second, int event) {
     if (!MayThrow())
         return;
     Game.DiceThrown = true;
-    Game.SetCommand(WaitPrompt);
+    Game.SetMode(TBoardMode::Wait);
     Session.Submit(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(first),
                                 static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(event)});
 }
@@ -158,7 +158,7 @@ void TTurns::SubmitDice(int first, int second, int event) {
 void TTurns::EndTurn(int buttons) {
     if (!IsLocalSeat(Game, Game.ActivePlayer) && !Session.IsHost())
         return;
-    Game.SetCommand(NotYourTurnPrompt);
+    Game.SetMode(TBoardMode::NotYourTurn);
     Game.SetButtons(buttons);
     SendTurn(tsEndTurnRequested, Game.ActivePlayer);
 }
@@ -209,22 +209,22 @@ void TTurns::OnTurnBegins(const TTurnMessage& message) {
     Game.Ui.ShowTurn(Game.TurnNumber, Game.Player(Game.ActivePlayer).GetPlayerName());
     if (Game.IsLocal(Game.ActivePlayer)) {
         Game.BeginLocalTurn();
-        Game.SetCommand("Your turn");
+        Game.SetMode(TBoardMode::YourTurn);
         Game.Ui.PlaySound(soYourTurn);
         if (Game.TurnNumber >= 3) {
             Game.DiceThrown = false;
             Game.RobberPending = false;
             const bool alchemist = Game.Player(Game.ActivePlayer).HasPlayableCard(dkScience, AlchemistCard);
             Game.SetButtons(alchemist ? cbDice | cbPlayCard : cbDice);
-            Game.SetCommand(alchemist ? "Throw dice or play card" : "Throw dice");
+            Game.SetMode(alchemist ? TBoardMode::ThrowDiceOrPlayCard : TBoardMode::ThrowDice);
             if (!alchemist && Game.AutoDice)
                 ThrowDice();
         } else {
-            Game.SetCommand(Game.TurnNumber == 2 && Game.GameRules.VeldraneRules ? "Build city"
-                                                                                    : "Build settlement");
+            Game.SetMode(Game.TurnNumber == 2 && Game.GameRules.VeldraneRules ? TBoardMode::SetupCity
+                                                                              : TBoardMode::SetupSettlement);
         }
     } else {
-        Game.SetCommand("Not your turn");
+        Game.SetMode(TBoardMode::NotYourTurn);
     }
     EndTurnOfDeparted();
 }
@@ -254,12 +254,12 @@ void TTurns::CloseBarrierIfDone() {
 
 void TTurns::OnAllCleanedUp(int seat) {
     if (!Game.IsLocal(seat)) {
-        Game.SetCommand("Not your turn");
+        Game.SetMode(TBoardMode::NotYourTurn);
         return;
     }
     Game.FreeRoadsLeft = 0;
     Game.ShipMovePending = false;
-    Game.SetCommand(Game.RobberPending ? "Place robber" : EndOfTurnPrompt);
+    Game.SetMode(Game.RobberPending ? TBoardMode::Robber : TBoardMode::EndOfTurn);
 }
 
 void TTurns::OnEndTurnRequested() {
@@ -334,7 +334,7 @@ void TTurns::OnDice(const TDiceMessage& message) {
     if (landed && Hooks.TellBarbarianAttack)
         Hooks.TellBarbarianAttack(Session);
     if (mustGiveUpCity) {
-        Game.SetCommand("Select the city which is attacked by the barbarians.");
+        Game.SetMode(TBoardMode::BarbarianCity);
         return;
     }
     CleanUpAfterDice();

@@ -4,7 +4,7 @@
 
 namespace kelvo {
 
-TPlayer& TGame::SeatPlayer(const std::string& name, int colorIndex) {
+TPlayer& TSharedGame::SeatPlayer(const std::string& name, int colorIndex) {
     TPlayer& player = Players.emplace_back(GameRules);
     player.SetPlayerName(name);
     player.SetColor(colorIndex);
@@ -12,23 +12,9 @@ TPlayer& TGame::SeatPlayer(const std::string& name, int colorIndex) {
     return player;
 }
 
-TPromptColour PromptColour(std::string_view prompt) {
-    if (prompt == NotYourTurnPrompt)
-        return TPromptColour::Red;
-    if (prompt == WaitPrompt)
-        return TPromptColour::Aqua;
-    return TPromptColour::Lime;
-}
-
-void TGame::SetCommand(const std::string& prompt) {
-    CommandText = prompt;
-    Ui.SetCommand(prompt);
-    if (prompt == NotYourTurnPrompt)
-        SetButtons(cbPlayCard);
-    else if (prompt == WaitPrompt)
-        SetButtons(0);
-    else if (prompt == EndOfTurnPrompt)
-        SetButtons(cbPlayCard | cbBuyCard | cbTrade | cbEndTurn);
+void TGame::TakeMap(const TMap& map) {
+    static_cast<TBoard&>(*this) = map;
+    Decks = map.Decks;
 }
 
 void TGame::SetButtons(int mask) {

@@ -1,5 +1,5 @@
 #pragma once
-// The stores a map fills: rules, board and decks. A game holds one; so does the map editor.
+// The stores a map fills: rules, board and decks. A game holds them; so does the map editor.
 
 #include "model/board.h"
 #include "model/decks.h"
@@ -8,11 +8,17 @@
 
 namespace kelvo {
 
-struct TMap {
+// The rules and the board: what every program of a game holds alike.
+struct TBoard {
     TGameRules GameRules;
     TTileGrid Tiles;
     TCornerGrid Corners;
     TRouteList Routes;
+    bool operator==(const TBoard&) const = default;
+};
+
+// A map file's content: the board and the decks its cards are dealt from.
+struct TMap : TBoard {
     TDecks Decks;
     bool operator==(const TMap&) const = default;
 };

@@ -17,20 +17,26 @@ static_assert(TCornerGrid::Size * CornerRecordSize == layout::CornerBlockSize);
 
 namespace {
 
-TFileResult Failure(std::string message) { return {false, std::move(message)}; }
+TFileResult Failure(std::string message) {
+    return {false, std::move(message)};
+}
 
-template <std::size_t Size>
-std::span<std::uint8_t, Size> RecordAt(TMapImage& image, int offset) {
+template <std::size_t Size> std::span<std::uint8_t, Size> RecordAt(TMapImage& image, int offset) {
     return std::span<std::uint8_t, Size>(image.data() + offset, Size);
 }
-template <std::size_t Size>
-std::span<const std::uint8_t, Size> RecordAt(const TMapImage& image, int offset) {
+template <std::size_t Size> std::span<const std::uint8_t, Size> RecordAt(const TMapImage& image, int offset) {
     return std::span<const std::uint8_t, Size>(image.data() + offset, Size);
 }
 
-int TileOffset(int index) { return layout::MapTilesOffset + index * TileRecordSize; }
-int CornerOffset(int index) { return layout::MapCornersOffset + index * CornerRecordSize; }
-int DeckOffset(int kind) { return layout::MapDecksOffset + (kind - FirstDeckKind) * DeckRecordSize; }
+int TileOffset(int index) {
+    return layout::MapTilesOffset + index * TileRecordSize;
+}
+int CornerOffset(int index) {
+    return layout::MapCornersOffset + index * CornerRecordSize;
+}
+int DeckOffset(int kind) {
+    return layout::MapDecksOffset + (kind - FirstDeckKind) * DeckRecordSize;
+}
 
 std::string DeckError(int kind, const TDeck& deck) {
     const std::string name(DeckNames[static_cast<std::size_t>(kind)]);
@@ -66,7 +72,8 @@ TMapImage EncodeMap(const TMap& map) {
     TMapImage image{};
     EncodeGameRules(map.GameRules, RecordAt<GameRulesSize>(image, layout::MapRulesOffset));
     for (int i = 0; i < TTileGrid::Size; ++i)
-        EncodeTile(map.Tiles.All()[static_cast<std::size_t>(i)], RecordAt<TileRecordSize>(image, TileOffset(i)));
+        EncodeTile(map.Tiles.All()[static_cast<std::size_t>(i)],
+                   RecordAt<TileRecordSize>(image, TileOffset(i)));
     for (int i = 0; i < TCornerGrid::Size; ++i) {
         TCorner stored = CornerFromMap(map.Corners.All()[static_cast<std::size_t>(i)]);
         stored.Owner = 0; // a map file carries no owners: the byte is written as 0
@@ -83,7 +90,8 @@ TFileResult DecodeMap(const TMapImage& image, TMap& map) {
     if (!read.GameRules.HasSignature())
         return Failure(InvalidMapMessage);
     for (int i = 0; i < TTileGrid::Size; ++i)
-        read.Tiles.All()[static_cast<std::size_t>(i)] = DecodeTile(RecordAt<TileRecordSize>(image, TileOffset(i)));
+        read.Tiles.All()[static_cast<std::size_t>(i)] =
+            DecodeTile(RecordAt<TileRecordSize>(image, TileOffset(i)));
     if (const std::string error = TileGridError(read.Tiles); !error.empty())
         return Failure(std::string(InvalidMapMessage) + " The " + error + ".");
     for (int i = 0; i < TCornerGrid::Size; ++i)
@@ -155,8 +163,12 @@ TFileResult LoadMapForPlay(TMap& map, const std::string& fileName) {
 }
 
 void NewMap(TMap& map) {
-    ClearRoutes(map.Routes);
+    NewBoard(map);
     ResetDecks(map.Decks);
+}
+
+void NewBoard(TBoard& map) {
+    ClearRoutes(map.Routes);
     for (TTile& tile : map.Tiles.All())
         tile = {.Kind = tkSea, .Number = NumberToBeDealt, .Island = -1, .Harbor = hkNone, .Visible = true};
     for (TCorner& corner : map.Corners.All())

@@ -26,6 +26,8 @@ TFileResult LoadMap(TMap& map, const std::string& fileName);
 // The same for a game rather than the editor: the decks its rules deal cards from must hold cards.
 TFileResult LoadMapForPlay(TMap& map, const std::string& fileName);
 void NewMap(TMap& map);
+// The board of a new map: all sea, no routes, the default rules.
+void NewBoard(TBoard& map);
 
 TMapImage EncodeMap(const TMap& map);
 // Fills `map` from a valid image; on an error returns its message and leaves `map` untouched.

@@ -4,6 +4,7 @@
 // with its own choices. Modal choices are synchronous calls that return the user's answer.
 
 #include "model/board.h"
+#include "model/board_mode.h"
 #include "model/player.h"
 #include "model/vocabulary.h"
 
@@ -66,8 +67,8 @@ public:
     // A chat line for the chat window and the board's chat log; `senderName` ends in ": ".
     virtual void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) = 0;
     virtual void PlaySound(TEventSound sound) = 0;
-    // The prompt line; its colour follows from the text (PromptColour).
-    virtual void SetCommand(const std::string& prompt) = 0;
+    // The prompt line of the board's new mode, in the mode's colour (BoardModeRow).
+    virtual void SetCommand(TBoardMode mode) = 0;
     // The command bar's buttons, by TCommandButton bits.
     virtual void SetButtons(int mask) = 0;
     virtual void RedrawBoard() = 0;

@@ -185,7 +185,7 @@ TVerdict ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
     game.Ui.RedrawBoard();
     if (game.IsLocal(p)) {
         player.ShipMovedThisTurn = true;
-        game.SetCommand("Place ship on new location");
+        game.SetMode(TBoardMode::MovedShip);
         game.ShipMovePending = true;
         game.LiftedShip = {a, b};
     }
@@ -329,7 +329,7 @@ TBuildOutcome ApplyImprovement(TGame& game, int p, int track) {
     TBuildOutcome outcome;
     // Only the improver's program asks for the city; every other program hears the improvement.
     if (game.IsLocal(p) && WinsMetropolis(game, p, track, old + 1)) {
-        game.SetCommand("Select a city to turn into a Metropole");
+        game.SetMode(TBoardMode::Metropolis);
         outcome.MetropolisTrack = track;
     } else {
         game.Ui.PlaySound(soIncreaseCityLevel);

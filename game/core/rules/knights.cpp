@@ -438,7 +438,7 @@ TVerdict ChaseRobberWithKnight(TGame& game, int p, TPoint corner) {
     knight.UsedThisTurn = true;
     game.ChaseCorner = corner;
     if (game.IsLocal(p))
-        game.SetCommand("Place robber");
+        game.SetMode(TBoardMode::Robber);
     return TVerdict::Accept();
 }
 

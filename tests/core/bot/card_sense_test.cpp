@@ -39,13 +39,13 @@ void ThrowForAnna(TComputerTable& table) {
     table.PlayToNormalTurn();
     table[Anna].Turns.SubmitDice(1, 3, 3);
     table.Run();
-    ASSERT_EQ(table[Anna].Game.CommandText, EndOfTurnPrompt);
+    ASSERT_EQ(table[Anna].Game.Mode, TBoardMode::EndOfTurn);
 }
 
 // Every computer acts, answering what Anna's turn asks of it, until Bert's turn begins.
 void FinishAnnasTurn(TComputerTable& table) {
     table.Play(300, [&] { return table[0].Game.ActivePlayer == Anna; });
-    ASSERT_EQ(table[0].Game.ActivePlayer, Bert) << "stuck at \"" << table[Anna].Game.CommandText << "\"";
+    ASSERT_EQ(table[0].Game.ActivePlayer, Bert) << "stuck at \"" << table[Anna].Game.Mode << "\"";
     ASSERT_TRUE(table.CopiesEqual());
 }
 

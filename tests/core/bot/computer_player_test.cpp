@@ -38,8 +38,7 @@ TEST_P(ComputerTableTest, ComputersPlayToTheWinnerWithEveryCopyEqual) {
     ASSERT_EQ(unequalAfter, 0) << "copies differ after command " << unequalAfter;
     const TGame& game = table[0].Game;
     ASSERT_TRUE(table.Over()) << "stuck after " << commands << " commands at \""
-                              << table[game.ActivePlayer].Game.CommandText << "\" in turn "
-                              << game.TurnNumber;
+                              << table[game.ActivePlayer].Game.Mode << "\" in turn " << game.TurnNumber;
     EXPECT_EQ(std::ranges::count_if(game.Players, [](const TPlayer& p) { return p.IsWinner; }), 1);
     const auto winner = std::ranges::find_if(game.Players, [](const TPlayer& p) { return p.IsWinner; });
     EXPECT_GE(winner->Score, c.MaxScore);
@@ -119,14 +118,14 @@ TEST(ComputerAnswerTest, ADrivenKnightIsPlacedAgainByItsComputer) {
     table[Anna].Knights.ChooseKnightToMove(AnnasKnight);
     table[Anna].Knights.MoveKnightTo(BertsKnight);
     table.Run();
-    ASSERT_EQ(table[Bert].Game.CommandText, DrivenPrompt);
+    ASSERT_EQ(table[Bert].Game.Mode, TBoardMode::Driven);
     while (table.Computer(Bert).Act())
         table.Run();
     ASSERT_TRUE(table.CopiesEqual());
     const TGame& game = table[Anna].Game;
     EXPECT_TRUE(game.PendingRelocations.empty());
     EXPECT_EQ(KnightsOf(game, Bert), 1);
-    EXPECT_EQ(table[Anna].Game.CommandText, EndOfTurnPrompt) << "Anna's turn goes on";
+    EXPECT_EQ(table[Anna].Game.Mode, TBoardMode::EndOfTurn) << "Anna's turn goes on";
 }
 
 TEST(ComputerAnswerTest, ATurncoatsVictimGivesUpItsWeakestKnight) {
@@ -139,7 +138,7 @@ TEST(ComputerAnswerTest, ATurncoatsVictimGivesUpItsWeakestKnight) {
     });
     ASSERT_TRUE(table[Anna].Knights.ChooseTurncoatVictim().Accepted);
     table.Run();
-    ASSERT_EQ(table[Bert].Game.CommandText, TurncoatRemovePrompt);
+    ASSERT_EQ(table[Bert].Game.Mode, TBoardMode::TurncoatRemove);
     while (table.Computer(Bert).Act())
         table.Run();
     ASSERT_TRUE(table.CopiesEqual());
@@ -184,7 +183,7 @@ TSettled SettledAfterTheDice(TComputerTable& table, const TResourceCounts& hand)
         game.Player(Anna).Resources = hand;
         game.DiceThrown = true;
     });
-    table[Anna].Game.SetCommand(EndOfTurnPrompt);
+    table[Anna].Game.SetMode(TBoardMode::EndOfTurn);
     return {home, along};
 }
 

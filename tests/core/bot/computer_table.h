@@ -50,7 +50,7 @@ public:
             throw std::runtime_error("cannot load " + mapFile);
         map.GameRules.MaxScore = static_cast<std::uint8_t>(maxScore);
         DealBoard(map, (*this)[0].Random);
-        OnEveryCopy([&](TGame& game) { static_cast<TMap&>(game) = map; });
+        OnEveryCopy([&](TGame& game) { game.TakeMap(map); });
         for (int k = 0; k < Count(); ++k) {
             THubProgram& program = (*this)[k];
             Trades.push_back(std::make_unique<TTrade>(program.Session));

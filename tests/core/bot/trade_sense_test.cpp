@@ -28,7 +28,7 @@ struct TTradeTable : TComputerTable {
     TTradeTable() : TComputerTable("plain.map", 3, 10) {
         Play(1000, [&] {
             const TGame& game = (*this)[0].Game;
-            return game.TurnNumber < 3 || (*this)[game.ActivePlayer].Game.CommandText != EndOfTurnPrompt;
+            return game.TurnNumber < 3 || (*this)[game.ActivePlayer].Game.Mode != TBoardMode::EndOfTurn;
         });
         Initiator = (*this)[0].Game.ActivePlayer;
         Responder = (Initiator + 1) % Count();

@@ -167,7 +167,7 @@ TEST(PlaceRobberTest, RobsTheOneNeighbourAndEndsTheMode) {
     TActionHub hub;
     EXPECT_TRUE(hub[Bert].Actions.PlaceRobber(Forest).Accepted);
     hub.Settle();
-    EXPECT_EQ(hub[Bert].Ui.Commands, std::vector<std::string>{"Click <end of turn> when finished"});
+    EXPECT_EQ(hub[Bert].Ui.Commands, std::vector<TBoardMode>{TBoardMode::EndOfTurn});
     EXPECT_TRUE(hub[Bert].Ui.Questions.empty()) << "another player's settlement asks nothing";
     EXPECT_EQ(hub[Anna].Game.Player(Cleo).ResourceCount() + 1, 3);
     EXPECT_EQ(hub[Anna].Game.Player(Bert).ResourceCount(), 4);
@@ -229,13 +229,13 @@ TEST(CityImprovementTest, LogsEverywhereAndAsksForTheMetropolisOnlyOnTheImprover
     }
     EXPECT_EQ(hub[Bert].Game.MetropolisTrack, rkCloth);
     EXPECT_EQ(hub[Anna].Game.MetropolisTrack, 0);
-    EXPECT_EQ(hub[Bert].Ui.Commands, std::vector<std::string>{"Select a city to turn into a Metropole"});
+    EXPECT_EQ(hub[Bert].Ui.Commands, std::vector<TBoardMode>{TBoardMode::Metropolis});
 
     EXPECT_TRUE(hub[Bert].Actions.PlaceMetropolis({8, 3}).Accepted);
     hub.Settle();
     EXPECT_EQ((hub[Cleo].Game.Corners[{8, 3}].Piece), cpTradeMetropolis);
     EXPECT_EQ(hub[Bert].Game.MetropolisTrack, 0);
-    EXPECT_EQ(hub[Bert].Ui.Commands.back(), "Click <end of turn> when finished");
+    EXPECT_EQ(hub[Bert].Ui.Commands.back(), TBoardMode::EndOfTurn);
 }
 
 TEST(CityImprovementTest, ARefusedImprovementSendsNothing) {
@@ -274,9 +274,8 @@ TEST(SwapTest, TheCommandTakesTwoSwappableTilesThenSends) {
     hub.Settle();
     EXPECT_EQ(hub[Bert].Game.Tiles[Forest].Number, 3);
     EXPECT_EQ(hub[Anna].Game.SwapFirst, NoPoint);
-    EXPECT_EQ(hub[Anna].Ui.Commands, (std::vector<std::string>{"Select the first number you want to swap...",
-                                                               "Select the second number you want to swap",
-                                                               "Click <end of turn> when finished"}));
+    EXPECT_EQ(hub[Anna].Ui.Commands, (std::vector<TBoardMode>{TBoardMode::FirstSwap, TBoardMode::SecondSwap,
+                                                              TBoardMode::EndOfTurn}));
     EXPECT_EQ(hub[Anna].Ui.Sounds, (std::vector<TEventSound>{soError, soDefault, soDefault}));
 }
 
@@ -319,7 +318,7 @@ TEST_P(RemoveRouteTest, ReturnsThePieceAndAFreeOneOnlyOnTheOwnersProgram) {
         EXPECT_EQ(hub[k].Ui.Highlights.size(), k == Bert ? 1u : 2u);
         EXPECT_EQ(hub[k].Ui.Sounds, std::vector<TEventSound>{soMoveShip});
     }
-    EXPECT_EQ(hub[Bert].Ui.Commands, std::vector<std::string>{"Click <end of turn> when finished"});
+    EXPECT_EQ(hub[Bert].Ui.Commands, std::vector<TBoardMode>{TBoardMode::EndOfTurn});
 }
 
 INSTANTIATE_TEST_SUITE_P(

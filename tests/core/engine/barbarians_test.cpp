@@ -185,8 +185,8 @@ TEST(PillageTest, TheLoserChoosesTheCityAndTheCleanUpWaitsForIt) {
     hub.Land();
     for (int k = 0; k < hub.Count(); ++k)
         EXPECT_EQ(hub[k].Game.Player(Bert).GetResource(rkBricks), 2) << "the city yielded everywhere";
-    EXPECT_EQ(hub[Bert].Ui.Commands.back(), "Select the city which is attacked by the barbarians.");
-    EXPECT_EQ(hub[Anna].Ui.Commands.back(), "Wait for other players to finish cleaning up.");
+    EXPECT_EQ(hub[Bert].Ui.Commands.back(), TBoardMode::BarbarianCity);
+    EXPECT_EQ(hub[Anna].Ui.Commands.back(), TBoardMode::Wait);
     EXPECT_TRUE(hub[Anna].Game.Player(Bert).CleanupPending);
 
     EXPECT_EQ(hub[Bert].Barbarians.PillageCity(CleosCity).Message,
@@ -200,8 +200,8 @@ TEST(PillageTest, TheLoserChoosesTheCityAndTheCleanUpWaitsForIt) {
         EXPECT_EQ(hub[k].Game.Corners[BertsCity].Piece, cpSettlement) << "program " << k;
         EXPECT_EQ(hub[k].Game.Player(Bert).SettlementsLeft, settlements - 1) << "pillaged once";
     }
-    EXPECT_EQ(hub[Anna].Ui.Commands.back(), "Click <end of turn> when finished");
-    EXPECT_EQ(hub[Bert].Ui.Commands.back(), "Not your turn");
+    EXPECT_EQ(hub[Anna].Ui.Commands.back(), TBoardMode::EndOfTurn);
+    EXPECT_EQ(hub[Bert].Ui.Commands.back(), TBoardMode::NotYourTurn);
 }
 
 TEST(PillageTest, AMessageForAnotherPlayersCityIsOutOfStep) {

@@ -75,7 +75,7 @@ struct TCommandHub : TProgramHub {
             const int active = Game(0).ActivePlayer;
             const TPoint corner = corners[next++];
             Step([&] { Table(active).Click(OnCorner(corner)); });
-            ASSERT_EQ(Game(active).CommandText, "Build road")
+            ASSERT_EQ(Game(active).Mode, TBoardMode::SetupRoute)
                 << "settlement at " << corner.X << "," << corner.Y;
             Step([&] { Table(active).Click(OnSide(corner, {corner.X + 1, corner.Y})); });
         }
@@ -84,7 +84,7 @@ struct TCommandHub : TProgramHub {
     void ToBuildingTime() {
         PlaySetup();
         Step([&] { Table(Anna).ThrowDice("35S"); });
-        ASSERT_EQ(Game(Anna).CommandText, EndOfTurnPrompt);
+        ASSERT_EQ(Game(Anna).Mode, TBoardMode::EndOfTurn);
     }
     std::vector<std::unique_ptr<TTrade>> Trades;
     std::vector<std::unique_ptr<TChat>> Chats;
@@ -93,7 +93,7 @@ struct TCommandHub : TProgramHub {
 };
 
 struct TPromptCase {
-    const char* Prompt;
+    TBoardMode Prompt;
     TPromptColour Colour;
     int Buttons; // -1: the prompt leaves them as they were
 };
@@ -102,18 +102,18 @@ TEST(PromptTest, EachPromptHasItsColourAndTheSamePromptAgainSetsItsButtonsAgain)
     TCommandHub hub;
     test::TRecordingUi& ui = hub.Ui(Bert);
     const TPromptCase cases[] = {
-        {"Not your turn", TPromptColour::Red, cbPlayCard},
-        {"Wait for other players to finish cleaning up.", TPromptColour::Aqua, 0},
-        {"Click <end of turn> when finished", TPromptColour::Lime, EveryButtonButDice},
-        {"Click <end of turn> when finished", TPromptColour::Lime, EveryButtonButDice},
-        {"Throw dice", TPromptColour::Lime, -1},
-        {"Place robber", TPromptColour::Lime, -1},
+        {TBoardMode::NotYourTurn, TPromptColour::Red, cbPlayCard},
+        {TBoardMode::Wait, TPromptColour::Aqua, 0},
+        {TBoardMode::EndOfTurn, TPromptColour::Lime, EveryButtonButDice},
+        {TBoardMode::EndOfTurn, TPromptColour::Lime, EveryButtonButDice},
+        {TBoardMode::ThrowDice, TPromptColour::Lime, -1},
+        {TBoardMode::Robber, TPromptColour::Lime, -1},
     };
     for (const TPromptCase& c : cases) {
         ui.ButtonMasks.clear();
-        hub.Game(Bert).SetCommand(c.Prompt);
-        EXPECT_EQ(PromptColour(c.Prompt), c.Colour) << c.Prompt;
-        EXPECT_EQ(hub.Game(Bert).CommandText, c.Prompt);
+        hub.Game(Bert).SetMode(c.Prompt);
+        EXPECT_EQ(BoardModeRow(c.Prompt).Colour, c.Colour) << BoardModeRow(c.Prompt).Caption;
+        EXPECT_EQ(hub.Game(Bert).Mode, c.Prompt);
         EXPECT_EQ(ui.Commands.back(), c.Prompt);
         EXPECT_EQ(ui.ButtonMasks, c.Buttons < 0 ? std::vector<int>{} : std::vector<int>{c.Buttons})
             << c.Prompt;
@@ -134,9 +134,9 @@ TEST(PromptTest, ANormalTurnOffersThePlayableAlchemistBesideTheDice) {
         }
         ASSERT_EQ(hub.Game(0).ActivePlayer, Anna);
         EXPECT_EQ(hub.Game(Anna).ButtonMask, alchemist ? cbDice | cbPlayCard : cbDice);
-        EXPECT_EQ(hub.Game(Anna).CommandText, alchemist ? "Throw dice or play card" : "Throw dice");
+        EXPECT_EQ(hub.Game(Anna).Mode, alchemist ? TBoardMode::ThrowDiceOrPlayCard : TBoardMode::ThrowDice);
         EXPECT_EQ(hub.Game(Bert).ButtonMask, cbPlayCard);
-        EXPECT_EQ(hub.Game(Bert).CommandText, "Not your turn");
+        EXPECT_EQ(hub.Game(Bert).Mode, TBoardMode::NotYourTurn);
     }
 }
 
@@ -245,7 +245,7 @@ TEST(EndTurnTest, ALiftedShipGoesBackWhenTheTurnEndsBeforeItIsPlaced) {
         ASSERT_TRUE(hub.Table(Anna).OpenBuildMenu(OnSide(a, b), false));
         hub.Table(Anna).RunBuildItem(TBuildItem::MoveShip);
     });
-    ASSERT_EQ(hub.Game(Anna).CommandText, "Place ship on new location");
+    ASSERT_EQ(hub.Game(Anna).Mode, TBoardMode::MovedShip);
     ASSERT_FALSE(shipAt(a, b));
     hub.Step([&] { hub.Table(Anna).EndTurn(); });
     EXPECT_TRUE(shipAt(a, b));
@@ -256,24 +256,24 @@ TEST(EndTurnTest, ALiftedShipGoesBackWhenTheTurnEndsBeforeItIsPlaced) {
 TEST(SetupClickTest, SettlementThenRoadEndTheSetupTurn) {
     TCommandHub hub;
     test::TRecordingUi& ui = hub.Ui(Anna);
-    ASSERT_EQ(hub.Game(Anna).CommandText, "Build settlement");
+    ASSERT_EQ(hub.Game(Anna).Mode, TBoardMode::SetupSettlement);
     hub.Step([&] { hub.Table(Anna).Click(OnSide({4, 2}, {5, 2})); });
     EXPECT_EQ(ui.Messages, std::vector<std::string>{"aim better"});
     EXPECT_EQ(Count(ui.Sounds, soError), 1);
     hub.Step([&] { hub.Table(Anna).Click(OnCorner({0, 0})); });
     EXPECT_EQ(ui.Messages.size(), 2u) << "a corner off the land is refused";
-    EXPECT_EQ(hub.Game(Anna).CommandText, "Build settlement");
+    EXPECT_EQ(hub.Game(Anna).Mode, TBoardMode::SetupSettlement);
 
     hub.Step([&] { hub.Table(Anna).Click(OnCorner({4, 2})); });
     EXPECT_EQ(hub.Game(Bert).Corners[(TPoint{4, 2})].Piece, cpSettlement);
-    EXPECT_EQ(hub.Game(Anna).CommandText, "Build road");
+    EXPECT_EQ(hub.Game(Anna).Mode, TBoardMode::SetupRoute);
     hub.Step([&] { hub.Table(Anna).Click(OnSide({8, 6}, {9, 6})); });
     EXPECT_EQ(ui.Messages.size(), 3u) << "a road away from the settlement";
     hub.Step([&] { hub.Table(Anna).Click(OnSide({4, 2}, {5, 2})); });
     EXPECT_EQ(FindRoute(hub.Game(2).Routes, {4, 2}, {5, 2}), Anna);
     EXPECT_EQ(hub.Game(0).ActivePlayer, Bert);
-    EXPECT_EQ(hub.Game(Anna).CommandText, "Not your turn");
-    EXPECT_EQ(hub.Game(Bert).CommandText, "Build settlement");
+    EXPECT_EQ(hub.Game(Anna).Mode, TBoardMode::NotYourTurn);
+    EXPECT_EQ(hub.Game(Bert).Mode, TBoardMode::SetupSettlement);
     EXPECT_TRUE(ui.Dialogs.empty()) << "no road-or-ship question without ships";
 }
 
@@ -286,7 +286,7 @@ TEST(SetupClickTest, TheVeldraneSecondSetupTurnBuildsACity) {
         hub.Step([&] { hub.Table(active).Click(OnSide(corner, {corner.X + 1, corner.Y})); });
     }
     const int active = hub.Game(0).ActivePlayer;
-    ASSERT_EQ(hub.Game(active).CommandText, "Build city");
+    ASSERT_EQ(hub.Game(active).Mode, TBoardMode::SetupCity);
     hub.Step([&] { hub.Table(active).Click(OnCorner({6, 5})); });
     EXPECT_EQ(hub.Game(Anna).Corners[(TPoint{6, 5})].Piece, cpCity);
 }
@@ -427,24 +427,25 @@ TEST(BuildMenuTest, BuildsArePaidAndRefusalsSendNothing) {
 }
 
 struct TClickCase {
-    const char* Prompt;
+    TBoardMode Prompt;
     THover Bad;
     const char* Refusal;
     bool ErrorSound;
     THover Good;
-    const char* Then; // the prompt after the good click
+    TBoardMode Then; // the prompt after the good click
 };
 
 // Anna at building time with a settlement at (4,2) and a road (4,2)-(5,2), tiles numbered 5 but
 // (2,2) with 6 and (3,3) with 9.
 TEST(ClickTest, EachPromptRefusesABadClickAndActsOnAGoodOne) {
     const TClickCase cases[] = {
-        {"Place robber", OnTile({0, 0}), nullptr, true, OnTile({3, 3}), EndOfTurnPrompt},
-        {"Select the first number you want to swap...", OnTile({2, 2}), "2,6,8 and 12 are not allowed.", true,
-         OnTile({3, 3}), "Select the second number you want to swap"},
-        {"Remove any open-ended road or ship", OnSide({9, 6}, {10, 6}), nullptr, true, OnSide({4, 2}, {5, 2}),
-         EndOfTurnPrompt},
-        {"Not your turn", OnCorner({6, 4}), nullptr, false, OnCorner({6, 4}), "Not your turn"},
+        {TBoardMode::Robber, OnTile({0, 0}), nullptr, true, OnTile({3, 3}), TBoardMode::EndOfTurn},
+        {TBoardMode::FirstSwap, OnTile({2, 2}), "2,6,8 and 12 are not allowed.", true, OnTile({3, 3}),
+         TBoardMode::SecondSwap},
+        {TBoardMode::Diplomat, OnSide({9, 6}, {10, 6}), nullptr, true, OnSide({4, 2}, {5, 2}),
+         TBoardMode::EndOfTurn},
+        {TBoardMode::NotYourTurn, OnCorner({6, 4}), nullptr, false, OnCorner({6, 4}),
+         TBoardMode::NotYourTurn},
     };
     for (const TClickCase& c : cases) {
         TCommandHub hub;
@@ -456,22 +457,22 @@ TEST(ClickTest, EachPromptRefusesABadClickAndActsOnAGoodOne) {
         test::TRecordingUi& ui = hub.Ui(Anna);
         ui.Messages.clear();
         ui.Sounds.clear();
-        hub.Game(Anna).SetCommand(c.Prompt);
+        hub.Game(Anna).SetMode(c.Prompt);
         hub.Step([&] { hub.Table(Anna).Click(c.Bad); });
-        EXPECT_EQ(hub.Game(Anna).CommandText, c.Prompt) << c.Prompt << ": refused";
+        EXPECT_EQ(hub.Game(Anna).Mode, c.Prompt) << BoardModeRow(c.Prompt).Caption << ": refused";
         if (c.Refusal) {
-            EXPECT_EQ(ui.Messages, std::vector<std::string>{c.Refusal}) << c.Prompt;
+            EXPECT_EQ(ui.Messages, std::vector<std::string>{c.Refusal}) << BoardModeRow(c.Prompt).Caption;
         }
-        EXPECT_EQ(Count(ui.Sounds, soError), c.ErrorSound ? 1 : 0) << c.Prompt;
+        EXPECT_EQ(Count(ui.Sounds, soError), c.ErrorSound ? 1 : 0) << BoardModeRow(c.Prompt).Caption;
         hub.Step([&] { hub.Table(Anna).Click(c.Good); });
-        EXPECT_EQ(hub.Game(Anna).CommandText, c.Then) << c.Prompt;
+        EXPECT_EQ(hub.Game(Anna).Mode, c.Then) << BoardModeRow(c.Prompt).Caption;
     }
 }
 
 TEST(ClickTest, TheRobberMovesWhereClicked) {
     TCommandHub hub;
     hub.ToBuildingTime();
-    hub.Game(Anna).SetCommand("Place robber");
+    hub.Game(Anna).SetMode(TBoardMode::Robber);
     hub.Step([&] { hub.Table(Anna).Click(OnTile({3, 3})); });
     EXPECT_TRUE(hub.Game(Bert).Tiles[(TPoint{3, 3})].Robber);
 }
@@ -491,13 +492,12 @@ TEST(ClickTest, AKnightsOwnCornerCancelsItsMoveAndEscapeLeavesTheMovePrompt) {
             ASSERT_TRUE(hub.Table(Anna).OpenBuildMenu(OnCorner({5, 2}), false));
             hub.Table(Anna).RunBuildItem(TBuildItem::MoveKnight);
         });
-        ASSERT_EQ(hub.Game(Anna).CommandText, "Select new place for this knight")
-            << hub.Ui(Anna).Messages.back();
+        ASSERT_EQ(hub.Game(Anna).Mode, TBoardMode::MoveKnight) << hub.Ui(Anna).Messages.back();
         if (escape)
             EXPECT_TRUE(hub.Table(Anna).Escape());
         else
             hub.Step([&] { hub.Table(Anna).Click(OnCorner({5, 2})); });
-        EXPECT_EQ(hub.Game(Anna).CommandText, EndOfTurnPrompt);
+        EXPECT_EQ(hub.Game(Anna).Mode, TBoardMode::EndOfTurn);
         EXPECT_EQ(hub.Game(Anna).KnightOrigin, NoPoint);
     }
     EXPECT_FALSE(hub.Table(Anna).Escape()) << "nothing to leave at building time";
@@ -507,7 +507,7 @@ TEST(ClickTest, ADrivenKnightMustGoElsewhere) {
     TCommandHub hub(true);
     hub.ToBuildingTime();
     hub.Game(Anna).KnightOrigin = {5, 2};
-    hub.Game(Anna).SetCommand("Your knight has been driven. Select new place for this knight");
+    hub.Game(Anna).SetMode(TBoardMode::Driven);
     hub.Step([&] { hub.Table(Anna).Click(OnCorner({5, 2})); });
     EXPECT_EQ(hub.Ui(Anna).Messages.back(), "You must move it to a different locaion");
     EXPECT_EQ(Count(hub.Ui(Anna).Sounds, soError), 0);

@@ -45,7 +45,7 @@ TEST_P(BuyTest, TheHostDrawsTheCardAndEveryProgramHoldsTheSameOne) {
     }
     hub.Deck(dkDevelopment, {4, 1, 5});
     hub.Hand(buyer, {0, 2, 0, 0, 1, 1, 0, 0, 0});
-    hub.Game(buyer).SetCommand(EndOfTurnPrompt);
+    hub.Game(buyer).SetMode(TBoardMode::EndOfTurn);
     hub.Step([&] { EXPECT_TRUE(hub.Cards(buyer).BuyCard().Accepted); });
 
     for (int k = 0; k < hub.Count(); ++k) {
@@ -246,7 +246,7 @@ struct TEffectCase {
     int Points;          // VictoryCards and Score, on every program
     int Knights;         // KnightsPlayed, on every program
     int Flags;           // 1 crane, 2 engineer, 4 medicine, on every program
-    const char* Prompt;  // on the card player's program
+    TBoardMode Prompt;   // on the card player's program
     int FreeRoads;       // on the card player's program
     int FreeUpgrades;    // on the card player's program
     const char* Shown;   // the dialog caption or the message on the card player's program
@@ -282,13 +282,13 @@ TEST_P(CardEffectTest, IsSharedEverywhereAndItsChoicesAreTheCardPlayersOnly) {
         }
         if (k == Bert)
             continue;
-        EXPECT_EQ(hub.Game(k).CommandText, NotYourTurnPrompt) << k;
+        EXPECT_EQ(hub.Game(k).Mode, TBoardMode::NotYourTurn) << k;
         EXPECT_EQ(hub.Ui(k).Questions.size() + hub.Ui(k).Messages.size() + hub.Ui(k).CardRequests.size(),
                   asked[static_cast<std::size_t>(k)])
             << k;
     }
     const TGame& own = hub.Game(Bert);
-    EXPECT_EQ(own.CommandText, c.Prompt);
+    EXPECT_EQ(own.Mode, c.Prompt);
     EXPECT_EQ(own.FreeRoadsLeft, c.FreeRoads);
     EXPECT_EQ(own.Player(Bert).FreeKnightUpgrades, c.FreeUpgrades);
     const test::TRecordingUi& ui = hub.Ui(Bert);
@@ -300,7 +300,7 @@ TEST_P(CardEffectTest, IsSharedEverywhereAndItsChoicesAreTheCardPlayersOnly) {
     EXPECT_EQ(shown, c.Shown);
 }
 
-constexpr const char* End = EndOfTurnPrompt;
+constexpr TBoardMode End = TBoardMode::EndOfTurn;
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCard, CardEffectTest,
@@ -309,13 +309,13 @@ INSTANTIATE_TEST_SUITE_P(
         TEffectCase{card::Monopoly, 0, 0, 0, End, 0, 0, "Monopoly", ""},
         TEffectCase{card::RoadBuilding, 0, 0, 0, End, 2, 0, "", ""},
         TEffectCase{card::Progress, 1, 0, 0, End, 0, 0, "", ""},
-        TEffectCase{card::Knight, 0, 1, 0, "Place robber", 0, 0, "", ""},
-        TEffectCase{card::Bishop, 0, 0, 0, "Place the robber or pirate", 0, 0, "", ""},
-        TEffectCase{card::Diplomat, 0, 0, 0, "Remove any open-ended road or ship", 0, 0, "", ""},
+        TEffectCase{card::Knight, 0, 1, 0, TBoardMode::Robber, 0, 0, "", ""},
+        TEffectCase{card::Bishop, 0, 0, 0, TBoardMode::Bishop, 0, 0, "", ""},
+        TEffectCase{card::Diplomat, 0, 0, 0, TBoardMode::Diplomat, 0, 0, "", ""},
         TEffectCase{card::FieldMarshall, 0, 0, 0, End, 0, 0, "", ""},
         TEffectCase{card::Wedding, 0, 0, 0, End, 0, 0, "", ""},
-        TEffectCase{card::Intrigue, 0, 0, 0, "Select an opponents knight to drive away.", 0, 0, "", ""},
-        TEffectCase{card::Saboteur, 0, 0, 0, "Select an enemy's city to pillage", 0, 0, "", ""},
+        TEffectCase{card::Intrigue, 0, 0, 0, TBoardMode::Intrigue, 0, 0, "", ""},
+        TEffectCase{card::Saboteur, 0, 0, 0, TBoardMode::Sabotage, 0, 0, "", ""},
         TEffectCase{card::Spy, 0, 0, 0, End, 0, 0, "There are no cards to spy on.", ""},
         TEffectCase{card::Turncoat, 0, 0, 0, End, 0, 0, "There are no Enemy Knights", ""},
         TEffectCase{card::Constitution, 1, 0, 0, End, 0, 0, "", ""},
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         TEffectCase{card::Mining, 0, 0, 0, End, 0, 0, "", "Bert receives 0 ore"},
         TEffectCase{card::Irrigation, 0, 0, 0, End, 0, 0, "", "Bert receives 0 grain"},
         TEffectCase{card::PrintingPress, 1, 0, 0, End, 0, 0, "", ""},
-        TEffectCase{card::Inventor, 0, 0, 0, "Select the first number you want to swap...", 0, 0, "", ""},
+        TEffectCase{card::Inventor, 0, 0, 0, TBoardMode::FirstSwap, 0, 0, "", ""},
         TEffectCase{card::Engineer, 0, 0, 2, End, 0, 0, "", ""},
         TEffectCase{card::Medicine, 0, 0, 4, End, 0, 0, "", ""},
         TEffectCase{card::Blacksmith, 0, 0, 0, End, 0, 2, "", ""},

@@ -64,11 +64,11 @@ struct TKnightHub : TProgramHub {
         Run();
         ASSERT_TRUE(CopiesEqual());
     }
-    const std::vector<std::string>& Commands(int k) { return (*this)[k].Ui.Commands; }
+    const std::vector<TBoardMode>& Commands(int k) { return (*this)[k].Ui.Commands; }
 };
 
-bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-    return std::ranges::find(lines, line) != lines.end();
+template <typename T, typename U> bool Contains(const std::vector<T>& items, const U& item) {
+    return std::ranges::find(items, item) != items.end();
 }
 
 TEST(KnightMessagesTest, BuildActivateAndUpgradeAreAppliedOnceEverywhere) {
@@ -119,8 +119,7 @@ TEST(KnightMessagesTest, AMoveToAnEmptyCornerEndsTheActionOnTheMoversProgram) {
         EXPECT_EQ(hub[k].Ui.Log, std::vector<std::string>{"Anna moves knight"});
         EXPECT_TRUE(hub[k].Ui.Highlights.empty());
     }
-    EXPECT_EQ(hub.Commands(Anna), (std::vector<std::string>{"Select new place for this knight",
-                                                            "Click <end of turn> when finished"}));
+    EXPECT_EQ(hub.Commands(Anna), (std::vector<TBoardMode>{TBoardMode::MoveKnight, TBoardMode::EndOfTurn}));
 }
 
 TEST(KnightMessagesTest, ChoosingTheKnightsOwnCornerCancelsTheMove) {
@@ -129,7 +128,7 @@ TEST(KnightMessagesTest, ChoosingTheKnightsOwnCornerCancelsTheMove) {
     EXPECT_TRUE(hub[Anna].Knights.MoveKnightTo(AnnasKnight).Accepted);
     hub.Settle();
     EXPECT_EQ(hub[Anna].Game.KnightOrigin, NoPoint);
-    EXPECT_EQ(hub.Commands(Anna).back(), "Click <end of turn> when finished");
+    EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::EndOfTurn);
     EXPECT_EQ(hub[Bert].Game.Corners[AnnasKnight].Piece, cpKnight2Active);
 }
 
@@ -163,12 +162,12 @@ TEST_P(DrivenKnightTest, GoesToItsOnlyFreeCornerIsLostWithoutOrLetsItsOwnerChoos
         EXPECT_EQ(g.PendingRelocations.size(), c.BertChooses ? 1u : 0u);
     }
     if (!c.BertChooses) {
-        EXPECT_EQ(hub.Commands(Anna).back(), "Click <end of turn> when finished");
+        EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::EndOfTurn);
         EXPECT_TRUE(hub.Commands(Bert).empty());
         return;
     }
-    EXPECT_EQ(hub.Commands(Anna).back(), "Wait for other players to finish cleaning up.");
-    EXPECT_EQ(hub.Commands(Bert).back(), "Your knight has been driven. Select new place for this knight");
+    EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::Wait);
+    EXPECT_EQ(hub.Commands(Bert).back(), TBoardMode::Driven);
     EXPECT_EQ(hub[Bert].Game.KnightOrigin, BertsKnight);
     EXPECT_EQ(hub[Bert].Game.KnightCode, 1 + KnightActiveBit);
     EXPECT_EQ(hub[Bert].Ui.Highlights, std::vector<TPoint>{CornerPixel(BertsKnight)});
@@ -182,8 +181,8 @@ TEST_P(DrivenKnightTest, GoesToItsOnlyFreeCornerIsLostWithoutOrLetsItsOwnerChoos
         EXPECT_TRUE(hub[k].Game.PendingRelocations.empty());
         EXPECT_EQ(hub[k].Ui.Log.back(), "Bert moves knight");
     }
-    EXPECT_EQ(hub.Commands(Anna).back(), "Click <end of turn> when finished");
-    EXPECT_EQ(hub.Commands(Bert).back(), "Not your turn");
+    EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::EndOfTurn);
+    EXPECT_EQ(hub.Commands(Bert).back(), TBoardMode::NotYourTurn);
     EXPECT_EQ(hub[Bert].Game.KnightOrigin, NoPoint);
 }
 
@@ -212,10 +211,10 @@ TEST(KnightMessagesTest, TwoDrivenKnightsOfOneOwnerAreAskedForInTurn) {
     hub.Settle();
     EXPECT_EQ(hub[Bert].Game.KnightOrigin, (TPoint{12, 2}));
     EXPECT_EQ(hub[Bert].Game.KnightCode, 1);
-    EXPECT_EQ(hub.Commands(Anna).back(), "Wait for other players to finish cleaning up.");
+    EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::Wait);
     hub[Bert].Knights.PlaceDrivenKnight({13, 2});
     hub.Settle();
-    EXPECT_EQ(hub.Commands(Anna).back(), "Click <end of turn> when finished");
+    EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::EndOfTurn);
     EXPECT_EQ((hub[Cleo].Game.Corners[{13, 2}].Piece), cpKnight1);
 }
 
@@ -230,7 +229,7 @@ TEST(KnightMessagesTest, ChasingTheRobberHandsThePlacementToTheChaser) {
         EXPECT_EQ(hub[k].Ui.Log, std::vector<std::string>{"Anna attacks robber with knight"});
         EXPECT_FALSE(std::ranges::count(hub[k].Ui.Sounds, soMoveKnight));
     }
-    EXPECT_EQ(hub.Commands(Anna), std::vector<std::string>{"Place robber"});
+    EXPECT_EQ(hub.Commands(Anna), std::vector<TBoardMode>{TBoardMode::Robber});
 }
 
 TEST(KnightMessagesTest, IntrigueDrivesTheKnightAwayAndItNeverReturnsToItsCorner) {
@@ -291,26 +290,26 @@ TEST_P(TurncoatTest, TheVictimRemovesAKnightAndTheCardPlayerPlacesAnEquivalentOn
     EXPECT_TRUE(hub[Anna].Knights.ChooseTurncoatVictim().Accepted);
     hub.Settle();
     EXPECT_EQ(hub[Cleo].Ui.Log, std::vector<std::string>{"Turncoat: Bert has to remove a knight"});
-    EXPECT_EQ(hub.Commands(Bert).back(), "Turncoat: Select a knight to remove from the board.");
-    EXPECT_EQ(hub.Commands(Anna).back(), "Wait for other players to finish cleaning up.");
+    EXPECT_EQ(hub.Commands(Bert).back(), TBoardMode::TurncoatRemove);
+    EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::Wait);
 
     EXPECT_EQ(hub[Bert].Knights.RemoveTurncoatKnight(AnnasKnight).Message, "This is not your knight");
     EXPECT_EQ(hub[Bert].Knights.RemoveTurncoatKnight({11, 2}).Message, "There is no knight here");
     EXPECT_TRUE(hub[Bert].Knights.RemoveTurncoatKnight({10, 2}).Accepted);
     hub.Settle();
     EXPECT_EQ((hub[Cleo].Game.Corners[{10, 2}]), TCorner{});
-    EXPECT_EQ(hub.Commands(Bert).back(), "Not your turn");
+    EXPECT_EQ(hub.Commands(Bert).back(), TBoardMode::NotYourTurn);
     EXPECT_EQ(hub[Cleo].Game.TurncoatCode, c.TurncoatCode);
     if (!c.Log.empty()) {
         EXPECT_EQ(hub[Cleo].Ui.Log.back(), c.Log);
     }
     if (!c.Notice.empty()) {
         EXPECT_EQ(hub[Anna].Ui.Messages, std::vector<std::string>{c.Notice});
-        EXPECT_EQ(hub.Commands(Anna).back(), "Click <end of turn> when finished");
+        EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::EndOfTurn);
         EXPECT_TRUE(hub[Cleo].Ui.Messages.empty());
         return;
     }
-    EXPECT_EQ(hub.Commands(Anna).back(), "Turncoat: Select where to place the turncoat.");
+    EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::TurncoatPlace);
     EXPECT_EQ(hub[Anna].Game.KnightCode, c.TurncoatCode);
     EXPECT_EQ(hub[Anna].Knights.PlaceTurncoat({11, 2}).Message,
               "Knights must connect to one of your own streets or ships.");
@@ -324,7 +323,7 @@ TEST_P(TurncoatTest, TheVictimRemovesAKnightAndTheCardPlayerPlacesAnEquivalentOn
         EXPECT_EQ(hub[k].Ui.Log.back(), "Turncoat: Anna builds knight");
         EXPECT_EQ(hub[k].Game.TurncoatCode, 0);
     }
-    EXPECT_EQ(hub.Commands(Anna).back(), "Click <end of turn> when finished");
+    EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::EndOfTurn);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -438,7 +437,7 @@ TEST(KnightMessagesTest, ADepartedOwnersDrivenKnightIsPlacedByTheHost) {
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_TRUE(hub[Cleo].Game.PendingRelocations.empty());
     EXPECT_EQ((hub[Cleo].Game.Corners[{10, 2}].Piece), cpKnight1Active) << "the first free corner";
-    EXPECT_EQ(hub.Commands(Anna).back(), "Click <end of turn> when finished");
+    EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::EndOfTurn);
 }
 
 TEST(KnightMessagesTest, ADepartedOwnerIsNotAskedAtAll) {
@@ -460,8 +459,8 @@ TEST(KnightMessagesTest, ATurncoatVictimWhoLeavesLetsTheCardPlayerGoOn) {
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_EQ(hub[Cleo].Game.TurncoatVictim, Nobody);
-    EXPECT_TRUE(Contains(hub.Commands(Anna), "Click <end of turn> when finished"));
-    EXPECT_EQ(hub.Commands(Anna).back(), "Click <end of turn> when finished");
+    EXPECT_TRUE(Contains(hub.Commands(Anna), TBoardMode::EndOfTurn));
+    EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::EndOfTurn);
 }
 
 TEST(KnightMessagesTest, AClientCardPlayerNamesTheTurncoatVictim) {
@@ -473,10 +472,10 @@ TEST(KnightMessagesTest, AClientCardPlayerNamesTheTurncoatVictim) {
     EXPECT_TRUE(hub[Bert].Knights.ChooseTurncoatVictim().Accepted);
     hub.Settle();
     EXPECT_EQ(hub[Anna].Game.TurncoatVictim, Anna);
-    EXPECT_EQ(hub.Commands(Anna).back(), "Turncoat: Select a knight to remove from the board.");
+    EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::TurncoatRemove);
     hub[Anna].Knights.RemoveTurncoatKnight(AnnasKnight);
     hub.Settle();
-    EXPECT_EQ(hub.Commands(Bert).back(), "Turncoat: Select where to place the turncoat.");
+    EXPECT_EQ(hub.Commands(Bert).back(), TBoardMode::TurncoatPlace);
     EXPECT_TRUE(hub[Bert].Knights.PlaceTurncoat({9, 2}).Accepted);
     hub.Settle();
     EXPECT_EQ((hub[Cleo].Game.Corners[{9, 2}].Piece), cpKnight2Active);

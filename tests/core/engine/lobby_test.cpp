@@ -85,9 +85,7 @@ protected:
 
     // A small island with random tiles and numbers, so dealing shows.
     std::string WriteMap(const std::string& name, int minPlayers, int maxPlayers) {
-        TRandom unused{1};
-        TRecordingUi ui;
-        TGame map{unused, ui};
+        TMap map;
         NewMap(map);
         map.GameRules.Description = "Six islands";
         map.GameRules.MinPlayers = static_cast<std::uint8_t>(minPlayers);
@@ -144,8 +142,7 @@ TEST_F(MapFolder, TheHostOpensWithTheLastMapDealtOrWithNothingToPick) {
 
     // Dealt with the program's own generator, as a fresh deal of the same file with the same seed.
     TRandom random{2024};
-    TRecordingUi ui;
-    TGame expected{random, ui};
+    TMap expected;
     ASSERT_TRUE(LoadMap(expected, path).Ok);
     DealBoard(expected, random);
     EXPECT_EQ(host.Game.Tiles, expected.Tiles);
@@ -344,7 +341,9 @@ TEST_F(HostLobby, ALostClientFreesItsSeatInTheLobbyAndLeavesTheGameLater) {
     EXPECT_TRUE(Host.Game.Player(0).Connected);
     EXPECT_FALSE(Host.Game.Player(1).Connected);
     ASSERT_EQ(Host.Network.Sent.size(), 1u);
-    EXPECT_EQ(Host.LastSent().Message.Payload, TMessagePayload(TTurnMessage{tsPlayerLeft, 1, static_cast<std::uint8_t>(Host.Game.TurnNumber)}));
+    EXPECT_EQ(
+        Host.LastSent().Message.Payload,
+        TMessagePayload(TTurnMessage{tsPlayerLeft, 1, static_cast<std::uint8_t>(Host.Game.TurnNumber)}));
     EXPECT_EQ(Host.LastSent().Route, ApplyLocally) << "submitted: its handler passes it on";
 
     Host.Game.NetState = nsNone;
@@ -593,7 +592,7 @@ TEST_F(JoinLobby, TheBoardAndRulesArriveFromTheHost) {
     TRandom random{5};
     TRecordingUi ui;
     TGame host{random, ui};
-    NewMap(host);
+    NewBoard(host);
     host.Tiles[{3, 3}] = {.Kind = tkMountains, .Number = 8, .Island = 1, .Harbor = hkNone, .Visible = true};
     host.Corners[{4, 4}].Piece = cpCity; // the wire may carry pieces; a receiver keeps none
     host.Corners[{4, 4}].Owner = 2;

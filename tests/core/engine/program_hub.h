@@ -57,7 +57,7 @@ public:
             seats[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(k), names[k], Address(k)};
         for (int k = 0; k < programs; ++k) {
             auto& program = *Programs.emplace_back(std::make_unique<THubProgram>(*this, k, hooks, computers));
-            NewMap(program.Game);
+            NewBoard(program.Game);
             program.Session.PlayMode = k == 0 ? pmHost : pmClient;
             program.Session.LocalAddress = Address(k);
             program.Session.Seats = seats;

@@ -66,8 +66,8 @@ template <typename TChange> void OnEveryCopy(TProgramHub& hub, TChange change) {
         change(hub[k].Game);
 }
 
-int Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+template <typename T, typename U> int Count(const std::vector<T>& items, const U& item) {
+    return static_cast<int>(std::count(items.begin(), items.end(), item));
 }
 
 TEST(TurnsTest, EveryProgramFollowsTheSetUpPassesIntoTheFirstNormalTurn) {
@@ -84,10 +84,10 @@ TEST(TurnsTest, EveryProgramFollowsTheSetUpPassesIntoTheFirstNormalTurn) {
         EXPECT_EQ(hub[k].Game.LocalPlayer, k);
         EXPECT_EQ(hub[k].Game.NetState, nsRunning);
     }
-    EXPECT_EQ(hub[0].Ui.Commands.back(), "Throw dice");
-    EXPECT_EQ(hub[1].Ui.Commands.back(), "Not your turn");
-    EXPECT_EQ(Count(hub[2].Ui.Commands, "Build settlement"), 2) << "Cleo places twice in a row";
-    EXPECT_EQ(Count(hub[2].Ui.Commands, "Your turn"), 2);
+    EXPECT_EQ(hub[0].Ui.Commands.back(), TBoardMode::ThrowDice);
+    EXPECT_EQ(hub[1].Ui.Commands.back(), TBoardMode::NotYourTurn);
+    EXPECT_EQ(Count(hub[2].Ui.Commands, TBoardMode::SetupSettlement), 2) << "Cleo places twice in a row";
+    EXPECT_EQ(Count(hub[2].Ui.Commands, TBoardMode::YourTurn), 2);
     EXPECT_EQ(std::count(hub[0].Ui.Sounds.begin(), hub[0].Ui.Sounds.end(), soYourTurn), 3);
 }
 
@@ -96,9 +96,9 @@ TEST(TurnsTest, TheSecondSetUpPassOfAVeldraneGameAsksForACity) {
     OnEveryCopy(hub, [](TGame& g) { g.GameRules.VeldraneRules = true; });
     hub.StartGame();
     EndTurn(hub); // Anna, turn 1
-    EXPECT_EQ(hub[1].Ui.Commands.back(), "Build settlement");
+    EXPECT_EQ(hub[1].Ui.Commands.back(), TBoardMode::SetupSettlement);
     EndTurn(hub); // Bert, turn 1
-    EXPECT_EQ(hub[1].Ui.Commands.back(), "Build city");
+    EXPECT_EQ(hub[1].Ui.Commands.back(), TBoardMode::SetupCity);
 }
 
 TEST(TurnsTest, AWinnerIsFoundOnlyWhenHeEndsHisOwnTurn) {
@@ -145,9 +145,8 @@ TEST_P(SevenTest, ASevenMakesFullHandsDiscardAndTheThrowerPlaceTheRobber) {
     for (int k = 0; k < hub.Count(); ++k)
         EXPECT_EQ(hub[k].Game.Player(1).GetResource(rkGrain), c.RobberMoves ? 5 : 9);
     EXPECT_EQ(hub[0].Game.RobberPending, c.RobberMoves);
-    EXPECT_EQ(hub[0].Ui.Commands.back(),
-              c.RobberMoves ? "Place robber" : "Click <end of turn> when finished");
-    EXPECT_EQ(hub[1].Ui.Commands.back(), "Not your turn");
+    EXPECT_EQ(hub[0].Ui.Commands.back(), c.RobberMoves ? TBoardMode::Robber : TBoardMode::EndOfTurn);
+    EXPECT_EQ(hub[1].Ui.Commands.back(), TBoardMode::NotYourTurn);
     EXPECT_EQ(Count(hub[0].Ui.Log, "Bert discards 4 grain"), c.RobberMoves ? 1 : 0);
 }
 
@@ -195,7 +194,7 @@ TEST_P(BarbarianTest, TheShipSailsOnItsEventDiceAndAttacksOnLanding) {
     const auto& sounds = hub[1].Ui.Sounds;
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), soBarbariansProgress), c.Progress ? 1 : 0);
     EXPECT_EQ(attacks, (c.Attack ? std::vector<int>{0, 1} : std::vector<int>{}));
-    EXPECT_EQ(hub[0].Ui.Commands.back(), "Click <end of turn> when finished");
+    EXPECT_EQ(hub[0].Ui.Commands.back(), TBoardMode::EndOfTurn);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,12 +212,12 @@ TEST(TurnsTest, TheBarrierWaitsUntilEveryConnectedProgramHasCleanedUp) {
     PlayTo(hub, 3);
     hub[0].Turns.SubmitDice(2, 3, 1);
     // Only the host's own clean-up is done until the clients hear of the throw.
-    EXPECT_EQ(hub[0].Ui.Commands.back(), "Wait for other players to finish cleaning up.");
+    EXPECT_EQ(hub[0].Ui.Commands.back(), TBoardMode::Wait);
     EXPECT_TRUE(hub[0].Game.Player(1).CleanupPending);
     EXPECT_FALSE(hub[0].Game.Player(0).CleanupPending);
     hub.Run();
-    EXPECT_EQ(hub[0].Ui.Commands.back(), "Click <end of turn> when finished");
-    EXPECT_EQ(hub[2].Ui.Commands.back(), "Not your turn");
+    EXPECT_EQ(hub[0].Ui.Commands.back(), TBoardMode::EndOfTurn);
+    EXPECT_EQ(hub[2].Ui.Commands.back(), TBoardMode::NotYourTurn);
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub[k].Game.LastDiceSum, 5);
         EXPECT_EQ(hub[k].Game.Player(0).DiceCounts[5], 1);
@@ -233,12 +232,12 @@ TEST(TurnsTest, APlayerWhoLeavesIsNoLongerWaitedFor) {
     hub.CutOff(2); // Cleo's program never hears of the throw
     hub[0].Turns.SubmitDice(2, 3, 1);
     hub.Run();
-    EXPECT_EQ(hub[0].Ui.Commands.back(), "Wait for other players to finish cleaning up.");
+    EXPECT_EQ(hub[0].Ui.Commands.back(), TBoardMode::Wait);
 
     ReportPlayerLeft(hub[0].Session, 2);
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
-    EXPECT_EQ(hub[0].Ui.Commands.back(), "Click <end of turn> when finished");
+    EXPECT_EQ(hub[0].Ui.Commands.back(), TBoardMode::EndOfTurn);
     EXPECT_FALSE(hub[1].Game.Player(2).Connected);
     EXPECT_EQ(hub[1].Ui.Messages.back(), "Cleo has left the building");
     EXPECT_EQ(hub[1].Ui.Sounds.back(), soDisconnect);
@@ -254,7 +253,7 @@ TEST(TurnsTest, LeavingAfterTheReportCompletesNothingTwice) {
     ReportPlayerLeft(hub[0].Session, 2);
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
-    EXPECT_EQ(Count(hub[0].Ui.Commands, "Click <end of turn> when finished"), 1);
+    EXPECT_EQ(Count(hub[0].Ui.Commands, TBoardMode::EndOfTurn), 1);
     EXPECT_EQ(hub[1].Ui.Turns.back(), "Turn 3, Anna") << "Anna's turn goes on";
 }
 
@@ -268,7 +267,7 @@ TEST(TurnsTest, TheHostEndsTheTurnsOfAPlayerWhoHasLeft) {
     EndTurn(hub); // Bert; Cleo's two set-up turns pass at once
     EXPECT_EQ(hub[1].Ui.Turns, (std::vector<std::string>{"Turn 1, Anna", "Turn 1, Bert", "Turn 1, Cleo",
                                                          "Turn 2, Cleo", "Turn 2, Bert"}));
-    EXPECT_EQ(hub[1].Ui.Commands.back(), "Build settlement");
+    EXPECT_EQ(hub[1].Ui.Commands.back(), TBoardMode::SetupSettlement);
 }
 
 TEST(TurnsTest, WhenTheActivePlayerLeavesHisTurnEnds) {
@@ -281,7 +280,7 @@ TEST(TurnsTest, WhenTheActivePlayerLeavesHisTurnEnds) {
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_EQ(hub[2].Ui.Turns.back(), "Turn 3, Cleo");
-    EXPECT_EQ(hub[2].Ui.Commands.back(), "Throw dice");
+    EXPECT_EQ(hub[2].Ui.Commands.back(), TBoardMode::ThrowDice);
 }
 
 TEST(TurnsTest, WhenTheActivePlayerLeavesDuringTheCleanUpHisTurnEndsAfterIt) {
@@ -295,14 +294,14 @@ TEST(TurnsTest, WhenTheActivePlayerLeavesDuringTheCleanUpHisTurnEndsAfterIt) {
     hub.CutOff(1);
     ReportPlayerLeft(hub[0].Session, 1);
     hub.Run();
-    EXPECT_EQ(hub[0].Ui.Commands.back(), "Not your turn");
+    EXPECT_EQ(hub[0].Ui.Commands.back(), TBoardMode::NotYourTurn);
     EXPECT_EQ(hub[0].Game.ActivePlayer, 1) << "the turn waits for Cleo's clean-up";
 
     hub.Release(2);
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_EQ(hub[2].Ui.Turns.back(), "Turn 3, Cleo");
-    EXPECT_EQ(hub[2].Ui.Commands.back(), "Throw dice");
+    EXPECT_EQ(hub[2].Ui.Commands.back(), TBoardMode::ThrowDice);
     EXPECT_EQ(hub[2].Ui.Messages.back(), "Bert has left the building");
 }
 

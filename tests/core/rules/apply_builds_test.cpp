@@ -32,7 +32,7 @@ struct TCountingTable {
     TGame Game{Random, Ui};
 
     explicit TCountingTable(int turnNumber) {
-        NewMap(Game);
+        NewBoard(Game);
         Game.SeatPlayer("Anna", 0);
         Game.SeatPlayer("Bert", 1);
         Game.LocalPlayer = Anna;
@@ -52,7 +52,7 @@ auto Snapshot(const TGame& game) {
         players.emplace_back(p.Resources, p.Score, p.SettlementsLeft, p.CitiesLeft, p.RoadsLeft, p.ShipsLeft,
                              p.CityWallsLeft, p.IslandBonuses, p.IslandsSettled, p.CityLevel, p.SetupCorners,
                              p.ShipsBuiltThisTurn, p.ShipMovedThisTurn);
-    return std::make_tuple(static_cast<const TMap&>(game), players, game.MetropolisOwner,
+    return std::make_tuple(static_cast<const TBoard&>(game), players, game.MetropolisOwner,
                            game.ShipMovePending);
 }
 
@@ -177,7 +177,7 @@ TEST(MoveShip, ALiftedShipReturnsToStockAndItsNewPlacementTakesItAgain) {
     EXPECT_EQ(f.Game.Player(Anna).ShipsLeft, ships + 1);
     EXPECT_TRUE(f.Game.Player(Anna).ShipMovedThisTurn);
     EXPECT_TRUE(f.Game.ShipMovePending);
-    EXPECT_EQ(f.Ui.Commands, std::vector<std::string>{"Place ship on new location"});
+    EXPECT_EQ(f.Ui.Commands, std::vector<TBoardMode>{TBoardMode::MovedShip});
     EXPECT_EQ(f.Ui.Sounds, std::vector<TEventSound>{soMoveShip});
     EXPECT_TRUE(f.Ui.Highlights.empty());
 
@@ -436,9 +436,8 @@ TEST(ApplyImprovement, RaisesTheLevelAndOnTheImproversProgramAsksForAMetropolisW
         ASSERT_TRUE(outcome.Verdict.Accepted);
         EXPECT_EQ(f.Game.Player(row.Improver).CityLevel[rkPaper], row.OldLevel + 1);
         EXPECT_EQ(outcome.MetropolisTrack, row.AsksForCity ? rkPaper : 0);
-        EXPECT_EQ(f.Ui.Commands, row.AsksForCity
-                                     ? std::vector<std::string>{"Select a city to turn into a Metropole"}
-                                     : std::vector<std::string>{});
+        EXPECT_EQ(f.Ui.Commands, row.AsksForCity ? std::vector<TBoardMode>{TBoardMode::Metropolis}
+                                                 : std::vector<TBoardMode>{});
         EXPECT_EQ(f.Ui.Sounds, row.AsksForCity ? std::vector<TEventSound>{}
                                                : std::vector<TEventSound>{soIncreaseCityLevel});
     }

@@ -526,7 +526,7 @@ TEST(ChaseRobberWithKnight, UsesTheKnightAndPromptsOnlyItsOwner) {
         EXPECT_EQ(f.SlotOf(chaser, 3), (TKnightSlot{.Placed = true, .Active = false, .UsedThisTurn = true}));
         EXPECT_EQ(f.Game.ChaseCorner, Here);
         EXPECT_EQ(f.Ui.Commands,
-                  chaser == Anna ? std::vector<std::string>{"Place robber"} : std::vector<std::string>{});
+                  chaser == Anna ? std::vector<TBoardMode>{TBoardMode::Robber} : std::vector<TBoardMode>{});
         EXPECT_TRUE(f.Ui.Sounds.empty()) << "a chase has no sound of its own";
         EXPECT_TRUE(f.Ui.Highlights.empty());
     }

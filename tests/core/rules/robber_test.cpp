@@ -342,7 +342,7 @@ TEST_P(DiscardForRobberTest, AsksForCardsFromTheOwnHandAndReturnsThem) {
     TRandom random(1);
     test::TDialogRecordingUi ui;
     TGame game(random, ui);
-    NewMap(game);
+    NewBoard(game);
     game.GameRules.VeldraneRules = veldrane;
     game.SeatPlayer("Anna", 0);
     game.SeatPlayer("Bert", 1);
