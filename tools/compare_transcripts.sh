@@ -35,7 +35,8 @@ play_at() {
     mkdir -p "$root/$commit/out"
     for map in "${maps[@]}"; do
         for seed in $(seq 1 "$seeds"); do
-            (cd "$bin" && ./Tolvaren --bot --host "$map.map" --players 4 --bots 3 --seed "$seed" \
+            # A game that stops moving is cut off; what it printed until then is compared all the same.
+            (cd "$bin" && timeout 30 ./Tolvaren --bot --host "$map.map" --players 4 --bots 3 --seed "$seed" \
                 --address 127.0.0.61 </dev/null >"$root/$commit/out/$map-$seed.txt" 2>&1) || true
         done
     done

@@ -215,7 +215,7 @@ bool TfrmEditor::MayDrop(const char* question) {
 
 bool TfrmEditor::LoadFile(const QString& fileName) {
     const TFileResult loaded = Editor.Load(fileName.toStdString());
-    if (!loaded.Ok) {
+    if (!loaded.Accepted()) {
         Refuse(loaded.Message);
         return false;
     }
@@ -226,7 +226,7 @@ bool TfrmEditor::LoadFile(const QString& fileName) {
 
 bool TfrmEditor::SaveFile(const QString& fileName) {
     const TFileResult saved = Editor.Save(fileName.toStdString());
-    if (!saved.Ok) {
+    if (!saved.Accepted()) {
         Refuse(saved.Message);
         return false;
     }

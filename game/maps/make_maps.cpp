@@ -96,9 +96,9 @@ void SetDeck(TMap& map, int kind, const std::string& letters) {
 
 bool Save(TMapEditor& editor, const std::string& folder, const char* file) {
     const TFileResult saved = editor.Save(folder + "/" + file);
-    if (!saved.Ok)
+    if (!saved.Accepted())
         std::fprintf(stderr, "%s\n", saved.Message.c_str());
-    return saved.Ok;
+    return saved.Accepted();
 }
 
 bool MakePlain(const std::string& folder, const char* file, const char* description, bool veldrane) {

@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         TMap map = IslandMap();
         MapPath = Folder.filePath(QStringLiteral("island.map")).toStdString();
-        ASSERT_TRUE(SaveMap(map, MapPath).Ok);
+        ASSERT_TRUE(SaveMap(map, MapPath).Accepted());
         Port = FreePort();
     }
 
@@ -168,7 +168,7 @@ protected:
         std::optional<TPoint> corner;
         for (int x = 0; x < PlayableCornerColumns && !corner; ++x)
             for (int y = 0; y < PlayableCornerRows && !corner; ++y)
-                if (ValidateSettlement(game, p, {x, y}, NoResources).Accepted)
+                if (ValidateSettlement(game, p, {x, y}, NoResources).Accepted())
                     corner = TPoint{x, y};
         ASSERT_TRUE(corner);
         ClickBoard(board, CornerPixel(*corner));
@@ -176,7 +176,7 @@ protected:
         ASSERT_EQ(board.CommandText(), "Build road");
         std::optional<TSide> road;
         for (TPoint b : CornerNeighbours(*corner))
-            if (!road && IsPlayableCorner(b) && ValidateRoad(game, p, *corner, b, NoResources).Accepted)
+            if (!road && IsPlayableCorner(b) && ValidateRoad(game, p, *corner, b, NoResources).Accepted())
                 road = TSide{*corner, b};
         ASSERT_TRUE(road);
         ClickBoard(board, Middle(road->Corner1, road->Corner2));
@@ -227,7 +227,7 @@ TEST_F(BoardGameTest, ThreeProgramsPlayTheSetUpRoundsOnTablesThatShowTheSameGame
         const auto tiles = PlayableTiles();
         const auto quiet = std::ranges::find_if(tiles, [&](TPoint tile) {
             const TRobberPlaceVerdict place = ValidateRobberPlace(game, tile);
-            return place.Verdict.Accepted && place.Question.empty() &&
+            return place.Verdict.Accepted() && place.Question.empty() &&
                    VictimCandidates(game, game.LocalPlayer, tile).size() <= 1;
         });
         ASSERT_NE(quiet, tiles.end());

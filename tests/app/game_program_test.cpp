@@ -45,7 +45,7 @@ protected:
         NewMap(map);
         map.GameRules.Description = "Harbour town";
         MapPath = Folder.filePath(QStringLiteral("harbour.map")).toStdString();
-        ASSERT_TRUE(SaveMap(map, MapPath).Ok);
+        ASSERT_TRUE(SaveMap(map, MapPath).Accepted());
         Port = FreePort();
     }
 

@@ -55,7 +55,7 @@ protected:
         NewMap(map);
         map.GameRules.Description = "Two bays";
         MapPath = Folder.filePath(QStringLiteral("bays.map")).toStdString();
-        ASSERT_TRUE(SaveMap(map, MapPath).Ok);
+        ASSERT_TRUE(SaveMap(map, MapPath).Accepted());
     }
 
     void Host() {

@@ -23,7 +23,7 @@ TEST(CardGameTest, BoughtDealtAndPlayedCardsKeepEveryCopyEqual) {
     const int buyer = active.Game.LocalPlayer;
 
     active.Game.SetMode(TBoardMode::EndOfTurn);
-    ASSERT_TRUE(active.Net.Cards.BuyCard().Accepted);
+    ASSERT_TRUE(active.Net.Cards.BuyCard().Accepted());
     ASSERT_TRUE(net.CopiesEqual());
     for (int k = 0; k < 3; ++k) {
         const TPlayer& player = net[k].Game.Player(buyer);
@@ -44,7 +44,7 @@ TEST(CardGameTest, BoughtDealtAndPlayedCardsKeepEveryCopyEqual) {
         net[k].Game.Player(buyer).AddCard({dkPolitics, 9, 1, 0}, true);
     active.Ui.CardAnswers.push_back({TCardAction::Play, 1});
     const int score = active.Game.Player(buyer).Score;
-    ASSERT_TRUE(active.Net.Cards.PlayCard().Accepted);
+    ASSERT_TRUE(active.Net.Cards.PlayCard().Accepted());
     ASSERT_TRUE(net.CopiesEqual());
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(net[k].Game.Player(buyer).Score, score + 1) << "program " << k;

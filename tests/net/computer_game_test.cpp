@@ -19,7 +19,7 @@ constexpr int MaxCommands = 4000;
 TMap PlainMap(int maxScore) {
     TMap map;
     const TFileResult loaded = LoadMap(map, std::string(TV_MAPS_DIR) + "/plain.map");
-    EXPECT_TRUE(loaded.Ok) << loaded.Message;
+    EXPECT_TRUE(loaded.Accepted()) << loaded.Message;
     map.GameRules.MaxScore = static_cast<std::uint8_t>(maxScore);
     return map;
 }

@@ -26,7 +26,7 @@ TGameHarness::TGameHarness(int programs, const TMap& map, bool computers) {
     QtApp();
     TMap file = map;
     MapPath = Folder.filePath(QStringLiteral("island.map")).toStdString();
-    EXPECT_TRUE(Folder.isValid() && SaveMap(file, MapPath).Ok);
+    EXPECT_TRUE(Folder.isValid() && SaveMap(file, MapPath).Accepted());
     for (int k = 0; k < programs; ++k)
         Programs.push_back(std::make_unique<TNetProgram>("127.0.0." + std::to_string(k + 1),
                                                          500 + static_cast<std::uint64_t>(k), computers));

@@ -53,7 +53,7 @@ std::optional<TSide> FirstRoad(const TGame& game, int p, const TResourceCounts& 
         if (game.Corners[a].Owner != p)
             return false;
         for (TPoint b : CornerNeighbours(a))
-            if (IsPlayableCorner(b) && ValidateRoad(game, p, a, b, price).Accepted) {
+            if (IsPlayableCorner(b) && ValidateRoad(game, p, a, b, price).Accepted()) {
                 side = TSide{a, b};
                 return true;
             }
@@ -104,13 +104,14 @@ protected:
         TNetProgram& actor = Net.Active();
         const int p = actor.Game.LocalPlayer;
         ASSERT_EQ(actor.Ui.Commands.back(), TBoardMode::SetupSettlement);
-        const auto corner =
-            FirstCorner([&](TPoint c) { return ValidateSettlement(actor.Game, p, c, NoResources).Accepted; });
+        const auto corner = FirstCorner(
+            [&](TPoint c) { return ValidateSettlement(actor.Game, p, c, NoResources).Accepted(); });
         ASSERT_TRUE(corner);
         Build(actor, cpSettlement, *corner);
         std::optional<TSide> road;
         for (TPoint b : CornerNeighbours(*corner))
-            if (!road && IsPlayableCorner(b) && ValidateRoad(actor.Game, p, *corner, b, NoResources).Accepted)
+            if (!road && IsPlayableCorner(b) &&
+                ValidateRoad(actor.Game, p, *corner, b, NoResources).Accepted())
                 road = TSide{*corner, b};
         ASSERT_TRUE(road);
         Build(actor, cpRoad, road->Corner1, road->Corner2);

@@ -65,7 +65,7 @@ protected:
             map.Tiles[{c, 3}] = {
                 .Kind = tkRandom, .Number = 1, .Island = 0, .Harbor = hkNone, .Visible = true};
         MapPath = Folder.filePath("four.map").toStdString();
-        ASSERT_TRUE(SaveMap(map, MapPath).Ok);
+        ASSERT_TRUE(SaveMap(map, MapPath).Accepted());
     }
 
     // The host opens its lobby and takes the seat of `colour`, listening on a port of the system's choice.

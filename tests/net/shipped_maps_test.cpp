@@ -27,7 +27,7 @@ protected:
     TMap Load() {
         TMap map;
         const TFileResult loaded = LoadMapForPlay(map, std::string(TV_MAPS_DIR) + "/" + GetParam().File);
-        EXPECT_TRUE(loaded.Ok) << loaded.Message;
+        EXPECT_TRUE(loaded.Accepted()) << loaded.Message;
         return map;
     }
 };

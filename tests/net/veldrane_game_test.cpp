@@ -80,46 +80,46 @@ TEST_F(VeldraneGameTest, KnightsTurncoatBarbariansAndPillageKeepEveryCopyEqual) 
 
     // Round one: knights are built; seat 0 raises and activates its own, seat 2 activates its own.
     Throw(Progress);
-    EXPECT_TRUE(Seat(0).Net.Knights.BuildKnight({8, 3}).Accepted);
+    EXPECT_TRUE(Seat(0).Net.Knights.BuildKnight({8, 3}).Accepted());
     Equal();
-    EXPECT_TRUE(Seat(0).Net.Knights.UpgradeKnight({8, 3}).Accepted);
+    EXPECT_TRUE(Seat(0).Net.Knights.UpgradeKnight({8, 3}).Accepted());
     Equal();
-    EXPECT_TRUE(Seat(0).Net.Knights.ActivateKnight({8, 3}).Accepted);
-    Equal();
-    EndTurn();
-    Throw(Progress);
-    EXPECT_TRUE(Seat(1).Net.Knights.BuildKnight({10, 3}).Accepted);
+    EXPECT_TRUE(Seat(0).Net.Knights.ActivateKnight({8, 3}).Accepted());
     Equal();
     EndTurn();
     Throw(Progress);
-    EXPECT_TRUE(Seat(2).Net.Knights.BuildKnight({5, 7}).Accepted);
+    EXPECT_TRUE(Seat(1).Net.Knights.BuildKnight({10, 3}).Accepted());
     Equal();
-    EXPECT_TRUE(Seat(2).Net.Knights.ActivateKnight({5, 7}).Accepted);
+    EndTurn();
+    Throw(Progress);
+    EXPECT_TRUE(Seat(2).Net.Knights.BuildKnight({5, 7}).Accepted());
+    Equal();
+    EXPECT_TRUE(Seat(2).Net.Knights.ActivateKnight({5, 7}).Accepted());
     Equal();
     EndTurn();
     EXPECT_EQ((Host().Game.Corners[{8, 3}].Piece), cpKnight2Active);
 
     // Round two: seat 0 drives seat 1's knight off; seat 1 chooses where it goes.
     Throw(Barbarians);
-    EXPECT_TRUE(Seat(0).Net.Knights.ChooseKnightToMove({8, 3}).Accepted);
-    EXPECT_TRUE(Seat(0).Net.Knights.MoveKnightTo({10, 3}).Accepted);
+    EXPECT_TRUE(Seat(0).Net.Knights.ChooseKnightToMove({8, 3}).Accepted());
+    EXPECT_TRUE(Seat(0).Net.Knights.MoveKnightTo({10, 3}).Accepted());
     Equal();
     EXPECT_EQ(Prompt(1), TBoardMode::Driven);
     EXPECT_EQ(Prompt(0), TBoardMode::Wait);
-    EXPECT_TRUE(Seat(1).Net.Knights.PlaceDrivenKnight({11, 2}).Accepted);
+    EXPECT_TRUE(Seat(1).Net.Knights.PlaceDrivenKnight({11, 2}).Accepted());
     Equal();
     EXPECT_EQ(Prompt(0), TBoardMode::EndOfTurn);
     EXPECT_EQ((Host().Game.Corners[{11, 2}].Owner), 1);
 
     // A whole Turncoat: seat 0 names seat 1, who removes that knight; seat 0 places its own.
     Seat(0).Ui.VictimAnswers.push_back(1);
-    EXPECT_TRUE(Seat(0).Net.Knights.ChooseTurncoatVictim().Accepted);
+    EXPECT_TRUE(Seat(0).Net.Knights.ChooseTurncoatVictim().Accepted());
     Equal();
     EXPECT_EQ(Prompt(1), TBoardMode::TurncoatRemove);
-    EXPECT_TRUE(Seat(1).Net.Knights.RemoveTurncoatKnight({11, 2}).Accepted);
+    EXPECT_TRUE(Seat(1).Net.Knights.RemoveTurncoatKnight({11, 2}).Accepted());
     Equal();
     EXPECT_EQ(Prompt(0), TBoardMode::TurncoatPlace);
-    EXPECT_TRUE(Seat(0).Net.Knights.PlaceTurncoat({9, 3}).Accepted);
+    EXPECT_TRUE(Seat(0).Net.Knights.PlaceTurncoat({9, 3}).Accepted());
     Equal();
     EXPECT_EQ((Host().Game.Corners[{9, 3}].Owner), 0);
     EXPECT_EQ((Host().Game.Corners[{11, 2}].Piece), cpNothing);
@@ -141,7 +141,7 @@ TEST_F(VeldraneGameTest, KnightsTurncoatBarbariansAndPillageKeepEveryCopyEqual) 
     EXPECT_EQ(Prompt(0), TBoardMode::Wait);
     EXPECT_EQ((Host().Game.Corners[{5, 7}].Piece), cpKnight1) << "every knight rests after the attack";
 
-    EXPECT_TRUE(Seat(1).Net.Barbarians.PillageCity({12, 2}).Accepted);
+    EXPECT_TRUE(Seat(1).Net.Barbarians.PillageCity({12, 2}).Accepted());
     Equal();
     EXPECT_EQ(Prompt(0), TBoardMode::EndOfTurn) << "the barrier closes after the pillage";
     for (int k = 0; k < Net.Count(); ++k) {

@@ -191,7 +191,7 @@ std::optional<TPoint> AnyRobberTile(const TGame& game, TRandom& random) {
     std::vector<TPoint> tiles;
     for (const TPoint tile : PlayableTiles())
         if (const TRobberPlaceVerdict place = ValidateRobberPlace(game, tile);
-            place.Verdict.Accepted && place.Question.empty())
+            place.Verdict.Accepted() && place.Question.empty())
             tiles.push_back(tile);
     return AnyOf(tiles, random);
 }
@@ -202,7 +202,7 @@ std::optional<TPoint> BestRobberTile(const TGame& game, int p) {
     int bestScore = -1;
     for (const TPoint tile : PlayableTiles()) {
         const TRobberPlaceVerdict place = ValidateRobberPlace(game, tile);
-        if (!place.Verdict.Accepted)
+        if (!place.Verdict.Accepted())
             continue;
         if (!anyAccepted)
             anyAccepted = tile;

@@ -125,7 +125,7 @@ bool CraneHelps(const TGame& game, int p) {
         if (price[At(track)] == 0)
             continue;
         price[At(track)] -= 1;
-        if (ValidateImprovement(game, p, track, price).Accepted)
+        if (ValidateImprovement(game, p, track, price).Accepted())
             return true;
     }
     return false;
@@ -134,16 +134,16 @@ bool CraneHelps(const TGame& game, int p) {
 bool MedicineHelps(const TGame& game, int p) {
     const TPlayer& player = game.Player(p);
     return !player.MedicineActive && player.CanAfford(CostMedicineCity) && !player.CanAfford(CostCity) &&
-           BestCorner(game, [&](TPoint c) { return ValidateCity(game, p, c, NoResources).Accepted; });
+           BestCorner(game, [&](TPoint c) { return ValidateCity(game, p, c, NoResources).Accepted(); });
 }
 
 // Where city walls would stand best if they were free, and which knight a free upgrade would raise.
 std::optional<TPoint> WallsPlace(const TGame& game, int p) {
-    return BestCorner(game, [&](TPoint c) { return ValidateCityWalls(game, p, c, NoResources).Accepted; });
+    return BestCorner(game, [&](TPoint c) { return ValidateCityWalls(game, p, c, NoResources).Accepted(); });
 }
 std::optional<TPoint> KnightToUpgrade(const TGame& game, int p) {
     return BestCorner(game,
-                      [&](TPoint c) { return ValidateUpgradeKnight(game, p, c, NoResources).Accepted; });
+                      [&](TPoint c) { return ValidateUpgradeKnight(game, p, c, NoResources).Accepted(); });
 }
 
 bool HasInactiveKnight(const TPlayer& player) {
@@ -300,7 +300,7 @@ std::optional<int> CardToPlay(const TGame& game, int p, const TAim& aim, bool ev
     int chosenValue = evenIdle ? -1 : 0;
     for (int slot = 0; slot < player.CardCount; ++slot) {
         const std::optional<TCard> card = CardInSlot(player, slot);
-        if (!card || !CheckPlayCard(game, p, slot).Accepted)
+        if (!card || !CheckPlayCard(game, p, slot).Accepted())
             continue;
         if (const int value = PlayValue(game, p, *card, aim); value > chosenValue) {
             chosen = slot;
@@ -320,7 +320,7 @@ int MostKeptSlot(const TPlayer& owner) {
 
 bool WorthBuyingCard(const TGame& game, int p, const TAim& aim) {
     const TPlayer& player = game.Player(p);
-    if (!CheckBuyCard(game, p).Accepted || game.Decks[dkDevelopment].Count == 0)
+    if (!CheckBuyCard(game, p).Accepted() || game.Decks[dkDevelopment].Count == 0)
         return false;
     if (!aim)
         return true;
@@ -392,7 +392,7 @@ std::optional<TSide> RouteToRemove(const TGame& game, int p) {
             const TPoint a{x, y};
             for (const TPoint b : CornerNeighbours(a))
                 if (IsPlayableCorner(b) && a < b && FindRoute(game.Routes, a, b) == holder->Seat &&
-                    ValidateRemoveRoute(game, a, b).Accepted)
+                    ValidateRemoveRoute(game, a, b).Accepted())
                     return TSide{a, b};
         }
     return std::nullopt;
@@ -400,7 +400,7 @@ std::optional<TSide> RouteToRemove(const TGame& game, int p) {
 
 std::optional<TPoint> CityToSabotage(const TGame& game, int p) {
     return HighestCorner([&](TPoint c) {
-        if (!ValidateSabotageTarget(game, p, c).Accepted || !game.IsSeat(game.Corners[c].Owner))
+        if (!ValidateSabotageTarget(game, p, c).Accepted() || !game.IsSeat(game.Corners[c].Owner))
             return 0;
         return 100 * (game.Player(game.Corners[c].Owner).Score + 1) + CornerPips(game, c);
     });
@@ -408,23 +408,23 @@ std::optional<TPoint> CityToSabotage(const TGame& game, int p) {
 
 std::optional<TPoint> KnightToDriveAway(const TGame& game, int p) {
     return HighestCorner([&](TPoint c) {
-        return ValidateIntrigueTarget(game, p, c).Accepted ? KnightSlotAt(game.Corners[c]) : 0;
+        return ValidateIntrigueTarget(game, p, c).Accepted() ? KnightSlotAt(game.Corners[c]) : 0;
     });
 }
 
 std::optional<TPoint> TurncoatCorner(const TGame& game, int p, int level) {
     return BestCorner(game,
-                      [&](TPoint c) { return ValidateKnight(game, p, level, c, NoResources).Accepted; });
+                      [&](TPoint c) { return ValidateKnight(game, p, level, c, NoResources).Accepted(); });
 }
 
 std::optional<TFreeRoute> FreeRoute(const TGame& game, int p) {
     const auto side = BestRoute(game, p, game.GameRules.ShipsAllowed, [&](TPoint a, TPoint b) {
-        return ValidateRoad(game, p, a, b, NoResources).Accepted ||
-               ValidateShip(game, p, a, b, NoResources).Accepted;
+        return ValidateRoad(game, p, a, b, NoResources).Accepted() ||
+               ValidateShip(game, p, a, b, NoResources).Accepted();
     });
     if (!side)
         return std::nullopt;
-    return TFreeRoute{*side, !ValidateRoad(game, p, side->Corner1, side->Corner2, NoResources).Accepted};
+    return TFreeRoute{*side, !ValidateRoad(game, p, side->Corner1, side->Corner2, NoResources).Accepted()};
 }
 
 std::optional<TPoint> FreeWallCorner(const TGame& game, int p) {

@@ -78,13 +78,13 @@ bool TComputerPlayer::Step() {
     // Choices the game waits for from this seat, in anybody's turn.
     if (prompt == TBoardMode::BarbarianCity) {
         const auto city =
-            BestCorner(*Game, [&](TPoint c) { return ValidateBarbarianCity(*Game, me, c).Accepted; });
+            BestCorner(*Game, [&](TPoint c) { return ValidateBarbarianCity(*Game, me, c).Accepted(); });
         return city && Click(OnCorner(*city));
     }
     if (prompt == TBoardMode::Driven) {
         const TPoint origin = Game->KnightOrigin;
         const auto corner = BestCorner(*Game, [&](TPoint c) {
-            return c != origin && ValidateRelocation(*Game, me, origin, c).Accepted;
+            return c != origin && ValidateRelocation(*Game, me, origin, c).Accepted();
         });
         return corner && Click(OnCorner(*corner));
     }
@@ -101,12 +101,12 @@ bool TComputerPlayer::Step() {
     }
     if (prompt == TBoardMode::SetupSettlement || prompt == TBoardMode::SetupCity)
         return ClickOrEndTurn(
-            PickCorner([&](TPoint c) { return ValidateSettlement(*Game, me, c, NoResources).Accepted; }),
+            PickCorner([&](TPoint c) { return ValidateSettlement(*Game, me, c, NoResources).Accepted(); }),
             OnCorner);
     if (prompt == TBoardMode::SetupRoute) {
         const TSideCheck accepted = [&](TPoint a, TPoint b) {
-            return ValidateRoad(*Game, me, a, b, NoResources).Accepted ||
-                   ValidateShip(*Game, me, a, b, NoResources).Accepted;
+            return ValidateRoad(*Game, me, a, b, NoResources).Accepted() ||
+                   ValidateShip(*Game, me, a, b, NoResources).Accepted();
         };
         return ClickOrEndTurn(RandomMoves ? AnySide(accepted, *RandomMoves)
                                           : BestRoute(*Game, me, Game->GameRules.ShipsAllowed, accepted),
@@ -127,7 +127,7 @@ bool TComputerPlayer::Step() {
         return AnswerCardPrompt();
     if (prompt == TBoardMode::Metropolis) {
         const auto city =
-            BestCorner(*Game, [&](TPoint c) { return ValidateMetropolisCity(*Game, me, c).Accepted; });
+            BestCorner(*Game, [&](TPoint c) { return ValidateMetropolisCity(*Game, me, c).Accepted(); });
         return ClickOrEndTurn(city, OnCorner);
     }
     if (prompt == TBoardMode::EndOfTurn)
@@ -260,16 +260,16 @@ bool TComputerPlayer::RandomBuildingStep() {
     const int me = Game->LocalPlayer;
     std::vector<std::pair<TBuildItem, THover>> moves;
     for (const TPoint c :
-         CornersWhere([&](TPoint c) { return ValidateSettlement(*Game, me, c, CostSettlement).Accepted; }))
+         CornersWhere([&](TPoint c) { return ValidateSettlement(*Game, me, c, CostSettlement).Accepted(); }))
         moves.emplace_back(TBuildItem::Settlement, OnCorner(c));
     for (const TPoint c :
-         CornersWhere([&](TPoint c) { return ValidateCity(*Game, me, c, CityPrice(Me())).Accepted; }))
+         CornersWhere([&](TPoint c) { return ValidateCity(*Game, me, c, CityPrice(Me())).Accepted(); }))
         moves.emplace_back(TBuildItem::City, OnCorner(c));
     for (const TSide side :
-         SidesWhere([&](TPoint a, TPoint b) { return ValidateRoad(*Game, me, a, b, CostRoad).Accepted; }))
+         SidesWhere([&](TPoint a, TPoint b) { return ValidateRoad(*Game, me, a, b, CostRoad).Accepted(); }))
         moves.emplace_back(TBuildItem::Road, OnSide(side));
     for (const TSide side :
-         SidesWhere([&](TPoint a, TPoint b) { return ValidateShip(*Game, me, a, b, CostShip).Accepted; }))
+         SidesWhere([&](TPoint a, TPoint b) { return ValidateShip(*Game, me, a, b, CostShip).Accepted(); }))
         moves.emplace_back(TBuildItem::Ship, OnSide(side));
     const int pick = RandomMoves->Uniform(static_cast<int>(moves.size()) + 1);
     if (pick < static_cast<int>(moves.size()) &&
@@ -306,20 +306,20 @@ bool TComputerPlayer::Defend(const TResourceCounts& keep) {
         return false;
     const auto spare = [&](const TResourceCounts& price) { return Me().CanAfford(Sum(price, keep)); };
     if (spare(CostActivateKnight) && RunAtBest(TBuildItem::ActivateKnight, [&](TPoint c) {
-            return ValidateActivateKnight(*Game, me, c, CostActivateKnight).Accepted;
+            return ValidateActivateKnight(*Game, me, c, CostActivateKnight).Accepted();
         }))
         return true;
     if (!spare(CostKnight))
         return false;
     return RunAtBest(TBuildItem::UpgradeKnight,
-                     [&](TPoint c) { return ValidateUpgradeKnight(*Game, me, c, CostKnight).Accepted; }) ||
+                     [&](TPoint c) { return ValidateUpgradeKnight(*Game, me, c, CostKnight).Accepted(); }) ||
            BuildKnight();
 }
 
 bool TComputerPlayer::BuildKnight() {
     const int me = Game->LocalPlayer;
     return RunAtBest(TBuildItem::Knight,
-                     [&](TPoint c) { return ValidateKnight(*Game, me, 1, c, CostKnight).Accepted; });
+                     [&](TPoint c) { return ValidateKnight(*Game, me, 1, c, CostKnight).Accepted(); });
 }
 
 // The robber taken off its own land by an active knight, unless the knight is wanted against the
@@ -330,7 +330,7 @@ bool TComputerPlayer::ChaseRobber() {
         return false;
     const int me = Game->LocalPlayer;
     return RunAtBest(TBuildItem::ChaseRobber,
-                     [&](TPoint c) { return ValidateChaseRobber(*Game, me, c).Accepted; });
+                     [&](TPoint c) { return ValidateChaseRobber(*Game, me, c).Accepted(); });
 }
 
 // The Veldrane builds, only from what is left over: an improvement, city walls, a knight.
@@ -342,7 +342,7 @@ bool TComputerPlayer::BuildExtra() {
             return true;
     const int me = Game->LocalPlayer;
     return RunAtBest(TBuildItem::CityWalls,
-                     [&](TPoint c) { return ValidateCityWalls(*Game, me, c, CostCityWall).Accepted; }) ||
+                     [&](TPoint c) { return ValidateCityWalls(*Game, me, c, CostCityWall).Accepted(); }) ||
            BuildKnight();
 }
 
@@ -354,18 +354,18 @@ std::optional<TComputerPlayer::TGoal> TComputerPlayer::Target() const {
     const int me = game.LocalPlayer;
     std::vector<TGoal> goals;
     if (const auto city =
-            BestCorner(game, [&](TPoint c) { return ValidateCity(game, me, c, NoResources).Accepted; }))
+            BestCorner(game, [&](TPoint c) { return ValidateCity(game, me, c, NoResources).Accepted(); }))
         goals.push_back({TBuildItem::City, OnCorner(*city), CityPrice(Me())});
     const auto settlement =
-        BestCorner(game, [&](TPoint c) { return ValidateSettlement(game, me, c, NoResources).Accepted; });
+        BestCorner(game, [&](TPoint c) { return ValidateSettlement(game, me, c, NoResources).Accepted(); });
     if (settlement)
         goals.push_back({TBuildItem::Settlement, OnCorner(*settlement), CostSettlement});
     else if (Me().SettlementsLeft > 0) {
         const auto road = BestRoute(game, me, false, [&](TPoint a, TPoint b) {
-            return ValidateRoad(game, me, a, b, NoResources).Accepted;
+            return ValidateRoad(game, me, a, b, NoResources).Accepted();
         });
         const auto ship = road ? std::nullopt : BestRoute(game, me, true, [&](TPoint a, TPoint b) {
-            return ValidateShip(game, me, a, b, NoResources).Accepted;
+            return ValidateShip(game, me, a, b, NoResources).Accepted();
         });
         if (road)
             goals.push_back({TBuildItem::Road, OnSide(*road), CostRoad});

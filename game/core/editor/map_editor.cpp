@@ -150,7 +150,7 @@ void TMapEditor::Clear() {
 TFileResult TMapEditor::Load(const std::string& fileName) {
     TMap read;
     const TFileResult loaded = LoadMap(read, fileName);
-    if (loaded.Ok) {
+    if (loaded.Accepted()) {
         Map = read;
         Decks = read.Decks;
         MapFileName = fileName;
@@ -162,7 +162,7 @@ TFileResult TMapEditor::Load(const std::string& fileName) {
 TFileResult TMapEditor::Save(const std::string& fileName) {
     TMap written{Map, Decks};
     const TFileResult saved = SaveMap(written, fileName);
-    if (saved.Ok) {
+    if (saved.Accepted()) {
         MapFileName = fileName;
         MapSaved = true;
     }

@@ -56,7 +56,7 @@ TActions::TActions(TGameSession& session) : Session(session), Game(session.Game)
 // The question comes before the placement and outside any message's effect.
 TVerdict TActions::CheckRobberPlace(TPoint tile) {
     const TRobberPlaceVerdict place = ValidateRobberPlace(Game, tile);
-    if (!place.Verdict.Accepted)
+    if (!place.Verdict.Accepted())
         return ReportRefusal(Game, place.Verdict,
                              place.ErrorSound ? TRefusalSound::Error : TRefusalSound::None);
     if (!place.Question.empty() && !Game.Ui.AskYesNo(place.Question))
@@ -74,7 +74,7 @@ void TActions::SendTheft(TPoint tile, int victim) {
 
 TVerdict TActions::PlaceRobber(TPoint tile) {
     TVerdict verdict = CheckRobberPlace(tile);
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     const int victim = ChooseVictim(Game, Game.LocalPlayer, tile);
     Game.SetMode(TBoardMode::EndOfTurn);
@@ -84,7 +84,7 @@ TVerdict TActions::PlaceRobber(TPoint tile) {
 
 TVerdict TActions::PlaceRobberRobbingAll(TPoint tile) {
     TVerdict verdict = CheckRobberPlace(tile);
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     std::vector<int> victims = TileVictims(Game, tile);
     std::erase(victims, Game.LocalPlayer);
@@ -99,7 +99,7 @@ TVerdict TActions::PlaceRobberRobbingAll(TPoint tile) {
 TVerdict TActions::ImproveCity(int track) {
     const TResourceCounts price = ImprovementPrice(Game.Player(Game.LocalPlayer), track);
     TVerdict verdict = ReportRefusal(Game, ValidateImprovement(Game, Game.LocalPlayer, track, price));
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     Session.Broadcast(TCityImprovementMessage{static_cast<std::int8_t>(Game.LocalPlayer),
                                               static_cast<std::uint8_t>(track)});
@@ -109,7 +109,7 @@ TVerdict TActions::ImproveCity(int track) {
 
 TVerdict TActions::PlaceMetropolis(TPoint corner) {
     TVerdict verdict = ReportRefusal(Game, ValidateMetropolisCity(Game, Game.LocalPlayer, corner));
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     const int track = Game.MetropolisTrack;
     Game.MetropolisTrack = 0;
@@ -141,7 +141,7 @@ TVerdict TActions::ChooseSwapTile(TPoint tile) {
 
 TVerdict TActions::RemoveRoute(TPoint a, TPoint b) {
     TVerdict verdict = ReportRefusal(Game, ValidateRemoveRoute(Game, a, b));
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     Game.SetMode(TBoardMode::EndOfTurn);
     Session.Submit(TRemoveRouteMessage{static_cast<std::int8_t>(Game.LocalPlayer), a, b});

@@ -4,7 +4,7 @@
 // messages; the commands that the board calls check with the rules, then send.
 
 #include "engine/session.h"
-#include "rules/verdict.h"
+#include "model/verdict.h"
 
 namespace kelvo {
 

@@ -112,7 +112,7 @@ void TBarbarians::TellBarbarianAttack() {
 
 TVerdict TBarbarians::PillageCity(TPoint corner) {
     TVerdict verdict = ReportRefusal(Game, ValidateBarbarianCity(Game, Game.LocalPlayer, corner));
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     Game.SetMode(TBoardMode::Wait);
     // Applied when it comes back from the host, like everywhere else: applying it here first as

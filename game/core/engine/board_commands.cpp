@@ -117,7 +117,7 @@ void TBoardCommands::MoveKnight(const THover& hover) {
 }
 
 void TBoardCommands::SabotageCity(const THover& hover) {
-    if (ReportRefusal(Game, ValidateSabotageTarget(Game, Game.LocalPlayer, hover.Corner())).Accepted) {
+    if (ReportRefusal(Game, ValidateSabotageTarget(Game, Game.LocalPlayer, hover.Corner())).Accepted()) {
         Game.SetMode(TBoardMode::EndOfTurn);
         SendBuild(cpSabotagedCity, hover.Corner());
     }
@@ -139,7 +139,7 @@ void TBoardCommands::BuildSetupSettlement(const THover& hover) {
     if (!Aimed(hover, TRefusalSound::Error))
         return;
     if (!ReportRefusal(Game, ValidateSettlement(Game, Game.LocalPlayer, hover.Corner(), NoResources))
-             .Accepted)
+             .Accepted())
         return;
     const bool city = Game.Mode == TBoardMode::SetupCity;
     Game.SetMode(TBoardMode::SetupRoute);
@@ -152,11 +152,11 @@ void TBoardCommands::BuildSetupRoute(const THover& hover) {
     const auto [a, b] = hover.Corners;
     const TVerdict ship = ValidateShip(Game, Game.LocalPlayer, a, b, NoResources);
     const TVerdict road = ValidateRoad(Game, Game.LocalPlayer, a, b, NoResources);
-    if (!ship.Accepted && !road.Accepted) {
+    if (!ship.Accepted() && !road.Accepted()) {
         ReportRefusal(Game, road);
         return;
     }
-    const bool buildShip = ship.Accepted && (!road.Accepted || Game.Ui.AskShip());
+    const bool buildShip = ship.Accepted() && (!road.Accepted() || Game.Ui.AskShip());
     SendBuild(buildShip ? cpShip : cpRoad, a, b);
     // Placing the route ends the set-up turn.
     Turns.EndTurn(cbPlayCard);
@@ -166,7 +166,7 @@ void TBoardCommands::PlaceMovedShip(const THover& hover) {
     if (!hover.OnSide())
         return;
     const auto [a, b] = hover.Corners;
-    if (!ReportRefusal(Game, ValidateShip(Game, Game.LocalPlayer, a, b, NoResources)).Accepted)
+    if (!ReportRefusal(Game, ValidateShip(Game, Game.LocalPlayer, a, b, NoResources)).Accepted())
         return;
     Game.SetMode(TBoardMode::EndOfTurn);
     SendBuild(cpShip, a, b);
@@ -257,7 +257,7 @@ std::optional<TBuildMenu> TBoardCommands::OpenBuildMenu(const THover& hover, boo
     };
     TBuildMenu menu;
     const auto add = [&](TBuildItem item, std::string caption, bool visible, bool basic) {
-        const bool enabled = disableInvalid ? CheckItem(item, hover).Accepted : basic || veldrane;
+        const bool enabled = disableInvalid ? CheckItem(item, hover).Accepted() : basic || veldrane;
         menu.Items.push_back({item, std::move(caption), visible, enabled});
     };
     add(TBuildItem::Road, freeRoutes ? "Build road (FREE)" : "Build road", true, true);
@@ -291,7 +291,7 @@ void TBoardCommands::BuildRoute(bool ship) {
     const TResourceCounts price = ship ? CostShip : CostRoad;
     if (!ReportRefusal(Game, ship ? ValidateShip(Game, Game.LocalPlayer, a, b, price)
                                   : ValidateRoad(Game, Game.LocalPlayer, a, b, price))
-             .Accepted)
+             .Accepted())
         return;
     // A free route is counted before it is sent: the host applies it at once.
     const bool free = Game.FreeRoadsLeft > 0;
@@ -310,7 +310,7 @@ void TBoardCommands::RunBuildItem(TBuildItem item) {
         return;
     const TPoint corner = hover.Corner();
     const auto paidBuild = [&](int piece, const TResourceCounts& price, bool pay = true) {
-        if (!ReportRefusal(Game, CheckItem(item, hover)).Accepted)
+        if (!ReportRefusal(Game, CheckItem(item, hover)).Accepted())
             return false;
         SendBuild(piece, corner);
         if (pay)
@@ -324,7 +324,7 @@ void TBoardCommands::RunBuildItem(TBuildItem item) {
         BuildRoute(item == TBuildItem::Ship);
         break;
     case TBuildItem::MoveShip:
-        if (ReportRefusal(Game, CheckItem(item, hover)).Accepted)
+        if (ReportRefusal(Game, CheckItem(item, hover)).Accepted())
             SendBuild(cpShip, hover.Corners[0], hover.Corners[1], boLift);
         break;
     case TBuildItem::Settlement:
@@ -408,7 +408,7 @@ void TBoardCommands::SettleOwedPlacement() {
     const TBoardMode mode = Game.Mode;
     if (mode == TBoardMode::MovedShip && Game.ShipMovePending) {
         const auto [a, b] = Game.LiftedShip;
-        if (ValidateShip(Game, Game.LocalPlayer, a, b, NoResources).Accepted) {
+        if (ValidateShip(Game, Game.LocalPlayer, a, b, NoResources).Accepted()) {
             SendBuild(cpShip, a, b);
             Game.Ui.ShowMessage("Your ship is back where it was.");
             return;
@@ -418,7 +418,7 @@ void TBoardCommands::SettleOwedPlacement() {
         for (int column = 0; column < PlayableCornerColumns; ++column)
             for (int row = 0; row < PlayableCornerRows; ++row) {
                 const TPoint corner{column, row};
-                if (ValidateMetropolisCity(Game, Game.LocalPlayer, corner).Accepted) {
+                if (ValidateMetropolisCity(Game, Game.LocalPlayer, corner).Accepted()) {
                     Actions.PlaceMetropolis(corner);
                     Game.Ui.ShowMessage("Your metropolis was placed on one of your cities.");
                     return;

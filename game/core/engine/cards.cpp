@@ -80,7 +80,7 @@ TVerdict TCards::BuyCard() {
     if (!Game.IsSeat(Game.LocalPlayer) || !Game.IsLocal(Game.ActivePlayer))
         return TVerdict::Refuse("");
     TVerdict verdict = ReportRefusal(Game, CheckBuyCard(Game, Game.LocalPlayer));
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     Game.SetButtons(Game.ButtonMask & ~cbBuyCard);
     SendCard(csBuy, {dkDevelopment, CardToBeDrawn});
@@ -106,7 +106,7 @@ TVerdict TCards::PlayCard() {
         return TVerdict::Accept();
     }
     TVerdict verdict = CheckPlayCard(Game, Game.LocalPlayer, choice.Slot);
-    if (!ReportRefusal(Game, verdict).Accepted)
+    if (!ReportRefusal(Game, verdict).Accepted())
         return verdict;
     Game.Player(Game.LocalPlayer).PlayedCardThisTurn = true;
     // Played instead of the throw: the dice are out of reach from now on, not only once the card's

@@ -99,8 +99,9 @@ std::string ContentRefusal(const TGameMessage& message, int seat, const TGame& g
 
 } // namespace
 
-std::string ClientMessageRefusal(const TGameMessage& message, int seat, const TGame& game) {
-    return Either(ContentRefusal(message, seat, game), SenderRefusal(message, seat, game));
+TVerdict CheckClientMessage(const TGameMessage& message, int seat, const TGame& game) {
+    std::string refusal = Either(ContentRefusal(message, seat, game), SenderRefusal(message, seat, game));
+    return refusal.empty() ? TVerdict::Accept() : TVerdict::Refuse(TRefusal::Sender, std::move(refusal));
 }
 
 } // namespace kelvo

@@ -8,9 +8,8 @@
 
 namespace kelvo {
 
-// Empty when the program at `seat` (-1: it holds no seat) may send this message to the host;
-// otherwise why not.
-std::string ClientMessageRefusal(const TGameMessage& message, int seat, const TGame& game);
+// Whether the program at `seat` (-1: it holds no seat) may send this message to the host.
+TVerdict CheckClientMessage(const TGameMessage& message, int seat, const TGame& game);
 
 // Whether the game waits for this answer of the message's player: a relocation of that knight from
 // that corner (300/7), the Turncoat victim's removal (300/10) or the card player's turncoat of that

@@ -5,7 +5,7 @@
 namespace kelvo {
 
 TVerdict ReportRefusal(TGame& game, TVerdict verdict, TRefusalSound sound) {
-    if (verdict.Accepted || verdict.Message.empty())
+    if (verdict.Accepted() || verdict.Message.empty())
         return verdict;
     if (sound == TRefusalSound::Error)
         game.Ui.PlaySound(soError);

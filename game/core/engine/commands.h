@@ -5,7 +5,7 @@
 // its handler prompts (a relocation to wait for) must have the last word.
 
 #include "engine/session.h"
-#include "rules/verdict.h"
+#include "model/verdict.h"
 
 namespace kelvo {
 

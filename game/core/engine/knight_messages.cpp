@@ -91,7 +91,7 @@ void TKnights::SendKnight(std::uint8_t subAction, TPoint a, TPoint b, int code, 
 
 TVerdict TKnights::BuildKnight(TPoint corner) {
     TVerdict verdict = ReportRefusal(Game, ValidateKnight(Game, Game.LocalPlayer, 1, corner, CostKnight));
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     SendKnight(ksBuild, corner, NoPoint, 0, true);
     PayToBank(Session, CostKnight);
@@ -103,7 +103,7 @@ TVerdict TKnights::UpgradeKnight(TPoint corner) {
     const bool free = player.FreeKnightUpgrades > 0;
     const TResourceCounts price = free ? NoResources : CostKnight;
     TVerdict verdict = ReportRefusal(Game, ValidateUpgradeKnight(Game, Game.LocalPlayer, corner, price));
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     SendKnight(ksUpgrade, corner, NoPoint, 0, true);
     if (free)
@@ -116,7 +116,7 @@ TVerdict TKnights::UpgradeKnight(TPoint corner) {
 TVerdict TKnights::ActivateKnight(TPoint corner) {
     TVerdict verdict =
         ReportRefusal(Game, ValidateActivateKnight(Game, Game.LocalPlayer, corner, CostActivateKnight));
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     SendKnight(ksActivate, corner, NoPoint, 0, true);
     PayToBank(Session, CostActivateKnight);
@@ -125,7 +125,7 @@ TVerdict TKnights::ActivateKnight(TPoint corner) {
 
 TVerdict TKnights::ChaseRobber(TPoint corner) {
     TVerdict verdict = ReportRefusal(Game, ValidateChaseRobber(Game, Game.LocalPlayer, corner));
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     Game.ChaseCorner = NoPoint;
     SendKnight(ksChaseRobber, corner);
@@ -134,7 +134,7 @@ TVerdict TKnights::ChaseRobber(TPoint corner) {
 
 TVerdict TKnights::ChooseKnightToMove(TPoint corner) {
     TVerdict verdict = ReportRefusal(Game, ValidateUseKnight(Game, Game.LocalPlayer, corner));
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     Game.KnightOrigin = corner;
     Game.SetMode(TBoardMode::MoveKnight);
@@ -150,7 +150,7 @@ TVerdict TKnights::MoveKnightTo(TPoint corner) {
     }
     TVerdict verdict = ReportRefusal(Game, ValidateKnightTarget(Game, Game.LocalPlayer, origin, corner),
                                      TRefusalSound::None);
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     Game.KnightOrigin = NoPoint;
     SendKnight(ksMove, origin, corner);
@@ -161,7 +161,7 @@ TVerdict TKnights::PlaceDrivenKnight(TPoint corner) {
     const TPoint origin = Game.KnightOrigin;
     TVerdict verdict =
         ReportRefusal(Game, ValidateRelocation(Game, Game.LocalPlayer, origin, corner), TRefusalSound::None);
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     Game.KnightOrigin = NoPoint;
     Game.SetMode(TBoardMode::NotYourTurn);
@@ -172,7 +172,7 @@ TVerdict TKnights::PlaceDrivenKnight(TPoint corner) {
 TVerdict TKnights::DriveAwayKnight(TPoint corner) {
     TVerdict verdict =
         ReportRefusal(Game, ValidateIntrigueTarget(Game, Game.LocalPlayer, corner), TRefusalSound::None);
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     Game.SetMode(TBoardMode::EndOfTurn);
     SendKnight(ksIntrigue, corner);
@@ -200,7 +200,7 @@ TVerdict TKnights::RemoveTurncoatKnight(TPoint corner) {
         verdict = TVerdict::Refuse("There is no knight here");
     else if (c.Owner != Game.LocalPlayer)
         verdict = TVerdict::Refuse("This is not your knight");
-    if (!ReportRefusal(Game, verdict, TRefusalSound::None).Accepted)
+    if (!ReportRefusal(Game, verdict, TRefusalSound::None).Accepted())
         return verdict;
     Game.SetMode(TBoardMode::NotYourTurn);
     SendKnight(ksTurncoatRemove, corner);
@@ -211,7 +211,7 @@ TVerdict TKnights::PlaceTurncoat(TPoint corner) {
     const int level = KnightSlotStrength(Game.KnightCode & CodeMask);
     TVerdict verdict = ReportRefusal(Game, ValidateKnight(Game, Game.LocalPlayer, level, corner, NoResources),
                                      TRefusalSound::None);
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         return verdict;
     Game.SetMode(TBoardMode::EndOfTurn);
     SendKnight(ksTurncoatBuild, corner, NoPoint, Game.KnightCode);

@@ -4,7 +4,7 @@
 // Which corner or knight the next click means lives in the game (KnightOrigin, KnightCode).
 
 #include "engine/session.h"
-#include "rules/verdict.h"
+#include "model/verdict.h"
 
 namespace kelvo {
 

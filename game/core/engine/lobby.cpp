@@ -152,7 +152,7 @@ void TLobby::LoadMapFile(const std::string& fileName) {
 
 void TLobby::LoadAndDeal(const std::string& fileName) {
     TMap map;
-    if (const TFileResult loaded = LoadMapForPlay(map, fileName); !loaded.Ok) {
+    if (const TFileResult loaded = LoadMapForPlay(map, fileName); !loaded.Accepted()) {
         Game.Ui.ShowMessage(loaded.Message);
         return;
     }

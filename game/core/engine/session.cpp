@@ -44,9 +44,9 @@ bool TGameSession::AcceptedFromClient(const TGameMessage& message, const std::st
         Drop(message, fromAddress, "it claims to come from " + message.SenderAddress);
         return false;
     }
-    if (const std::string refusal = ClientMessageRefusal(message, SeatOfAddress(fromAddress), Game);
-        !refusal.empty()) {
-        Drop(message, fromAddress, refusal);
+    if (const TVerdict verdict = CheckClientMessage(message, SeatOfAddress(fromAddress), Game);
+        !verdict.Accepted()) {
+        Drop(message, fromAddress, verdict.Message);
         return false;
     }
     return true;
@@ -57,10 +57,10 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     TDecodeResult decoded = DecodeMessage(frame);
     if (!decoded.Message) {
         // Out-of-range fields are a peer's fault: logged, never applied.
-        if (decoded.Error == "Invalid message.")
-            Game.Ui.ShowMessage(decoded.Error);
+        if (decoded.Refusal.Kind == TRefusal::UnknownType)
+            Game.Ui.ShowMessage(decoded.Refusal.Message);
         else
-            Game.Ui.AddLogLine(decoded.Error);
+            Game.Ui.AddLogLine(decoded.Refusal.Message);
         return;
     }
     const TGameMessage& message = *decoded.Message;

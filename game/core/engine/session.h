@@ -3,11 +3,11 @@
 // applies every message to its own copy of the game.
 
 #include "model/game.h"
+#include "model/verdict.h"
 #include "ports/network_port.h"
 #include "protocol/message_dispatcher.h"
 #include "protocol/messages.h"
 #include "rules/sync_errors.h"
-#include "rules/verdict.h"
 
 #include <span>
 #include <stdexcept>
@@ -30,12 +30,12 @@ inline void RequireSeat(const TGame& game, int seat) {
 }
 // An effect that refuses has changed nothing; its refusal is the sync error.
 inline void RequireInStep(const TVerdict& verdict) {
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         throw TSyncError(verdict.Message);
 }
 // A rule the sending program checked before it sent: its refusal says why the message is out of step.
 inline void RequireRule(const TVerdict& verdict) {
-    if (!verdict.Accepted)
+    if (!verdict.Accepted())
         throw TSyncError("Sync Error; " + verdict.Message);
 }
 

@@ -64,7 +64,7 @@ bool TBankExchange::Confirm(int pay, int receive) {
         return false;
     const TBankItem& paid = Items[static_cast<std::size_t>(pay)];
     const TBankItem& received = Items[static_cast<std::size_t>(receive)];
-    if (const TVerdict verdict = CheckBankExchange(paid, received); !verdict.Accepted) {
+    if (const TVerdict verdict = CheckBankExchange(paid, received); !verdict.Accepted()) {
         Session.Game.Ui.ShowMessage(verdict.Message);
         return false;
     }

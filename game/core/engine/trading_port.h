@@ -5,7 +5,7 @@
 // and hands the user's clicks back here.
 
 #include "engine/session.h"
-#include "rules/verdict.h"
+#include "model/verdict.h"
 
 #include <string>
 #include <vector>

@@ -388,9 +388,9 @@ void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
             Game.Ui.AddLogLine(receiverName + " traded " + paid + " for " + got + " with " + giverName);
         break;
     case tfPresentOrTheft:
-        if (got != "nothing" && (shown || involved))
+        if (AnyResources(v, true, false) && (shown || involved))
             Game.Ui.AddLogLine(receiverName + " receives " + got + " from " + giverName + " " +
-                               (paid == "nothing" ? std::string() : "for " + paid));
+                               (AnyResources(v, false, true) ? "for " + paid : std::string()));
         break;
     case tfDiscard:
         if (shown)
@@ -442,7 +442,7 @@ void TTurns::OnBuild(const TBuildMessage& message) {
     } else if (message.Piece == cpShip) {
         outcome.Verdict = ApplyLiftShip(Game, p, a, b);
     }
-    if (!outcome.Verdict.Accepted)
+    if (!outcome.Verdict.Accepted())
         throw TSyncError(outcome.Verdict.Message);
     if (IsLocalSeat(Game, p))
         Game.Player(p).BuiltThisTurn = true;

@@ -18,7 +18,7 @@ static_assert(TCornerGrid::Size * CornerRecordSize == layout::CornerBlockSize);
 namespace {
 
 TFileResult Failure(std::string message) {
-    return {false, std::move(message)};
+    return TVerdict::Refuse(TRefusal::File, std::move(message));
 }
 
 template <std::size_t Size> std::span<std::uint8_t, Size> RecordAt(TMapImage& image, int offset) {
@@ -151,7 +151,7 @@ TFileResult LoadMap(TMap& map, const std::string& fileName) {
 // The host draws every card a player buys or is dealt; from an empty deck there is none to draw.
 TFileResult LoadMapForPlay(TMap& map, const std::string& fileName) {
     TMap read;
-    if (TFileResult loaded = LoadMap(read, fileName); !loaded.Ok)
+    if (TFileResult loaded = LoadMap(read, fileName); !loaded.Accepted())
         return loaded;
     const bool veldrane = read.GameRules.VeldraneRules;
     for (int kind = dkDevelopment; kind <= dkScience; ++kind)

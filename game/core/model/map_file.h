@@ -2,6 +2,7 @@
 // Map files: the rules, tile, corner and deck blocks, 5285 bytes.
 
 #include "model/map.h"
+#include "model/verdict.h"
 
 #include <array>
 #include <cstdint>
@@ -12,10 +13,8 @@ namespace kelvo {
 inline constexpr int MapFileSize = 5285;
 using TMapImage = std::array<std::uint8_t, MapFileSize>;
 
-struct TFileResult {
-    bool Ok = true;
-    std::string Message; // the error shown to the user when not Ok
-};
+// A file operation's answer: a refusal of kind File carries the error shown to the user.
+using TFileResult = TVerdict;
 
 inline constexpr char InvalidMapMessage[] = "Not a valid map-file.";
 

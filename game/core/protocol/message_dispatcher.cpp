@@ -12,7 +12,7 @@ std::string TMessageDispatcher::HandleGameMessage(std::span<const std::uint8_t> 
                                                   bool originLocal) const {
     TDecodeResult decoded = DecodeMessage(frame);
     if (!decoded.Message)
-        return decoded.Error;
+        return decoded.Refusal.Message;
     return Dispatch(*decoded.Message, originLocal);
 }
 

@@ -311,8 +311,8 @@ std::string MessageError(int number, const std::string& error) {
     return "Message " + std::to_string(number) + ": " + error + ".";
 }
 
-TDecodeResult Refused(std::string error) {
-    return {std::nullopt, std::move(error)};
+TDecodeResult Refused(std::string error, TRefusal kind = TRefusal::BadFrame) {
+    return {std::nullopt, TVerdict::Refuse(kind, std::move(error))};
 }
 
 } // namespace
@@ -365,7 +365,7 @@ TDecodeResult DecodeMessage(std::span<const std::uint8_t> frame) {
     const TMessageHeader header = DecodeMessageHeader(frame.first<MessageHeaderSize>());
     const TMessageTypeInfo* type = FindMessageType(header.MsgType);
     if (type == nullptr)
-        return Refused("Invalid message.");
+        return Refused("Invalid message.", TRefusal::UnknownType);
     if (frame.size() != type->FrameLength)
         return Refused(MessageError(header.MsgType, "the frame holds " + std::to_string(frame.size()) +
                                                         " bytes, not " + std::to_string(type->FrameLength)));

@@ -4,6 +4,7 @@
 
 #include "model/board.h"
 #include "model/game_rules.h"
+#include "model/verdict.h"
 #include "model/vocabulary.h"
 
 #include <array>
@@ -286,7 +287,7 @@ TMessageFrame EncodeMessage(const TGameMessage& message);
 
 struct TDecodeResult {
     std::optional<TGameMessage> Message; // set when the frame is accepted
-    std::string Error;                   // why it was refused otherwise
+    TVerdict Refusal;                    // why it was refused otherwise
 };
 
 // Refuses, with the reason, any frame whose length, type or index fields are outside their tables,

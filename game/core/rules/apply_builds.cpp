@@ -37,7 +37,7 @@ TVerdict CheckSide(const TGame& game, int p, TPoint a, TPoint b) {
 
 // A new road or ship needs a free side.
 TVerdict CheckFreeSide(const TGame& game, int p, TPoint a, TPoint b) {
-    if (TVerdict verdict = CheckSide(game, p, a, b); !verdict.Accepted)
+    if (TVerdict verdict = CheckSide(game, p, a, b); !verdict.Accepted())
         return verdict;
     if (FindRoute(game.Routes, a, b) >= 0)
         return TVerdict::Refuse(SideTaken);
@@ -149,7 +149,7 @@ TResourceCounts Discover(TGame& game, TPoint c) {
 }
 
 TBuildOutcome ApplyRoad(TGame& game, int p, TPoint a, TPoint b) {
-    if (TVerdict verdict = CheckFreeSide(game, p, a, b); !verdict.Accepted)
+    if (TVerdict verdict = CheckFreeSide(game, p, a, b); !verdict.Accepted())
         return Refused(verdict);
     TBuildOutcome outcome = LayRoute(game, p, a, b, false);
     TPlayer& player = game.Player(p);
@@ -160,7 +160,7 @@ TBuildOutcome ApplyRoad(TGame& game, int p, TPoint a, TPoint b) {
 }
 
 TBuildOutcome ApplyShip(TGame& game, int p, TPoint a, TPoint b) {
-    if (TVerdict verdict = CheckFreeSide(game, p, a, b); !verdict.Accepted)
+    if (TVerdict verdict = CheckFreeSide(game, p, a, b); !verdict.Accepted())
         return Refused(verdict);
     game.ShipMovePending = false;
     TBuildOutcome outcome = LayRoute(game, p, a, b, true);
@@ -174,7 +174,7 @@ TBuildOutcome ApplyShip(TGame& game, int p, TPoint a, TPoint b) {
 }
 
 TVerdict ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
-    if (TVerdict verdict = CheckSide(game, p, a, b); !verdict.Accepted)
+    if (TVerdict verdict = CheckSide(game, p, a, b); !verdict.Accepted())
         return verdict;
     bool isShip = false;
     if (FindRoute(game.Routes, a, b, &isShip) != p || !isShip)
@@ -196,7 +196,7 @@ TVerdict ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
 }
 
 TBuildOutcome ApplySettlement(TGame& game, int p, TPoint c) {
-    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted)
+    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
         return Refused(verdict);
     TCorner& corner = game.Corners[c];
     if (corner.Piece != cpNothing)
@@ -226,7 +226,7 @@ TBuildOutcome ApplySettlement(TGame& game, int p, TPoint c) {
 }
 
 TBuildOutcome ApplyCity(TGame& game, int p, TPoint c) {
-    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted)
+    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
         return Refused(verdict);
     TCorner& corner = game.Corners[c];
     const bool ownSettlementOrRuin =
@@ -261,7 +261,7 @@ TBuildOutcome ApplyCity(TGame& game, int p, TPoint c) {
 }
 
 TVerdict ApplyCityWalls(TGame& game, int p, TPoint c) {
-    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted)
+    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
         return verdict;
     TCorner& corner = game.Corners[c];
     if (corner.Owner != p || !IsCity(corner.Piece) || corner.Walls)
@@ -275,7 +275,7 @@ TVerdict ApplyCityWalls(TGame& game, int p, TPoint c) {
 }
 
 TVerdict ApplySabotage(TGame& game, int actor, TPoint c) {
-    if (TVerdict verdict = CheckCorner(game, actor, c); !verdict.Accepted)
+    if (TVerdict verdict = CheckCorner(game, actor, c); !verdict.Accepted())
         return verdict;
     TCorner& corner = game.Corners[c];
     if (!IsPlainCity(corner.Piece) || !game.IsSeat(corner.Owner))
@@ -292,7 +292,7 @@ TVerdict ApplyMetropolis(TGame& game, int p, int track, TPoint c) {
     // turn settlements or knights into cities.
     if (!IsTrack(track))
         return TVerdict::Refuse("Invalid Metropole-kind");
-    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted)
+    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
         return verdict;
     TCorner& corner = game.Corners[c];
     if (corner.Owner != p || (!IsPlainCity(corner.Piece) && corner.Piece != track))
@@ -338,7 +338,7 @@ TBuildOutcome ApplyImprovement(TGame& game, int p, int track) {
 }
 
 TVerdict ReduceCity(TGame& game, int p, TPoint c) {
-    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted)
+    if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
         return verdict;
     TCorner& corner = game.Corners[c];
     if (corner.Piece < cpCity || corner.Piece > cpSabotagedCity)

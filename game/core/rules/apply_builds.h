@@ -8,8 +8,8 @@
 // changes. After every build message the caller recomputes the longest route (AwardLongestRoute).
 
 #include "model/game.h"
+#include "model/verdict.h"
 #include "rules/sync_errors.h"
-#include "rules/verdict.h"
 
 namespace kelvo {
 

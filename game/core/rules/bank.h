@@ -3,8 +3,8 @@
 // at a player's buildings, the Trader, the trade improvements and the Merchant fleets.
 
 #include "model/game.h"
+#include "model/verdict.h"
 #include "protocol/messages.h"
-#include "rules/verdict.h"
 
 #include <array>
 #include <cstdint>

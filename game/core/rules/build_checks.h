@@ -8,7 +8,7 @@
 // position that is not a playable corner (or a B that is not next to A) counts as a miss.
 
 #include "model/game.h"
-#include "rules/verdict.h"
+#include "model/verdict.h"
 
 namespace kelvo {
 

@@ -119,9 +119,9 @@ TVerdict CheckPlayCard(const TGame& game, int p, int slot) {
     if (player.Cards[static_cast<std::size_t>(slot)].Playable == 0)
         return TVerdict::Refuse("You cannot play this card yet.");
     TVerdict verdict = CheckCardPrecondition(game, p, *card);
-    if (verdict.Accepted && game.ActivePlayer != p)
+    if (verdict.Accepted() && game.ActivePlayer != p)
         return TVerdict::Refuse("You can only play cards in your own turn.");
-    if (verdict.Accepted && player.PlayedCardThisTurn && !game.GameRules.PlayMoreCards)
+    if (verdict.Accepted() && player.PlayedCardThisTurn && !game.GameRules.PlayMoreCards)
         return TVerdict::Refuse("You already played a card this turn.");
     return verdict;
 }

@@ -4,7 +4,7 @@
 // program computes alike.
 
 #include "model/game.h"
-#include "rules/verdict.h"
+#include "model/verdict.h"
 
 #include <optional>
 

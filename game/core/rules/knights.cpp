@@ -123,7 +123,7 @@ TVerdict CheckPlayerAndCorner(const TGame& game, int p, TPoint corner) {
 
 // As above, and p's knight stands on the corner.
 TVerdict CheckOwnKnight(const TGame& game, int p, TPoint corner) {
-    if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted)
+    if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted())
         return verdict;
     return OwnKnightSlot(game, p, corner) == 0 ? TVerdict::Refuse(NoSuchKnightError) : TVerdict::Accept();
 }
@@ -272,7 +272,7 @@ TVerdict ValidateRelocation(const TGame& game, int p, TPoint origin, TPoint to) 
 }
 
 TVerdict ValidateChaseRobber(const TGame& game, int p, TPoint corner) {
-    if (TVerdict use = ValidateUseKnight(game, p, corner); !use.Accepted)
+    if (TVerdict use = ValidateUseKnight(game, p, corner); !use.Accepted())
         return use;
     return RobberOrPirateNear(game, corner) ? TVerdict::Accept() : TVerdict::Refuse(NotHereText);
 }
@@ -343,7 +343,7 @@ std::optional<TBoardKnight> KnightAt(const TGame& game, TPoint corner) {
 }
 
 TVerdict PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner) {
-    if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted)
+    if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted())
         return verdict;
     if (level < 1 || level > 3)
         return TVerdict::Refuse(InvalidStrengthError);
@@ -358,7 +358,7 @@ TVerdict PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner) 
 }
 
 TVerdict UpgradeKnight(TGame& game, int p, TPoint corner) {
-    if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted)
+    if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted())
         return verdict;
     const int slot = KnightSlotAt(game.Corners[corner]);
     if (slot == 0 || slot >= 5)
@@ -378,7 +378,7 @@ TVerdict UpgradeKnight(TGame& game, int p, TPoint corner) {
 }
 
 TVerdict ActivateKnight(TGame& game, int p, TPoint corner) {
-    if (TVerdict verdict = CheckOwnKnight(game, p, corner); !verdict.Accepted)
+    if (TVerdict verdict = CheckOwnKnight(game, p, corner); !verdict.Accepted())
         return verdict;
     const int slot = OwnKnightSlot(game, p, corner);
     game.Corners[corner].Piece = KnightPiece(KnightSlotStrength(slot), true);
@@ -392,19 +392,19 @@ TVerdict ActivateKnight(TGame& game, int p, TPoint corner) {
 }
 
 TVerdict CheckKnightMove(const TGame& game, int p, TPoint from, TPoint to) {
-    if (TVerdict verdict = CheckOwnKnight(game, p, from); !verdict.Accepted)
+    if (TVerdict verdict = CheckOwnKnight(game, p, from); !verdict.Accepted())
         return verdict;
     if (!IsPlayableCorner(to) || to == from)
         return TVerdict::Refuse(SyncErrorOffTheBoard);
     if (!Slot(game.Player(p).Knights, OwnKnightSlot(game, p, from)).Active)
         return TVerdict::Refuse(InactiveKnightError);
-    if (TVerdict target = ValidateKnightTarget(game, p, from, to); !target.Accepted)
+    if (TVerdict target = ValidateKnightTarget(game, p, from, to); !target.Accepted())
         return TVerdict::Refuse("Sync Error; " + target.Message);
     return TVerdict::Accept();
 }
 
 TVerdict MoveKnight(TGame& game, int p, TPoint from, TPoint to) {
-    if (TVerdict verdict = CheckKnightMove(game, p, from, to); !verdict.Accepted)
+    if (TVerdict verdict = CheckKnightMove(game, p, from, to); !verdict.Accepted())
         return verdict;
     RemoveKnight(game, to);
     const int slot = OwnKnightSlot(game, p, from);
@@ -425,7 +425,7 @@ TVerdict MoveKnight(TGame& game, int p, TPoint from, TPoint to) {
 }
 
 TVerdict ChaseRobberWithKnight(TGame& game, int p, TPoint corner) {
-    if (TVerdict verdict = CheckOwnKnight(game, p, corner); !verdict.Accepted)
+    if (TVerdict verdict = CheckOwnKnight(game, p, corner); !verdict.Accepted())
         return verdict;
     const int slot = OwnKnightSlot(game, p, corner);
     TKnightSlot& knight = Slot(game.Player(p).Knights, slot);

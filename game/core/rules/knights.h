@@ -5,8 +5,8 @@
 
 #include "model/board.h"
 #include "model/game.h"
+#include "model/verdict.h"
 #include "model/vocabulary.h"
-#include "rules/verdict.h"
 
 #include <optional>
 

@@ -31,9 +31,13 @@ int BuildingShare(TCornerPiece piece) {
 }
 
 // Bit 4 of a tile's number is the map's "no sea" mark, not part of the dice number.
-int DiceNumber(const TTile& tile) { return tile.Number & 0x0F; }
+int DiceNumber(const TTile& tile) {
+    return tile.Number & 0x0F;
+}
 
-bool IsProducingLand(TTileKind kind) { return kind >= tkPlains && kind <= tkMountains; }
+bool IsProducingLand(TTileKind kind) {
+    return kind >= tkPlains && kind <= tkMountains;
+}
 
 // The commodity a city makes of a raw material in a Veldrane game, or nothing.
 TResourceKind CityCommodity(TResourceKind raw) {
@@ -148,11 +152,26 @@ int CountResources(const TResourceCounts& counts) {
     return sum;
 }
 
+namespace {
+
+bool Counted(int count, bool gains, bool losses) {
+    return (gains && count > 0) || (losses && count < 0);
+}
+
+} // namespace
+
+bool AnyResources(const TResourceCounts& counts, bool gains, bool losses) {
+    for (std::size_t kind = FirstRawMaterial; kind <= LastCommodity; ++kind)
+        if (Counted(counts[kind], gains, losses))
+            return true;
+    return false;
+}
+
 std::string ResourcesText(const TResourceCounts& counts, bool gains, bool losses) {
     std::string text;
     for (std::size_t kind = FirstRawMaterial; kind <= LastCommodity; ++kind) {
         const int count = counts[kind];
-        if (!(gains && count > 0) && !(losses && count < 0))
+        if (!Counted(count, gains, losses))
             continue;
         if (!text.empty())
             text += ", ";

@@ -37,6 +37,8 @@ std::vector<TProgressCardDeal> DealProgressCards(TGame& game, int red, int event
 
 // Sum of the absolute counts of kinds 1..8.
 int CountResources(const TResourceCounts& counts);
+// Whether any entry is counted: a positive one when `gains`, a negative one when `losses`.
+bool AnyResources(const TResourceCounts& counts, bool gains, bool losses);
 // "2 wood, 1 ore": the positive entries when `gains`, the negative ones when `losses`, or "nothing".
 std::string ResourcesText(const TResourceCounts& counts, bool gains, bool losses);
 

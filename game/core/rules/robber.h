@@ -3,7 +3,7 @@
 
 #include "model/board.h"
 #include "model/game.h"
-#include "rules/verdict.h"
+#include "model/verdict.h"
 
 #include <string>
 #include <vector>

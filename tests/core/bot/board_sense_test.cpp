@@ -79,10 +79,10 @@ TEST(BoardSenseTest, ARoadHeadsForTheYieldingLandAndAShipCrossesTheSeaWhenNoRoad
         const TPoint start = TileCorners(home)[1];
         f.Settlement(start, Anna);
         const auto road = BestRoute(f.Game, Anna, false, [&](TPoint a, TPoint b) {
-            return ValidateRoad(f.Game, Anna, a, b, NoResources).Accepted;
+            return ValidateRoad(f.Game, Anna, a, b, NoResources).Accepted();
         });
         const auto ship = BestRoute(f.Game, Anna, true, [&](TPoint a, TPoint b) {
-            return ValidateShip(f.Game, Anna, a, b, NoResources).Accepted;
+            return ValidateShip(f.Game, Anna, a, b, NoResources).Accepted();
         });
         const auto nearer = [&](const TSide& side) {
             return SquaredDistance(CornerPixel(NewEnd(f.Game, side, start)), TileCentre(rich)) <

@@ -136,7 +136,7 @@ TEST(ComputerAnswerTest, ATurncoatsVictimGivesUpItsWeakestKnight) {
         game.Corners[Strong] = {.Piece = cpKnight2Active, .Owner = Bert, .KnightSlot = 3};
         game.Player(Bert).Knights[2] = {.Placed = true, .Active = true};
     });
-    ASSERT_TRUE(table[Anna].Knights.ChooseTurncoatVictim().Accepted);
+    ASSERT_TRUE(table[Anna].Knights.ChooseTurncoatVictim().Accepted());
     table.Run();
     ASSERT_EQ(table[Bert].Game.Mode, TBoardMode::TurncoatRemove);
     while (table.Computer(Bert).Act())

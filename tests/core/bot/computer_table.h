@@ -46,7 +46,7 @@ public:
         for (int k = 0; k < Count(); ++k)
             (*this)[k].Random = TRandom(seed + static_cast<std::uint64_t>(k));
         TMap map;
-        if (!LoadMap(map, std::string(TV_MAPS_DIR) + "/" + mapFile).Ok)
+        if (!LoadMap(map, std::string(TV_MAPS_DIR) + "/" + mapFile).Accepted())
             throw std::runtime_error("cannot load " + mapFile);
         map.GameRules.MaxScore = static_cast<std::uint8_t>(maxScore);
         DealBoard(map, (*this)[0].Random);

@@ -145,7 +145,7 @@ TEST_F(TEditorFixture, SavingLoadingAndClearingKeepTrackOfTheFile) {
     const std::string file = (folder / "hills.map").string();
     Editor.MapSaved = false;
 
-    EXPECT_TRUE(Editor.Save(file).Ok);
+    EXPECT_TRUE(Editor.Save(file).Accepted());
     EXPECT_TRUE(Editor.MapSaved);
     EXPECT_EQ(Editor.Caption(), "Editor: hills.map");
     EXPECT_EQ(Editor.SaveAsSuggestion(), "hills.map");
@@ -156,16 +156,16 @@ TEST_F(TEditorFixture, SavingLoadingAndClearingKeepTrackOfTheFile) {
     EXPECT_EQ(Editor.SaveAsSuggestion(), "new map");
 
     const TFileResult failed = Editor.Save((folder / "no-such-folder" / "x.map").string());
-    EXPECT_FALSE(failed.Ok);
+    EXPECT_FALSE(failed.Accepted());
     EXPECT_FALSE(failed.Message.empty());
     EXPECT_FALSE(Editor.MapSaved);
     EXPECT_TRUE(Editor.MapFileName.empty());
 
     std::ofstream(folder / "junk.map") << "not a map";
-    EXPECT_FALSE(Editor.Load((folder / "junk.map").string()).Ok);
+    EXPECT_FALSE(Editor.Load((folder / "junk.map").string()).Accepted());
     EXPECT_TRUE(Editor.MapFileName.empty());
 
-    ASSERT_TRUE(Editor.Load(file).Ok);
+    ASSERT_TRUE(Editor.Load(file).Accepted());
     EXPECT_TRUE(Editor.MapSaved);
     EXPECT_EQ(Map.Tiles[Land].Kind, tkHills);
     std::filesystem::remove_all(folder);

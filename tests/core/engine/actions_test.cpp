@@ -165,7 +165,7 @@ TEST(RobberTest, AMessageNamingNoPlayerOrNoTileIsOutOfStep) {
 
 TEST(PlaceRobberTest, RobsTheOneNeighbourAndEndsTheMode) {
     TActionHub hub;
-    EXPECT_TRUE(hub[Bert].Actions.PlaceRobber(Forest).Accepted);
+    EXPECT_TRUE(hub[Bert].Actions.PlaceRobber(Forest).Accepted());
     hub.Settle();
     EXPECT_EQ(hub[Bert].Ui.Commands, std::vector<TBoardMode>{TBoardMode::EndOfTurn});
     EXPECT_TRUE(hub[Bert].Ui.Questions.empty()) << "another player's settlement asks nothing";
@@ -176,10 +176,10 @@ TEST(PlaceRobberTest, RobsTheOneNeighbourAndEndsTheMode) {
 TEST(PlaceRobberTest, ANoToTheQuestionOrARefusalSendsNothing) {
     TActionHub hub;
     hub[Bert].Ui.YesNoAnswers.push_back(false);
-    EXPECT_FALSE(hub[Bert].Actions.PlaceRobber({3, 2}).Accepted);
+    EXPECT_FALSE(hub[Bert].Actions.PlaceRobber({3, 2}).Accepted());
     EXPECT_EQ(hub[Bert].Ui.Questions,
               std::vector<std::string>{"Are you sure you want to place the robber in the desert?"});
-    EXPECT_FALSE(hub[Bert].Actions.PlaceRobber({9, 9}).Accepted);
+    EXPECT_FALSE(hub[Bert].Actions.PlaceRobber({9, 9}).Accepted());
     hub.Settle();
     EXPECT_FALSE((hub[Anna].Game.Tiles[{3, 2}].Robber));
     EXPECT_EQ(hub[Bert].Ui.Messages, std::vector<std::string>{"Aim better"});
@@ -220,7 +220,7 @@ TEST(CityImprovementTest, LogsEverywhereAndAsksForTheMetropolisOnlyOnTheImprover
         g.Corners[{8, 3}].Piece = cpCity;
         g.Corners[{8, 3}].Owner = Bert;
     });
-    EXPECT_TRUE(hub[Bert].Actions.ImproveCity(rkCloth).Accepted);
+    EXPECT_TRUE(hub[Bert].Actions.ImproveCity(rkCloth).Accepted());
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub[k].Ui.Log.front(), "Bert increases citylevel of Trade.");
@@ -231,7 +231,7 @@ TEST(CityImprovementTest, LogsEverywhereAndAsksForTheMetropolisOnlyOnTheImprover
     EXPECT_EQ(hub[Anna].Game.MetropolisTrack, 0);
     EXPECT_EQ(hub[Bert].Ui.Commands, std::vector<TBoardMode>{TBoardMode::Metropolis});
 
-    EXPECT_TRUE(hub[Bert].Actions.PlaceMetropolis({8, 3}).Accepted);
+    EXPECT_TRUE(hub[Bert].Actions.PlaceMetropolis({8, 3}).Accepted());
     hub.Settle();
     EXPECT_EQ((hub[Cleo].Game.Corners[{8, 3}].Piece), cpTradeMetropolis);
     EXPECT_EQ(hub[Bert].Game.MetropolisTrack, 0);
@@ -240,7 +240,7 @@ TEST(CityImprovementTest, LogsEverywhereAndAsksForTheMetropolisOnlyOnTheImprover
 
 TEST(CityImprovementTest, ARefusedImprovementSendsNothing) {
     TActionHub hub([](TGameRules& r) { r.VeldraneRules = true; });
-    EXPECT_FALSE(hub[Bert].Actions.ImproveCity(rkPaper).Accepted);
+    EXPECT_FALSE(hub[Bert].Actions.ImproveCity(rkPaper).Accepted());
     hub.Settle();
     EXPECT_EQ(hub[Bert].Ui.Sounds, std::vector<TEventSound>{soError});
     EXPECT_EQ(hub[Anna].Game.Player(Bert).GetCityLevel(rkPaper), 0);
@@ -264,13 +264,13 @@ TEST(SwapTest, TheCommandTakesTwoSwappableTilesThenSends) {
     TActionHub hub;
     hub.OnEveryCopy([](TGame& g) { g.Tiles[Forest].Number = 9; });
     hub[Anna].Actions.BeginSwap();
-    EXPECT_FALSE(hub[Anna].Actions.ChooseSwapTile({3, 2}).Accepted) << "a desert";
+    EXPECT_FALSE(hub[Anna].Actions.ChooseSwapTile({3, 2}).Accepted()) << "a desert";
     EXPECT_EQ(hub[Anna].Ui.Messages, std::vector<std::string>{"2,6,8 and 12 are not allowed."});
-    EXPECT_TRUE(hub[Anna].Actions.ChooseSwapTile(Forest).Accepted);
+    EXPECT_TRUE(hub[Anna].Actions.ChooseSwapTile(Forest).Accepted());
     EXPECT_EQ(hub[Anna].Game.SwapFirst, Forest);
     hub.Settle();
     EXPECT_EQ(hub[Bert].Game.Tiles[Forest].Number, 9) << "nothing sent after one tile";
-    EXPECT_TRUE(hub[Anna].Actions.ChooseSwapTile({3, 3}).Accepted);
+    EXPECT_TRUE(hub[Anna].Actions.ChooseSwapTile({3, 3}).Accepted());
     hub.Settle();
     EXPECT_EQ(hub[Bert].Game.Tiles[Forest].Number, 3);
     EXPECT_EQ(hub[Anna].Game.SwapFirst, NoPoint);
@@ -306,7 +306,7 @@ TEST_P(RemoveRouteTest, ReturnsThePieceAndAFreeOneOnlyOnTheOwnersProgram) {
     TActionHub hub;
     hub.OnEveryCopy([&](TGame& g) { AddRoute(g.Routes, {6, 2}, {7, 2}, c.Owner, c.Ship); });
     const TPlayer before = hub[Anna].Game.Player(c.Owner);
-    EXPECT_TRUE(hub[Bert].Actions.RemoveRoute({6, 2}, {7, 2}).Accepted);
+    EXPECT_TRUE(hub[Bert].Actions.RemoveRoute({6, 2}, {7, 2}).Accepted());
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         const TGame& g = hub[k].Game;

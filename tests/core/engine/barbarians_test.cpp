@@ -192,7 +192,7 @@ TEST(PillageTest, TheLoserChoosesTheCityAndTheCleanUpWaitsForIt) {
     EXPECT_EQ(hub[Bert].Barbarians.PillageCity(CleosCity).Message,
               "You need to select one of your own cities");
     EXPECT_EQ(hub[Bert].Barbarians.PillageCity({13, 3}).Message, "You need to select a city");
-    EXPECT_TRUE(hub[Bert].Barbarians.PillageCity(BertsCity).Accepted);
+    EXPECT_TRUE(hub[Bert].Barbarians.PillageCity(BertsCity).Accepted());
     EXPECT_EQ(hub[Bert].Game.Corners[BertsCity].Piece, cpCity) << "applied when it comes back";
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());

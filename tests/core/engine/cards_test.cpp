@@ -46,7 +46,7 @@ TEST_P(BuyTest, TheHostDrawsTheCardAndEveryProgramHoldsTheSameOne) {
     hub.Deck(dkDevelopment, {4, 1, 5});
     hub.Hand(buyer, {0, 2, 0, 0, 1, 1, 0, 0, 0});
     hub.Game(buyer).SetMode(TBoardMode::EndOfTurn);
-    hub.Step([&] { EXPECT_TRUE(hub.Cards(buyer).BuyCard().Accepted); });
+    hub.Step([&] { EXPECT_TRUE(hub.Cards(buyer).BuyCard().Accepted()); });
 
     for (int k = 0; k < hub.Count(); ++k) {
         const TPlayer& player = hub.Game(k).Player(buyer);
@@ -134,7 +134,7 @@ TEST_P(BuyRefusalTest, ShowsWhyAndSendsNothing) {
     for (int i = 0; i < c.CardsInHand; ++i)
         hub.Give(Anna, card::Knight);
     hub.Hand(Anna, c.Hand);
-    hub.Step([&] { EXPECT_FALSE(hub.Cards(Anna).BuyCard().Accepted); });
+    hub.Step([&] { EXPECT_FALSE(hub.Cards(Anna).BuyCard().Accepted()); });
     EXPECT_EQ(hub.Ui(Anna).Messages, std::vector<std::string>{c.Text});
     EXPECT_TRUE(Sounded(hub.Ui(Anna), soError));
     for (int k = 0; k < hub.Count(); ++k) {
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuyRefusalTest,
 TEST(CardsTest, OnlyTheActivePlayerBuys) {
     TCardHub hub;
     hub.Hand(Bert, CostDevelopmentCard);
-    hub.Step([&] { EXPECT_FALSE(hub.Cards(Bert).BuyCard().Accepted); });
+    hub.Step([&] { EXPECT_FALSE(hub.Cards(Bert).BuyCard().Accepted()); });
     EXPECT_TRUE(hub.Ui(Bert).Messages.empty());
     EXPECT_EQ(hub.Game(Anna).Player(Bert).CardCount, 0);
 }
@@ -182,7 +182,7 @@ TEST_P(PlayRefusalTest, ShowsWhyAndSendsNothing) {
         hub.ThrowFive();
     hub.Game(c.Player).Player(c.Player).PlayedCardThisTurn = c.PlayedAlready;
     hub.Ui(c.Player).CardAnswers.push_back({c.Action, 0});
-    hub.Step([&] { EXPECT_FALSE(hub.Cards(c.Player).PlayCard().Accepted); });
+    hub.Step([&] { EXPECT_FALSE(hub.Cards(c.Player).PlayCard().Accepted()); });
     EXPECT_EQ(hub.Ui(c.Player).Messages, std::vector<std::string>{c.Text});
     EXPECT_TRUE(Sounded(hub.Ui(c.Player), soError));
     for (int k = 0; k < hub.Count(); ++k)
@@ -213,7 +213,7 @@ TEST(CardsTest, APlayedCardIsPublicAndMarkedEverywhere) {
     hub.Give(Anna, card::Constitution);
     hub.ThrowFive();
     hub.Ui(Anna).CardAnswers.push_back({TCardAction::Play, 0});
-    hub.Step([&] { EXPECT_TRUE(hub.Cards(Anna).PlayCard().Accepted); });
+    hub.Step([&] { EXPECT_TRUE(hub.Cards(Anna).PlayCard().Accepted()); });
     const TCardRequest& dialog = hub.Ui(Anna).CardRequests.back();
     EXPECT_EQ(dialog.Caption, "Play card");
     EXPECT_EQ(dialog.Prompt, "Select the card you wish to play");
@@ -230,7 +230,7 @@ TEST(CardsTest, ADiscardInOnesTurnIsLoggedWithTheDeckForOthers) {
     TCardHub hub(3, true);
     hub.Give(Anna, card::Spy);
     hub.Ui(Anna).CardAnswers.push_back({TCardAction::Discard, 0});
-    hub.Step([&] { EXPECT_TRUE(hub.Cards(Anna).PlayCard().Accepted); });
+    hub.Step([&] { EXPECT_TRUE(hub.Cards(Anna).PlayCard().Accepted()); });
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub.Game(k).Player(Anna).Cards[0].Played, 1) << k;
         EXPECT_TRUE(
@@ -603,7 +603,7 @@ TEST(CardsTest, TheAlchemistsDiceAreThrownOnceAndNoOtherThrowFollows) {
     hub.Give(Bert, card::Alchemist);
     hub.Ui(Bert).CardAnswers.push_back({TCardAction::Play, 0});
     hub.Ui(Bert).DiceAnswers.push_back({5, 6});
-    EXPECT_TRUE(hub.Cards(Bert).PlayCard().Accepted);
+    EXPECT_TRUE(hub.Cards(Bert).PlayCard().Accepted());
     // Before the card has come back from the host the dice are already out of reach.
     EXPECT_EQ(hub.Game(Bert).ButtonMask, 0);
     hub[Bert].Turns.ThrowDice();

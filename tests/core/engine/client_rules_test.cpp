@@ -119,7 +119,8 @@ TEST(ClientRulesTest, EveryTypeAndSubActionIsAcceptedOnlyFromItsSenders) {
     TSenderTable table;
     for (const TSenderCase& c : Cases())
         for (int seat : {Unseated, Anna, Bert, Cleo}) {
-            const std::string refusal = ClientMessageRefusal({"127.0.0.9", 0, c.Payload}, seat, table.Game);
+            const std::string refusal =
+                CheckClientMessage({"127.0.0.9", 0, c.Payload}, seat, table.Game).Message;
             EXPECT_EQ(refusal.empty(), c.Accepted.contains(seat))
                 << c.Name << ", from seat " << seat << ": " << (refusal.empty() ? "accepted" : refusal);
         }
@@ -145,7 +146,7 @@ TEST(ClientRulesTest, TheTableCoversEveryTypeAndSubAction) {
 TEST(ClientRulesTest, RefusalsSayWhy) {
     TSenderTable table;
     const auto refusal = [&](TMessagePayload payload, int seat) {
-        return ClientMessageRefusal({"127.0.0.9", 0, std::move(payload)}, seat, table.Game);
+        return CheckClientMessage({"127.0.0.9", 0, std::move(payload)}, seat, table.Game).Message;
     };
     EXPECT_EQ(refusal(TBuildMessage{Cleo, cpRoad, boBuild, {6, 2}, {7, 2}}, Anna),
               "it does not act for seat 0");

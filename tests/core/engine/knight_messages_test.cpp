@@ -74,11 +74,11 @@ template <typename T, typename U> bool Contains(const std::vector<T>& items, con
 TEST(KnightMessagesTest, BuildActivateAndUpgradeAreAppliedOnceEverywhere) {
     TKnightHub hub;
     hub.OnEveryCopy([](TGame& g) { g.Player(Bert).SetCityLevel(rkCoins, 3); });
-    EXPECT_TRUE(hub[Bert].Knights.BuildKnight({10, 2}).Accepted);
+    EXPECT_TRUE(hub[Bert].Knights.BuildKnight({10, 2}).Accepted());
     hub.Settle();
-    EXPECT_TRUE(hub[Bert].Knights.ActivateKnight({10, 2}).Accepted);
+    EXPECT_TRUE(hub[Bert].Knights.ActivateKnight({10, 2}).Accepted());
     hub.Settle();
-    EXPECT_TRUE(hub[Bert].Knights.UpgradeKnight(BertsKnight).Accepted);
+    EXPECT_TRUE(hub[Bert].Knights.UpgradeKnight(BertsKnight).Accepted());
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         const TGame& g = hub[k].Game;
@@ -98,7 +98,7 @@ TEST(KnightMessagesTest, AFreeUpgradeIsNotPaidFor) {
     TKnightHub hub;
     hub.OnEveryCopy([](TGame& g) { g.Player(Anna).SetCityLevel(rkCoins, 3); });
     hub[Anna].Game.Player(Anna).FreeKnightUpgrades = 1;
-    EXPECT_TRUE(hub[Anna].Knights.UpgradeKnight(AnnasKnight).Accepted);
+    EXPECT_TRUE(hub[Anna].Knights.UpgradeKnight(AnnasKnight).Accepted());
     hub.Settle();
     EXPECT_EQ(hub[Bert].Game.Player(Anna).ResourceCount(), 25);
     EXPECT_EQ(hub[Anna].Game.Player(Anna).FreeKnightUpgrades, 0);
@@ -106,12 +106,12 @@ TEST(KnightMessagesTest, AFreeUpgradeIsNotPaidFor) {
 
 TEST(KnightMessagesTest, AMoveToAnEmptyCornerEndsTheActionOnTheMoversProgram) {
     TKnightHub hub;
-    EXPECT_TRUE(hub[Anna].Knights.ChooseKnightToMove(AnnasKnight).Accepted);
+    EXPECT_TRUE(hub[Anna].Knights.ChooseKnightToMove(AnnasKnight).Accepted());
     EXPECT_EQ(hub[Anna].Game.KnightOrigin, AnnasKnight);
-    EXPECT_FALSE(hub[Anna].Knights.MoveKnightTo({14, 3}).Accepted);
+    EXPECT_FALSE(hub[Anna].Knights.MoveKnightTo({14, 3}).Accepted());
     EXPECT_EQ(hub[Anna].Ui.Messages, std::vector<std::string>{"You cannot reach this place"});
     EXPECT_TRUE(hub[Anna].Ui.Sounds.empty()) << "no sound for a refused target";
-    EXPECT_TRUE(hub[Anna].Knights.MoveKnightTo({12, 3}).Accepted);
+    EXPECT_TRUE(hub[Anna].Knights.MoveKnightTo({12, 3}).Accepted());
     hub.Settle();
     EXPECT_EQ(hub[Anna].Game.KnightOrigin, NoPoint);
     for (int k = 0; k < hub.Count(); ++k) {
@@ -125,7 +125,7 @@ TEST(KnightMessagesTest, AMoveToAnEmptyCornerEndsTheActionOnTheMoversProgram) {
 TEST(KnightMessagesTest, ChoosingTheKnightsOwnCornerCancelsTheMove) {
     TKnightHub hub;
     hub[Anna].Knights.ChooseKnightToMove(AnnasKnight);
-    EXPECT_TRUE(hub[Anna].Knights.MoveKnightTo(AnnasKnight).Accepted);
+    EXPECT_TRUE(hub[Anna].Knights.MoveKnightTo(AnnasKnight).Accepted());
     hub.Settle();
     EXPECT_EQ(hub[Anna].Game.KnightOrigin, NoPoint);
     EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::EndOfTurn);
@@ -172,9 +172,9 @@ TEST_P(DrivenKnightTest, GoesToItsOnlyFreeCornerIsLostWithoutOrLetsItsOwnerChoos
     EXPECT_EQ(hub[Bert].Game.KnightCode, 1 + KnightActiveBit);
     EXPECT_EQ(hub[Bert].Ui.Highlights, std::vector<TPoint>{CornerPixel(BertsKnight)});
 
-    EXPECT_FALSE(hub[Bert].Knights.PlaceDrivenKnight(BertsKnight).Accepted);
+    EXPECT_FALSE(hub[Bert].Knights.PlaceDrivenKnight(BertsKnight).Accepted());
     EXPECT_EQ(hub[Bert].Ui.Messages, std::vector<std::string>{"You must move it to a different locaion"});
-    EXPECT_TRUE(hub[Bert].Knights.PlaceDrivenKnight({11, 2}).Accepted);
+    EXPECT_TRUE(hub[Bert].Knights.PlaceDrivenKnight({11, 2}).Accepted());
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ((hub[k].Game.Corners[{11, 2}].Piece), cpKnight1Active) << "it keeps its activity";
@@ -221,7 +221,7 @@ TEST(KnightMessagesTest, TwoDrivenKnightsOfOneOwnerAreAskedForInTurn) {
 TEST(KnightMessagesTest, ChasingTheRobberHandsThePlacementToTheChaser) {
     TKnightHub hub;
     hub.OnEveryCopy([](TGame& g) { g.Tiles[CornerTiles(AnnasKnight)[0]].Robber = true; });
-    EXPECT_TRUE(hub[Anna].Knights.ChaseRobber(AnnasKnight).Accepted);
+    EXPECT_TRUE(hub[Anna].Knights.ChaseRobber(AnnasKnight).Accepted());
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub[k].Game.ChaseCorner, AnnasKnight);
@@ -240,7 +240,7 @@ TEST(KnightMessagesTest, IntrigueDrivesTheKnightAwayAndItNeverReturnsToItsCorner
         AddRoute(g.Routes, {11, 2}, {11, 3}, Bert, false);
         g.Corners[{11, 2}] = {.Piece = cpSettlement, .Owner = Bert};
     });
-    EXPECT_TRUE(hub[Anna].Knights.DriveAwayKnight(BertsKnight).Accepted);
+    EXPECT_TRUE(hub[Anna].Knights.DriveAwayKnight(BertsKnight).Accepted());
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub[k].Ui.Log,
@@ -287,7 +287,7 @@ TEST_P(TurncoatTest, TheVictimRemovesAKnightAndTheCardPlayerPlacesAnEquivalentOn
                     g.Corners[{x, 3}] = {.Piece = cpSettlement, .Owner = Cleo};
     });
     hub[Anna].Ui.VictimAnswers.push_back(Bert);
-    EXPECT_TRUE(hub[Anna].Knights.ChooseTurncoatVictim().Accepted);
+    EXPECT_TRUE(hub[Anna].Knights.ChooseTurncoatVictim().Accepted());
     hub.Settle();
     EXPECT_EQ(hub[Cleo].Ui.Log, std::vector<std::string>{"Turncoat: Bert has to remove a knight"});
     EXPECT_EQ(hub.Commands(Bert).back(), TBoardMode::TurncoatRemove);
@@ -295,7 +295,7 @@ TEST_P(TurncoatTest, TheVictimRemovesAKnightAndTheCardPlayerPlacesAnEquivalentOn
 
     EXPECT_EQ(hub[Bert].Knights.RemoveTurncoatKnight(AnnasKnight).Message, "This is not your knight");
     EXPECT_EQ(hub[Bert].Knights.RemoveTurncoatKnight({11, 2}).Message, "There is no knight here");
-    EXPECT_TRUE(hub[Bert].Knights.RemoveTurncoatKnight({10, 2}).Accepted);
+    EXPECT_TRUE(hub[Bert].Knights.RemoveTurncoatKnight({10, 2}).Accepted());
     hub.Settle();
     EXPECT_EQ((hub[Cleo].Game.Corners[{10, 2}]), TCorner{});
     EXPECT_EQ(hub.Commands(Bert).back(), TBoardMode::NotYourTurn);
@@ -313,7 +313,7 @@ TEST_P(TurncoatTest, TheVictimRemovesAKnightAndTheCardPlayerPlacesAnEquivalentOn
     EXPECT_EQ(hub[Anna].Game.KnightCode, c.TurncoatCode);
     EXPECT_EQ(hub[Anna].Knights.PlaceTurncoat({11, 2}).Message,
               "Knights must connect to one of your own streets or ships.");
-    EXPECT_TRUE(hub[Anna].Knights.PlaceTurncoat({12, 3}).Accepted);
+    EXPECT_TRUE(hub[Anna].Knights.PlaceTurncoat({12, 3}).Accepted());
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         const TCorner& turncoat = hub[k].Game.Corners[{12, 3}];
@@ -469,14 +469,14 @@ TEST(KnightMessagesTest, AClientCardPlayerNamesTheTurncoatVictim) {
     hub.Settle();
     hub.OnEveryCopy([](TGame& g) { AddRoute(g.Routes, {9, 2}, {10, 2}, Bert, false); });
     hub[Bert].Ui.VictimAnswers.push_back(Anna);
-    EXPECT_TRUE(hub[Bert].Knights.ChooseTurncoatVictim().Accepted);
+    EXPECT_TRUE(hub[Bert].Knights.ChooseTurncoatVictim().Accepted());
     hub.Settle();
     EXPECT_EQ(hub[Anna].Game.TurncoatVictim, Anna);
     EXPECT_EQ(hub.Commands(Anna).back(), TBoardMode::TurncoatRemove);
     hub[Anna].Knights.RemoveTurncoatKnight(AnnasKnight);
     hub.Settle();
     EXPECT_EQ(hub.Commands(Bert).back(), TBoardMode::TurncoatPlace);
-    EXPECT_TRUE(hub[Bert].Knights.PlaceTurncoat({9, 2}).Accepted);
+    EXPECT_TRUE(hub[Bert].Knights.PlaceTurncoat({9, 2}).Accepted());
     hub.Settle();
     EXPECT_EQ((hub[Cleo].Game.Corners[{9, 2}].Piece), cpKnight2Active);
 }

@@ -95,7 +95,7 @@ protected:
                 map.Tiles[{c, r}] = {
                     .Kind = tkRandom, .Number = 1, .Island = 0, .Harbor = hkNone, .Visible = true};
         const std::string path = (Folder / name).string();
-        EXPECT_TRUE(SaveMap(map, path).Ok);
+        EXPECT_TRUE(SaveMap(map, path).Accepted());
         return path;
     }
 
@@ -143,7 +143,7 @@ TEST_F(MapFolder, TheHostOpensWithTheLastMapDealtOrWithNothingToPick) {
     // Dealt with the program's own generator, as a fresh deal of the same file with the same seed.
     TRandom random{2024};
     TMap expected;
-    ASSERT_TRUE(LoadMap(expected, path).Ok);
+    ASSERT_TRUE(LoadMap(expected, path).Accepted());
     DealBoard(expected, random);
     EXPECT_EQ(host.Game.Tiles, expected.Tiles);
     const TPoint dealt{2, 2};

@@ -86,7 +86,7 @@ TEST(TradingPortTest, AnOfferNeedsOneRawMaterialAndAnOpponent) {
         hub.Port().SetOffer(c.Offer);
         hub.Port().Select(c.Selected);
         hub.Ui(Anna).Messages.clear();
-        hub.Step([&] { EXPECT_FALSE(hub.Port().Trade().Accepted); });
+        hub.Step([&] { EXPECT_FALSE(hub.Port().Trade().Accepted()); });
         EXPECT_EQ(hub.Ui(Anna).Messages, std::vector<std::string>{c.Text}) << c.Text;
         EXPECT_FALSE(hub.Port().Waiting());
         EXPECT_EQ(hub.Port().Players().size(), 2u);
@@ -102,7 +102,7 @@ TEST_P(TradingPortPaymentTest, MovesTheRawMaterialAndTheCommodityAndEndsTheWait)
     hub.Port().SetOffer(OneWool);
     hub.Port().Select(Bert);
     hub.Hold(Bert);
-    hub.Step([&] { EXPECT_TRUE(hub.Port().Trade().Accepted); });
+    hub.Step([&] { EXPECT_TRUE(hub.Port().Trade().Accepted()); });
     // One offer per opponent: Bert is off the list before he answers.
     EXPECT_TRUE(hub.Port().Waiting());
     EXPECT_EQ(hub.Port().WaitingText(), "Wait for Bert to respond...");
@@ -162,7 +162,7 @@ TEST(TradingPortTest, ClosesAtOnceOnceEveryoneWasAsked) {
     for (int asked : {Bert, Cleo}) {
         hub.Port().SetOffer(OneWool);
         hub.Port().Select(asked);
-        hub.Step([&] { EXPECT_TRUE(hub.Port().Trade().Accepted); });
+        hub.Step([&] { EXPECT_TRUE(hub.Port().Trade().Accepted()); });
     }
     EXPECT_TRUE(hub.Port().Players().empty());
     EXPECT_TRUE(hub.Port().Close());

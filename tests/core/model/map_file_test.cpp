@@ -88,7 +88,7 @@ protected:
     }
     std::string Saved(TMap map, const std::string& name) {
         const std::string path = PathOf(name);
-        EXPECT_TRUE(SaveMap(map, path).Ok);
+        EXPECT_TRUE(SaveMap(map, path).Accepted());
         return path;
     }
 
@@ -118,8 +118,8 @@ TEST_F(MapFiles, AGameRefusesAMapWhoseRulesDealFromAnEmptyDeck) {
         loaded.GameRules.Description = "untouched";
         const TFileResult result = LoadMapForPlay(loaded, path);
         EXPECT_EQ(result.Message, c.Refusal) << c.EmptyDeck;
-        EXPECT_EQ(loaded.GameRules.Description == "untouched", !result.Ok) << c.EmptyDeck;
-        EXPECT_TRUE(LoadMap(loaded, path).Ok) << c.EmptyDeck;
+        EXPECT_EQ(loaded.GameRules.Description == "untouched", !result.Accepted()) << c.EmptyDeck;
+        EXPECT_TRUE(LoadMap(loaded, path).Accepted()) << c.EmptyDeck;
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(MapFiles, AFreshMapLoadsBackEqual) {
     const std::string path = Saved(map, "fresh.map");
     map.GameRules.Magic = {'K', 'e', 'l', 'v', 'o', '3'};
     TMap loaded = PlayedMap();
-    ASSERT_TRUE(LoadMap(loaded, path).Ok);
+    ASSERT_TRUE(LoadMap(loaded, path).Accepted());
     EXPECT_EQ(loaded, map);
 }
 
@@ -170,7 +170,7 @@ TEST_F(MapFiles, SavingAndLoadingKeepEveryStoredField) {
     const TMap varied = VariedMap();
     const std::string path = Saved(varied, "varied.map");
     TMap loaded;
-    ASSERT_TRUE(LoadMap(loaded, path).Ok);
+    ASSERT_TRUE(LoadMap(loaded, path).Accepted());
     EXPECT_EQ(loaded.GameRules.Description, "Varied");
     EXPECT_TRUE(loaded.GameRules.HasSignature());
     EXPECT_EQ(loaded.Tiles, varied.Tiles);
@@ -181,14 +181,14 @@ TEST_F(MapFiles, SavingAndLoadingKeepEveryStoredField) {
     EXPECT_EQ(loaded.GameRules, expectedRules);
     // Saving what was loaded writes the same file again.
     TMap again = loaded;
-    ASSERT_TRUE(SaveMap(again, PathOf("again.map")).Ok);
+    ASSERT_TRUE(SaveMap(again, PathOf("again.map")).Accepted());
     EXPECT_EQ(ReadBytes(PathOf("again.map")), ReadBytes(path));
 }
 
 TEST_F(MapFiles, SavingStampsTheSignature) {
     TMap map = VariedMap();
     map.GameRules.Magic = {'x', 'x', 'x', 'x', 'x', 'x'};
-    ASSERT_TRUE(SaveMap(map, PathOf("stamped.map")).Ok);
+    ASSERT_TRUE(SaveMap(map, PathOf("stamped.map")).Accepted());
     EXPECT_TRUE(map.GameRules.HasSignature());
     const TBytes bytes = ReadBytes(PathOf("stamped.map"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "Kelvo3");
@@ -210,10 +210,10 @@ TEST_F(MapFiles, ABlankDescriptionBecomesTheFileName) {
         TMap map;
         NewMap(map);
         map.GameRules.Description = c.Description;
-        ASSERT_TRUE(SaveMap(map, PathOf(c.FileName)).Ok) << c.FileName;
+        ASSERT_TRUE(SaveMap(map, PathOf(c.FileName)).Accepted()) << c.FileName;
         EXPECT_EQ(map.GameRules.Description, c.Expected);
         TMap loaded;
-        ASSERT_TRUE(LoadMap(loaded, PathOf(c.FileName)).Ok);
+        ASSERT_TRUE(LoadMap(loaded, PathOf(c.FileName)).Accepted());
         EXPECT_EQ(loaded.GameRules.Description, c.Expected);
     }
 }
@@ -236,7 +236,7 @@ TEST_F(MapFiles, SavingReplacesALongerFileAndLeavesNoScratchFile) {
     WriteBytes(path, TBytes(9000, 0xAB));
     TMap map;
     NewMap(map);
-    ASSERT_TRUE(SaveMap(map, path).Ok);
+    ASSERT_TRUE(SaveMap(map, path).Accepted());
     EXPECT_EQ(fs::file_size(path), 5285u);
     EXPECT_FALSE(fs::exists(path + ".part"));
 }
@@ -245,7 +245,7 @@ TEST_F(MapFiles, AFailedSaveReportsAndKeepsTheOldFile) {
     TMap map;
     NewMap(map);
     const TFileResult missingFolder = SaveMap(map, PathOf("no such folder/x.map"));
-    EXPECT_FALSE(missingFolder.Ok);
+    EXPECT_FALSE(missingFolder.Accepted());
     EXPECT_FALSE(missingFolder.Message.empty());
     EXPECT_FALSE(fs::exists(PathOf("no such folder")));
 
@@ -253,7 +253,7 @@ TEST_F(MapFiles, AFailedSaveReportsAndKeepsTheOldFile) {
     const TBytes old = ReadBytes(path);
     fs::create_directory(path + ".part"); // the scratch file cannot be written
     const TFileResult blocked = SaveMap(map, path);
-    EXPECT_FALSE(blocked.Ok);
+    EXPECT_FALSE(blocked.Accepted());
     EXPECT_FALSE(blocked.Message.empty());
     EXPECT_EQ(ReadBytes(path), old);
 }
@@ -271,7 +271,7 @@ TEST_F(MapFiles, LoadingLeavesNoPiecesWhateverTheFileHolds) {
     WriteBytes(path, TBytes(image.begin(), image.end()));
 
     TMap loaded = PlayedMap();
-    ASSERT_TRUE(LoadMap(loaded, path).Ok);
+    ASSERT_TRUE(LoadMap(loaded, path).Accepted());
     const TMap varied = VariedMap();
     for (int i = 0; i < TCornerGrid::Size; ++i) {
         const TCorner& corner = loaded.Corners.All()[static_cast<std::size_t>(i)];
@@ -284,11 +284,11 @@ TEST_F(MapFiles, BytesAfterTheMapAreIgnored) {
     const std::string path = Saved(VariedMap(), "long.map");
     TBytes bytes = ReadBytes(path);
     TMap expected;
-    ASSERT_TRUE(LoadMap(expected, path).Ok);
+    ASSERT_TRUE(LoadMap(expected, path).Accepted());
     bytes.resize(6000, 0xEE);
     WriteBytes(path, bytes);
     TMap loaded;
-    ASSERT_TRUE(LoadMap(loaded, path).Ok);
+    ASSERT_TRUE(LoadMap(loaded, path).Accepted());
     EXPECT_EQ(loaded, expected);
 }
 
@@ -308,7 +308,7 @@ TEST_F(MapFiles, ValuesAtTheEdgeOfTheirTablesAreAccepted) {
     WriteBytes(path, TBytes(image.begin(), image.end()));
     TMap loaded;
     const TFileResult result = LoadMap(loaded, path);
-    ASSERT_TRUE(result.Ok) << result.Message;
+    ASSERT_TRUE(result.Accepted()) << result.Message;
     EXPECT_EQ((loaded.Tiles[{1, 0}].Island), 9);
     EXPECT_EQ(loaded.Decks[dkHarbors].Count, 95);
 }
@@ -337,7 +337,7 @@ TEST_P(RefusedMapFile, ChangesNothing) {
     AddRoute(map.Routes, {6, 4}, {7, 4}, 2, false);
     const TMap before = map;
     const TFileResult result = LoadMap(map, path);
-    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(result.Accepted());
     if (GetParam().ExactMessage)
         EXPECT_EQ(result.Message, "Not a valid map-file.");
     else
@@ -379,7 +379,7 @@ TEST_F(MapFiles, AShortFileIsRefusedWithItsLength) {
         TMap map = PlayedMap();
         const TMap before = map;
         const TFileResult result = LoadMap(map, path);
-        EXPECT_FALSE(result.Ok);
+        EXPECT_FALSE(result.Accepted());
         EXPECT_EQ(result.Message,
                   "The map-file " + path + " is too short: " + std::to_string(length) + " of 5285 bytes.");
         EXPECT_EQ(map, before);
@@ -391,7 +391,7 @@ TEST_F(MapFiles, AFileThatCannotBeOpenedIsRefused) {
         TMap map = PlayedMap();
         const TMap before = map;
         const TFileResult result = LoadMap(map, path);
-        EXPECT_FALSE(result.Ok);
+        EXPECT_FALSE(result.Accepted());
         EXPECT_EQ(result.Message, "Cannot open the map-file " + path + ".");
         EXPECT_EQ(map, before);
     }
@@ -404,7 +404,7 @@ TEST(MapImage, EncodeAndDecodeAreInverse) {
     std::ranges::copy(std::string_view("Kelvo3"), varied.GameRules.Magic.begin());
     const TMapImage image = EncodeMap(varied);
     TMap decoded;
-    ASSERT_TRUE(DecodeMap(image, decoded).Ok);
+    ASSERT_TRUE(DecodeMap(image, decoded).Accepted());
     EXPECT_EQ(decoded, varied);
     EXPECT_EQ(EncodeMap(decoded), image);
 }

@@ -133,7 +133,7 @@ TEST(MessageValidation, IndexesOutsideTheirTablesAreRefusedWithTheFieldAndValue)
         SCOPED_TRACE(c.Name);
         const TDecodeResult decoded = DecodeMessage(PatchedSample(c.Type, c.Patch));
         EXPECT_FALSE(decoded.Message);
-        EXPECT_EQ(decoded.Error, c.Error);
+        EXPECT_EQ(decoded.Refusal.Message, c.Error);
     }
 }
 
@@ -182,7 +182,7 @@ TEST(MessageValidation, TheEdgesOfEveryTableAreAcceptedAndCarriedUnchanged) {
         SCOPED_TRACE(c.Name);
         const TBytes frame = PatchedSample(c.Type, c.Patch);
         const TDecodeResult decoded = DecodeMessage(frame);
-        ASSERT_TRUE(decoded.Message) << decoded.Error;
+        ASSERT_TRUE(decoded.Message) << decoded.Refusal.Message;
         EXPECT_EQ(EncodeMessage(*decoded.Message), frame);
     }
 }
@@ -201,7 +201,7 @@ TEST(MessageValidation, AnUnknownTypeIsAnInvalidMessage) {
         SCOPED_TRACE(type);
         const TDecodeResult decoded = DecodeMessage(FrameOfType(type, 54));
         EXPECT_FALSE(decoded.Message);
-        EXPECT_EQ(decoded.Error, "Invalid message.");
+        EXPECT_EQ(decoded.Refusal.Message, "Invalid message.");
     }
 }
 
@@ -235,7 +235,7 @@ TEST(MessageValidation, AFrameMustHaveExactlyItsTypesLength) {
         SCOPED_TRACE(c.Name);
         const TDecodeResult decoded = DecodeMessage(c.Frame);
         EXPECT_FALSE(decoded.Message);
-        EXPECT_EQ(decoded.Error, c.Error);
+        EXPECT_EQ(decoded.Refusal.Message, c.Error);
     }
 }
 
@@ -251,12 +251,12 @@ TEST(MessageValidation, AMessageBuiltHereIsCheckedLikeAReceivedOne) {
 // Accepted frames must decode to messages that encode and decode to themselves.
 void ExpectStableWhenAccepted(const TBytes& frame, int& accepted) {
     const TDecodeResult decoded = DecodeMessage(frame);
-    ASSERT_NE(decoded.Message.has_value(), !decoded.Error.empty());
+    ASSERT_NE(decoded.Message.has_value(), !decoded.Refusal.Message.empty());
     if (!decoded.Message)
         return;
     ++accepted;
     const TDecodeResult again = DecodeMessage(EncodeMessage(*decoded.Message));
-    ASSERT_TRUE(again.Message) << again.Error;
+    ASSERT_TRUE(again.Message) << again.Refusal.Message;
     EXPECT_EQ(*again.Message, *decoded.Message);
 }
 

@@ -58,7 +58,7 @@ TEST(MessageLayout, EveryTypeSurvivesARoundTrip) {
     for (const TPinnedCase& c : PinnedCases()) {
         SCOPED_TRACE(c.Name);
         const TDecodeResult decoded = DecodeMessage(EncodeMessage(c.Message));
-        ASSERT_TRUE(decoded.Message) << decoded.Error;
+        ASSERT_TRUE(decoded.Message) << decoded.Refusal.Message;
         EXPECT_EQ(*decoded.Message, c.Message);
     }
 }
@@ -92,7 +92,7 @@ TEST(MessageLayout, TextsLongerThanTheirFieldAreCut) {
     EXPECT_EQ(frame[30], 40);
     EXPECT_EQ(frame[72], 120);
     const TDecodeResult decoded = DecodeMessage(frame);
-    ASSERT_TRUE(decoded.Message) << decoded.Error;
+    ASSERT_TRUE(decoded.Message) << decoded.Refusal.Message;
     EXPECT_EQ(decoded.Message->SenderAddress, std::string(15, '9'));
     const auto& payload = std::get<TChatMessage>(decoded.Message->Payload);
     EXPECT_EQ(payload.SenderName, name.substr(0, 40));
@@ -103,7 +103,7 @@ TEST(MessageLayout, ALengthByteBeyondItsFieldReadsOnlyTheField) {
     TBytes frame = EncodeMessage({"", 0, TChatMessage{0, "Di", Nobody, "x"}});
     frame[30] = 200; // sender name, capacity 40
     const TDecodeResult decoded = DecodeMessage(frame);
-    ASSERT_TRUE(decoded.Message) << decoded.Error;
+    ASSERT_TRUE(decoded.Message) << decoded.Refusal.Message;
     const std::string name = std::get<TChatMessage>(decoded.Message->Payload).SenderName;
     EXPECT_EQ(name.size(), 40u);
     EXPECT_EQ(name.substr(0, 2), "Di");
@@ -114,7 +114,7 @@ TEST(MessageLayout, TheImprovementStepByteIsWrittenButNotRead) {
     EXPECT_EQ(frame[31], 1);
     frame[31] = 9;
     const TDecodeResult decoded = DecodeMessage(frame);
-    ASSERT_TRUE(decoded.Message) << decoded.Error;
+    ASSERT_TRUE(decoded.Message) << decoded.Refusal.Message;
     EXPECT_EQ(std::get<TCityImprovementMessage>(decoded.Message->Payload),
               (TCityImprovementMessage{1, rkCoins}));
 }

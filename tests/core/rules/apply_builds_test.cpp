@@ -106,7 +106,7 @@ TEST(ApplyRoad, DiscoveredTilesYieldOnlyInNormalPlayAndGoldOnlyAsksTheBuilder) {
 
         const TBuildOutcome outcome = ApplyRoad(t.Game, row.Builder, Home, East);
 
-        ASSERT_TRUE(outcome.Verdict.Accepted);
+        ASSERT_TRUE(outcome.Verdict.Accepted());
         EXPECT_EQ(t.Game.Player(row.Builder).Resources, row.Hand);
         EXPECT_EQ(outcome.FreeChoices, row.FreeChoices);
         EXPECT_TRUE(t.Ui.Questions.empty()) << "the engine asks, once the build is applied";
@@ -138,7 +138,7 @@ TEST(ApplyRoad, LaysTheRoadTakesItFromStockAndTellsTheTable) {
         SCOPED_TRACE(row.Log);
         TBoardFixture f;
         const int roads = f.Game.Player(row.Builder).RoadsLeft;
-        ASSERT_TRUE(ApplyRoad(f.Game, row.Builder, Home, East).Verdict.Accepted);
+        ASSERT_TRUE(ApplyRoad(f.Game, row.Builder, Home, East).Verdict.Accepted());
         EXPECT_EQ(f.Game.Routes, (TRouteList{{Home, East, false, row.Builder}}));
         EXPECT_EQ(f.Game.Player(row.Builder).RoadsLeft, roads - 1);
         EXPECT_EQ(f.Ui.Log, std::vector<std::string>{row.Log});
@@ -154,7 +154,7 @@ TEST(ApplyShip, LaysTheShipAndRemembersItOnlyForTheLocalPlayer) {
         TBoardFixture f;
         f.Game.ShipMovePending = true;
         const int ships = f.Game.Player(builder).ShipsLeft;
-        ASSERT_TRUE(ApplyShip(f.Game, builder, Home, East).Verdict.Accepted);
+        ASSERT_TRUE(ApplyShip(f.Game, builder, Home, East).Verdict.Accepted());
         EXPECT_FALSE(f.Game.ShipMovePending);
         EXPECT_EQ(f.Game.Routes, (TRouteList{{Home, East, true, builder}}));
         EXPECT_EQ(f.Game.Player(builder).ShipsLeft, ships - 1);
@@ -172,7 +172,7 @@ TEST(MoveShip, ALiftedShipReturnsToStockAndItsNewPlacementTakesItAgain) {
     f.Ship(Home, East, Anna);
     const int ships = f.Game.Player(Anna).ShipsLeft;
 
-    ASSERT_TRUE(ApplyLiftShip(f.Game, Anna, Home, East).Accepted);
+    ASSERT_TRUE(ApplyLiftShip(f.Game, Anna, Home, East).Accepted());
     EXPECT_TRUE(f.Game.Routes.empty());
     EXPECT_EQ(f.Game.Player(Anna).ShipsLeft, ships + 1);
     EXPECT_TRUE(f.Game.Player(Anna).ShipMovedThisTurn);
@@ -181,7 +181,7 @@ TEST(MoveShip, ALiftedShipReturnsToStockAndItsNewPlacementTakesItAgain) {
     EXPECT_EQ(f.Ui.Sounds, std::vector<TEventSound>{soMoveShip});
     EXPECT_TRUE(f.Ui.Highlights.empty());
 
-    ASSERT_TRUE(ApplyShip(f.Game, Anna, Far, Farther).Verdict.Accepted);
+    ASSERT_TRUE(ApplyShip(f.Game, Anna, Far, Farther).Verdict.Accepted());
     EXPECT_EQ(f.Game.Player(Anna).ShipsLeft, ships);
     EXPECT_FALSE(f.Game.ShipMovePending);
     EXPECT_EQ(f.Game.Routes, (TRouteList{{Far, Farther, true, Anna}}));
@@ -191,13 +191,13 @@ TEST(MoveShip, AnotherPlayersLiftOnlyReturnsTheShipToStock) {
     TBoardFixture f;
     f.Ship(Home, East, Bert);
     const int ships = f.Game.Player(Bert).ShipsLeft;
-    ASSERT_TRUE(ApplyLiftShip(f.Game, Bert, Home, East).Accepted);
+    ASSERT_TRUE(ApplyLiftShip(f.Game, Bert, Home, East).Accepted());
     EXPECT_EQ(f.Game.Player(Bert).ShipsLeft, ships + 1);
     EXPECT_FALSE(f.Game.Player(Bert).ShipMovedThisTurn);
     EXPECT_FALSE(f.Game.ShipMovePending);
     EXPECT_TRUE(f.Ui.Commands.empty());
     EXPECT_EQ(f.Ui.Highlights, std::vector<TPoint>{SidePixel(Home, East)});
-    ASSERT_TRUE(ApplyShip(f.Game, Bert, Far, Farther).Verdict.Accepted);
+    ASSERT_TRUE(ApplyShip(f.Game, Bert, Far, Farther).Verdict.Accepted());
     EXPECT_EQ(f.Game.Player(Bert).ShipsLeft, ships);
 }
 
@@ -206,7 +206,7 @@ TEST(ApplySettlement, BuildsFromStockForOnePoint) {
     f.LandBlock(1, 1, 6, 5, tkPlains, 2);
     f.Game.Player(Anna).IslandsSettled[2] = true;
     const int stock = f.Game.Player(Anna).SettlementsLeft;
-    ASSERT_TRUE(ApplySettlement(f.Game, Anna, Home).Verdict.Accepted);
+    ASSERT_TRUE(ApplySettlement(f.Game, Anna, Home).Verdict.Accepted());
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpSettlement);
     EXPECT_EQ(f.Game.Corners[Home].Owner, Anna);
     EXPECT_EQ(f.Game.Player(Anna).SettlementsLeft, stock - 1);
@@ -305,7 +305,7 @@ TEST(ApplyCity, AnUpgradeReturnsTheSettlementToStock) {
     anna.SetScore(1);
     const int settlements = anna.SettlementsLeft;
     const int cities = anna.CitiesLeft;
-    ASSERT_TRUE(ApplyCity(f.Game, Anna, Home).Verdict.Accepted);
+    ASSERT_TRUE(ApplyCity(f.Game, Anna, Home).Verdict.Accepted());
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpCity);
     EXPECT_EQ(anna.SettlementsLeft, settlements + 1);
     EXPECT_EQ(anna.CitiesLeft, cities - 1);
@@ -321,7 +321,7 @@ TEST(ApplyCity, RepairingASabotagedCityChangesNeitherStockNorScore) {
     bert.SetScore(2);
     const int settlements = bert.SettlementsLeft;
     const int cities = bert.CitiesLeft;
-    ASSERT_TRUE(ApplyCity(f.Game, Bert, Home).Verdict.Accepted);
+    ASSERT_TRUE(ApplyCity(f.Game, Bert, Home).Verdict.Accepted());
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpCity);
     EXPECT_FALSE(f.Game.Corners[Home].Sabotaged);
     EXPECT_EQ(bert.SettlementsLeft, settlements);
@@ -338,7 +338,7 @@ TEST(ApplyCity, ASetupCityIsWorthTwoPointsAndYieldsEveryProducingTile) {
     TPlayer& anna = f.Game.Player(Anna);
     const int settlements = anna.SettlementsLeft;
     const int cities = anna.CitiesLeft;
-    ASSERT_TRUE(ApplyCity(f.Game, Anna, Home).Verdict.Accepted);
+    ASSERT_TRUE(ApplyCity(f.Game, Anna, Home).Verdict.Accepted());
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpCity);
     EXPECT_EQ(anna.SettlementsLeft, settlements);
     EXPECT_EQ(anna.CitiesLeft, cities - 1);
@@ -353,7 +353,7 @@ TEST(ApplyCity, ASetupCityIsWorthTwoPointsAndYieldsEveryProducingTile) {
 TEST(ApplyCityWalls, WallsTheCityFromStock) {
     TBoardFixture f;
     f.Piece(Home, Anna, cpTradeMetropolis);
-    ASSERT_TRUE(ApplyCityWalls(f.Game, Anna, Home).Accepted);
+    ASSERT_TRUE(ApplyCityWalls(f.Game, Anna, Home).Accepted());
     EXPECT_TRUE(f.Game.Corners[Home].Walls);
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpTradeMetropolis);
     EXPECT_EQ(f.Game.Player(Anna).CityWallsLeft, 2);
@@ -368,7 +368,7 @@ TEST(ApplySabotage, SabotagesTheCityAndNamesItsOwner) {
         TBoardFixture f;
         f.City(Home, victim);
         f.Game.Player(victim).SetScore(2);
-        ASSERT_TRUE(ApplySabotage(f.Game, actor, Home).Accepted);
+        ASSERT_TRUE(ApplySabotage(f.Game, actor, Home).Accepted());
         EXPECT_EQ(f.Game.Corners[Home].Piece, cpSabotagedCity);
         EXPECT_TRUE(f.Game.Corners[Home].Sabotaged);
         EXPECT_EQ(f.Game.Corners[Home].Owner, victim);
@@ -383,7 +383,7 @@ TEST(ApplySabotage, SabotagesTheCityAndNamesItsOwner) {
 TEST(ApplyMetropolis, TheFirstMetropolisOfATrackEarnsTwoPoints) {
     TBoardFixture f;
     f.City(Home, Anna).Piece(Far, Bert, cpScienceMetropolis);
-    ASSERT_TRUE(ApplyMetropolis(f.Game, Anna, cpTradeMetropolis, Home).Accepted);
+    ASSERT_TRUE(ApplyMetropolis(f.Game, Anna, cpTradeMetropolis, Home).Accepted());
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpTradeMetropolis);
     EXPECT_EQ(f.Game.Corners[Far].Piece, cpScienceMetropolis);
     EXPECT_EQ(f.Game.MetropolisOwner[rkCloth], Anna);
@@ -398,7 +398,7 @@ TEST(ApplyMetropolis, ATakeoverMovesTwoPointsAndLeavesThePreviousHolderAPlainCit
     f.Game.MetropolisOwner[rkCoins] = Bert;
     f.Game.Player(Bert).SetScore(4);
     f.Game.Player(Anna).SetScore(2);
-    ASSERT_TRUE(ApplyMetropolis(f.Game, Anna, cpPoliticsMetropolis, Home).Accepted);
+    ASSERT_TRUE(ApplyMetropolis(f.Game, Anna, cpPoliticsMetropolis, Home).Accepted());
     EXPECT_EQ(f.Game.Corners[Far].Piece, cpCity);
     EXPECT_EQ(f.Game.Corners[Far].Owner, Bert);
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpPoliticsMetropolis);
@@ -433,7 +433,7 @@ TEST(ApplyImprovement, RaisesTheLevelAndOnTheImproversProgramAsksForAMetropolisW
         if (row.Holder >= 0 && row.Holder != row.Improver)
             f.Game.Player(row.Holder).CityLevel[rkPaper] = static_cast<std::int8_t>(row.HolderLevel);
         const TBuildOutcome outcome = ApplyImprovement(f.Game, row.Improver, rkPaper);
-        ASSERT_TRUE(outcome.Verdict.Accepted);
+        ASSERT_TRUE(outcome.Verdict.Accepted());
         EXPECT_EQ(f.Game.Player(row.Improver).CityLevel[rkPaper], row.OldLevel + 1);
         EXPECT_EQ(outcome.MetropolisTrack, row.AsksForCity ? rkPaper : 0);
         EXPECT_EQ(f.Ui.Commands, row.AsksForCity ? std::vector<TBoardMode>{TBoardMode::Metropolis}
@@ -451,7 +451,7 @@ TEST(ReduceCity, APillagedCityBecomesASettlementWhileTheOwnerHasOne) {
     anna.CityWallsLeft = 2;
     const int settlements = anna.SettlementsLeft;
     const int cities = anna.CitiesLeft;
-    ASSERT_TRUE(ReduceCity(f.Game, Anna, Home).Accepted);
+    ASSERT_TRUE(ReduceCity(f.Game, Anna, Home).Accepted());
     const TCorner& corner = f.Game.Corners[Home];
     EXPECT_EQ(corner.Piece, cpSettlement);
     EXPECT_EQ(corner.Owner, Anna);
@@ -471,7 +471,7 @@ TEST(ReduceCity, APillagedCityOfAnOwnerWithoutSettlementsDisappears) {
     bert.SetScore(5);
     bert.SettlementsLeft = 0;
     const int cities = bert.CitiesLeft;
-    ASSERT_TRUE(ReduceCity(f.Game, Bert, Home).Accepted);
+    ASSERT_TRUE(ReduceCity(f.Game, Bert, Home).Accepted());
     EXPECT_EQ(f.Game.Corners[Home], TCorner{});
     EXPECT_EQ(bert.Score, 3);
     EXPECT_EQ(bert.CitiesLeft, cities);
@@ -633,7 +633,7 @@ TEST(OutOfStep, ABuildThatDoesNotFitTheBoardChangesNothing) {
         const auto before = Snapshot(f.Game);
         const TVerdict verdict = row.Apply(f.Game);
         EXPECT_EQ(verdict.Message, row.Expected);
-        EXPECT_EQ(verdict.Accepted, row.Expected.empty());
+        EXPECT_EQ(verdict.Accepted(), row.Expected.empty());
         EXPECT_TRUE(Snapshot(f.Game) == before);
         EXPECT_TRUE(f.Ui.Log.empty());
         EXPECT_TRUE(f.Ui.Sounds.empty());

@@ -120,8 +120,8 @@ TEST(BankExchangeTest, TheSameKindAndAShortHoldingAreRefused) {
     const TBankItem ore{rkOre, 2, 2};
     EXPECT_EQ(CheckBankExchange(wool, wool).Message, "invalid trade.");
     EXPECT_EQ(CheckBankExchange(bricks, wool).Message, "You dont have that.");
-    EXPECT_TRUE(CheckBankExchange(wool, ore).Accepted);
-    EXPECT_TRUE(CheckBankExchange(ore, wool).Accepted) << "a holding equal to the ratio pays";
+    EXPECT_TRUE(CheckBankExchange(wool, ore).Accepted());
+    EXPECT_TRUE(CheckBankExchange(ore, wool).Accepted()) << "a holding equal to the ratio pays";
     EXPECT_EQ(BankExchangeDelta(wool, ore), (TResourceCounts{0, 0, 0, 0, -4, 1, 0, 0, 0}));
 }
 

@@ -37,7 +37,7 @@ void ExpectVerdicts(const std::function<void(TBoardFixture&)>& base, const TChec
             c.Arrange(f);
         const TVerdict verdict = check(f.Game, c.A, c.B);
         EXPECT_EQ(verdict.Message, c.Expected);
-        EXPECT_EQ(verdict.Accepted, c.Expected.empty());
+        EXPECT_EQ(verdict.Accepted(), c.Expected.empty());
     }
 }
 
@@ -435,7 +435,7 @@ TEST(ValidateCityWalls, RefusesWithTheLastFailingStep) {
     TBoardFixture f;
     base(f);
     f.Hand(Anna, NoResources);
-    EXPECT_TRUE(ValidateCityWalls(f.Game, Anna, Home, NoResources).Accepted);
+    EXPECT_TRUE(ValidateCityWalls(f.Game, Anna, Home, NoResources).Accepted());
 }
 
 TEST(ValidateImprovement, RefusesWithTheLastFailingStepUnlessToldToStop) {
@@ -577,7 +577,7 @@ TEST(CornerChoices, MetropolisSabotageAndBarbarianCities) {
         f.Piece(Home, row.Owner, row.Piece);
         const TVerdict verdict = row.Choice->Check(f.Game, Home);
         EXPECT_EQ(verdict.Message, row.Expected);
-        EXPECT_EQ(verdict.Accepted, row.Expected.empty());
+        EXPECT_EQ(verdict.Accepted(), row.Expected.empty());
     }
     TBoardFixture f;
     EXPECT_EQ(ValidateMetropolisCity(f.Game, Anna, NoPoint).Message, "aim better");

@@ -37,7 +37,7 @@ TEST_P(CardPreconditionTest, AllowsOrRefusesWithTheCardsText) {
         c.Setup(f);
     const TVerdict verdict = CheckCardPrecondition(f.Game, Anna, c.Card);
     EXPECT_EQ(verdict.Message, c.Refusal);
-    EXPECT_EQ(verdict.Accepted, *c.Refusal == '\0');
+    EXPECT_EQ(verdict.Accepted(), *c.Refusal == '\0');
 }
 
 const auto BertLeads = [](TBoardFixture& f) { f.Game.Player(Bert).SetScore(1); };

@@ -46,7 +46,7 @@ TKnightState StateOf(const TGame& game) {
 }
 
 std::string Text(const TVerdict& verdict) {
-    return verdict.Accepted ? "accepted" : verdict.Message;
+    return verdict.Accepted() ? "accepted" : verdict.Message;
 }
 
 #define EXPECT_ACCEPTED(verdict) EXPECT_EQ(Text(verdict), "accepted")

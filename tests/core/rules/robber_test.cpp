@@ -61,7 +61,7 @@ TEST_P(RobberPlaceTest, FollowsTheStepsInOrder) {
 
     const TRobberPlaceVerdict verdict = ValidateRobberPlace(game, c.Tile);
 
-    EXPECT_EQ(verdict.Verdict.Accepted, c.Accepted);
+    EXPECT_EQ(verdict.Verdict.Accepted(), c.Accepted);
     EXPECT_EQ(verdict.Verdict.Message, c.Message);
     EXPECT_EQ(verdict.Question, c.Question);
     EXPECT_EQ(verdict.ErrorSound, c.ErrorSound);
