@@ -73,6 +73,16 @@ TEST_F(ArtworkTest, RecolouringMultipliesTheShadingAndKeepsTheMask) {
     EXPECT_EQ(coloured.pixel(1, 0), qRgba(0, 0, 0, 0));
 }
 
+bool ShowsAnything(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y).alpha() > 0)
+                return true;
+    return false;
+}
+
+// Every picture on the sheet shows something, and every player's colour gives its pieces a look of
+// their own.
 TEST_F(ArtworkTest, ContactSheet) {
     TArtwork art(3);
     QImage sheet(QSize(820, 1000) * 3, QImage::Format_ARGB32_Premultiplied);
@@ -90,6 +100,7 @@ TEST_F(ArtworkTest, ContactSheet) {
             const QImage& picture = art.Picture(list, i);
             if (picture.isNull())
                 continue;
+            EXPECT_TRUE(ShowsAnything(picture)) << static_cast<int>(list) << " " << i;
             painter.drawImage(QPointF(x, y), picture);
             x += static_cast<int>(picture.deviceIndependentSize().width()) + 4;
             height = std::max(height, static_cast<int>(picture.deviceIndependentSize().height()));
@@ -98,21 +109,25 @@ TEST_F(ArtworkTest, ContactSheet) {
     }
     for (int colour = -1; colour < PlayerColorCount; ++colour) {
         int x = 4;
+        bool ownLook = colour < 0;
         for (int i = 0; i < PawnCount; ++i) {
             painter.drawImage(QPointF(x, y), art.Pawn(i, colour));
+            ownLook = ownLook || art.Pawn(i, colour) != art.Pawn(i, -1);
             x += 28;
         }
+        EXPECT_TRUE(ownLook) << "colour " << colour;
         y += 28;
     }
     int x = 4;
     for (TPicture picture : {TPicture::BarbarianTrack, TPicture::GameOver, TPicture::BarbariansDefeated,
                              TPicture::BarbariansWin, TPicture::ProgramIcon}) {
         const QImage image = art.Single(picture);
+        EXPECT_TRUE(ShowsAnything(image)) << static_cast<int>(picture);
         painter.drawImage(QPointF(x, y), image);
         x += static_cast<int>(image.deviceIndependentSize().width()) + 6;
     }
     painter.end();
-    test::SavePicture(sheet, QStringLiteral("artwork"));
+    EXPECT_FALSE(test::SavePicture(sheet, QStringLiteral("artwork")).isEmpty());
 }
 
 } // namespace

@@ -11,11 +11,12 @@
 #include "app/statistics_window.h"
 #include "engine/digest.h"
 #include "model/map_file.h"
-#include "program_support.h"
 #include "rules/build_checks.h"
 #include "rules/resource_requests.h"
 #include "rules/robber.h"
 #include "rules/routes.h"
+#include "support/island_map.h"
+#include "support/player_program.h"
 #include "support/qt_app.h"
 #include "support/recording_ui.h"
 #include "support/screenshot.h"
@@ -33,22 +34,13 @@
 namespace kelvo::app {
 namespace {
 
+using test::WaitFor;
+
 constexpr unsigned AtOnce = Transmit | ApplyLocally;
 
-// An island of numbered land in the middle of the sea, with a harbour.
-TMap IslandMap() {
-    TMap map;
-    NewMap(map);
-    constexpr TTileKind kinds[] = {tkForest, tkHills, tkPlains, tkMeadow, tkMountains, tkGold};
-    constexpr int numbers[] = {6, 8, 5, 9, 4, 10, 3, 11, 2, 12};
-    int i = 0;
-    for (int c = 2; c <= 6; ++c)
-        for (int r = 2; r <= 5; ++r, ++i)
-            map.Tiles[{c, r}] = {.Kind = kinds[i % 6],
-                                 .Number = static_cast<std::uint8_t>(numbers[i % 10]),
-                                 .Island = 0,
-                                 .Harbor = hkNone,
-                                 .Visible = true};
+// The numbered island with the whole sea in sight and a harbour on it.
+TMap IslandInSight() {
+    TMap map = sample::NumberedIsland();
     for (TPoint tile : PlayableTiles())
         map.Tiles[tile].Visible = true;
     map.Tiles[{4, 1}].Harbor = hkThreeToOne;
@@ -59,7 +51,7 @@ class BoardGameTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Folder.isValid());
-        TMap map = IslandMap();
+        TMap map = IslandInSight();
         MapPath = Folder.filePath(QStringLiteral("island.map")).toStdString();
         ASSERT_TRUE(SaveMap(map, MapPath).Accepted());
         Port = FreePort();

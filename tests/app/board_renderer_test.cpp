@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace kelvo::app {
 namespace {
@@ -180,19 +181,44 @@ INSTANTIATE_TEST_SUITE_P(Scales, BoardRendererTest, testing::Values(1.0, 2.0),
                              return info.param == 1 ? "One" : "Two";
                          });
 
+// Every player's roads show in the player's colour, where no piece on a corner covers them, and the
+// Veldrane pieces change the picture.
 TEST(BoardPictures, ALateGameOfEightPlainAndVeldrane) {
     test::QtApp();
     TRandom random{7};
     test::TRecordingUi ui;
     TGame game{random, ui};
+    constexpr qreal Scale = 2;
+    std::vector<QImage> pictures;
     for (bool veldrane : {false, true}) {
+        SCOPED_TRACE(veldrane ? "Veldrane" : "plain");
         test::BuildLateGame(game, veldrane);
-        TBoardRenderer renderer(2);
+        TBoardRenderer renderer(Scale);
         QImage surface = renderer.NewSurface();
         renderer.RenderBoard(surface, game, {.HighlightYieldingTiles = true});
-        test::SavePicture(surface,
-                          veldrane ? QStringLiteral("board_veldrane") : QStringLiteral("board_plain"));
+        EXPECT_FALSE(test::SavePicture(surface, veldrane ? QStringLiteral("board_veldrane")
+                                                         : QStringLiteral("board_plain"))
+                         .isEmpty());
+        const auto small = [&](TPoint corner) {
+            const TCornerPiece piece = game.Corners[corner].Piece;
+            return piece == cpNothing || piece == cpSettlement || piece == cpIslandSettlement;
+        };
+        std::set<int> shown;
+        for (const TRoutePiece& road : game.Routes) {
+            if (road.IsShip || !small(road.Corner1) || !small(road.Corner2))
+                continue;
+            const TPoint a = CornerPixel(road.Corner1);
+            const TPoint b = CornerPixel(road.Corner2);
+            const QPointF middle = (QPointF(a.X + b.X, a.Y + b.Y) / 2 - QPointF(BoardArea.topLeft())) * Scale;
+            const TColor c = PlayerColors[static_cast<std::size_t>(game.Player(road.Owner).ColorIndex)];
+            EXPECT_EQ(surface.pixelColor(middle.toPoint()), QColor(c.Red, c.Green, c.Blue))
+                << "the road of seat " << road.Owner;
+            shown.insert(road.Owner);
+        }
+        EXPECT_EQ(shown.size(), 8u) << "a road of every player looked at";
+        pictures.push_back(surface);
     }
+    EXPECT_NE(pictures[0], pictures[1]);
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "app/game_rules_dialog.h"
 #include "app/player_panel.h"
 #include "app/qt_sound_back_end.h"
+#include "core/engine/card_hub.h"
+#include "engine/board_commands.h"
+#include "engine/trade.h"
 #include "support/board_fixture.h"
 #include "support/late_game.h"
 #include "support/qt_app.h"
@@ -225,12 +228,65 @@ TEST_F(BoardWindowTest, TestAidsAppearOnlyInTestMode) {
         EXPECT_EQ(Board->mnuReceiveGold->isVisible(), testMode);
         EXPECT_EQ(Board->mnuReceiveCard->menuAction()->isVisible(), testMode);
     }
-    std::vector<std::pair<QString, int>> decks;
-    for (QAction* item : Board->mnuReceiveCard->actions())
-        decks.emplace_back(item->text(), item->menu() ? static_cast<int>(item->menu()->actions().size()) : 0);
-    EXPECT_EQ(decks, (std::vector<std::pair<QString, int>>{
-                         {"Development", 5}, {"Politics", 9}, {"Trade", 6}, {"Science", 10}, {"All", 0}}));
-    EXPECT_EQ(Board->mnuReceiveCard->actions().front()->menu()->actions().back()->text(), "Knight");
+}
+
+// The test aid as a player uses it on a table of a game in play: each item of a deck's menu is named
+// after a card and gives the player that card, every card of every deck has its item, and "All"
+// gives the same cards at once.
+TEST(ReceiveCardMenuTest, EachItemGivesTheCardItNamesAndAllGivesEveryOne) {
+    test::QtApp();
+    std::vector<std::pair<int, int>> everyCard;
+    std::vector<std::string> names;
+    for (int deck = dkDevelopment; deck <= dkScience; ++deck)
+        for (int number = 1; number <= CardDescriptions().CardKindCount(deck); ++number) {
+            everyCard.emplace_back(deck, number);
+            names.emplace_back(CardDescriptions().At(deck, number).Name);
+        }
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "All" : "item by item");
+        test::TCardHub hub;
+        TTrade trade(hub[test::Anna].Session);
+        TBoardCommands commands(hub[test::Anna].Session, hub[test::Anna].Turns, hub[test::Anna].Actions,
+                                hub[test::Anna].Knights, hub[test::Anna].Barbarians, trade,
+                                *hub.Chats[test::Anna], hub.Cards(test::Anna));
+        TBoardOptions options;
+        test::TNamedSounds sounds;
+        TfrmBoard board(hub.Game(test::Anna), options, sounds.Player, true);
+        board.setAttribute(Qt::WA_DeleteOnClose, false);
+        board.OpenGame();
+        board.SetCommands(commands);
+
+        std::vector<std::string> items;
+        std::vector<std::pair<int, int>> received;
+        for (QAction* deck : board.mnuReceiveCard->actions()) {
+            if (deck->menu() == nullptr) {
+                EXPECT_EQ(deck, board.mnuReceiveAllCards);
+                continue;
+            }
+            for (QAction* item : deck->menu()->actions()) {
+                items.push_back(item->text().toStdString());
+                if (!all) {
+                    item->trigger();
+                    hub.Run();
+                    const TPlayer& anna = hub.Game(test::Anna).Player(test::Anna);
+                    ASSERT_GT(anna.CardCount, 0) << items.back();
+                    const THandCard& newest = anna.Cards[static_cast<std::size_t>(anna.CardCount - 1)];
+                    received.emplace_back(newest.Deck, newest.Number);
+                }
+            }
+        }
+        if (all) {
+            board.mnuReceiveAllCards->trigger();
+            hub.Run();
+            const TPlayer& anna = hub.Game(test::Anna).Player(test::Anna);
+            for (int slot = 0; slot < anna.CardCount; ++slot)
+                received.emplace_back(anna.Cards[static_cast<std::size_t>(slot)].Deck,
+                                      anna.Cards[static_cast<std::size_t>(slot)].Number);
+        }
+        EXPECT_EQ(items, names);
+        EXPECT_EQ(received, everyCard);
+        EXPECT_TRUE(hub.CopiesEqual());
+    }
 }
 
 TEST_F(BoardWindowTest, TheBoardScalesWithTheWindowAndMapsPointsBack) {
@@ -298,7 +354,26 @@ TEST_F(BoardWindowTest, AVeldraneGameOfEightOnTheTable) {
     for (const char* line : {"Bert builds road.", "Cleo builds settlement.", "Anna received 1 ore from bank"})
         Board->AddLogLine(QLatin1String(line));
     Board->AddChatLine(QStringLiteral("Dirk: "), QStringLiteral("nice move"));
-    test::SaveScreenshot(*Board, QStringLiteral("board_window_veldrane"));
+    const QImage picture = Board->grab().toImage();
+    EXPECT_FALSE(test::SavePicture(picture, QStringLiteral("board_window_veldrane")).isEmpty());
+
+    // What was set shows: every panel with its score, the prompt, both logs, and every player's
+    // colour somewhere on the table.
+    const std::vector<TfraPlayer*> panels = Board->PlayerPanels();
+    ASSERT_EQ(panels.size(), 8u);
+    for (const TfraPlayer* panel : panels)
+        EXPECT_EQ(panel->lbScore->text(), QStringLiteral("Score: %1").arg(3 + panel->Seat % 4));
+    EXPECT_EQ(Board->CommandText(), "Click <end of turn> when finished");
+    EXPECT_TRUE(Board->Memo2->toPlainText().endsWith("Anna received 1 ore from bank"));
+    EXPECT_TRUE(Board->Memo1->toPlainText().endsWith("Dirk: nice move"));
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y) | 0xff000000u);
+    for (int seat = 0; seat < 8; ++seat) {
+        const TColor c = PlayerColors[static_cast<std::size_t>(F.Game.Player(seat).ColorIndex)];
+        EXPECT_TRUE(colours.contains(qRgb(c.Red, c.Green, c.Blue))) << "seat " << seat;
+    }
 }
 
 TEST(HighlightRingTest, BlinksTenStepsShortOrTwentyLongAndEndsHidden) {
@@ -309,7 +384,6 @@ TEST(HighlightRingTest, BlinksTenStepsShortOrTwentyLongAndEndsHidden) {
         QPointer<THighlightRing> ring = new THighlightRing(
             {10, 20}, [&] { return setting; }, &owner);
         EXPECT_EQ(ring->StepsLeft(), 10 * mode);
-        EXPECT_EQ(ring->NextInterval(), THighlightRing::Interval(mode));
         std::vector<bool> shown;
         while (ring && ring->StepsLeft() > 0) {
             ring->Step();
@@ -323,9 +397,25 @@ TEST(HighlightRingTest, BlinksTenStepsShortOrTwentyLongAndEndsHidden) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(ring.isNull()) << "a finished ring removes itself";
     }
-    EXPECT_EQ(THighlightRing::Interval(1), 50);
-    EXPECT_EQ(THighlightRing::Interval(2), 80);
-    EXPECT_EQ(THighlightRing::Interval(0), 50) << "switched off meanwhile: the ring runs out";
+}
+
+// Before each step the ring waits as long as the option says at that moment: 50 ms in Short, 80 ms in
+// Long (20 m² ms, but never less than the 50 ms a step takes to draw); switched off meanwhile, it
+// runs out at the short pace rather than at once.
+TEST(HighlightRingTest, EachStepWaitsAsLongAsTheOptionSaysThen) {
+    test::QtApp();
+    QObject owner;
+    int setting = 2;
+    QPointer<THighlightRing> ring = new THighlightRing(
+        {10, 20}, [&] { return setting; }, &owner);
+    std::vector<int> waits{ring->NextInterval()};
+    for (int next : {2, 1, 1, 0, 2}) {
+        setting = next;
+        ring->Step();
+        ASSERT_TRUE(ring);
+        waits.push_back(ring->NextInterval());
+    }
+    EXPECT_EQ(waits, (std::vector<int>{80, 80, 50, 50, 50, 80}));
 }
 
 TEST_F(BoardWindowTest, ARingStartsOnlyWhenHighlightsAreOnAndIsDrawnOverTheBoard) {

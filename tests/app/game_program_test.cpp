@@ -6,7 +6,7 @@
 #include "app/main_menu.h"
 #include "app/qt_sound_back_end.h"
 #include "model/map_file.h"
-#include "program_support.h"
+#include "support/player_program.h"
 #include "support/qt_app.h"
 #include "support/recording_ui.h"
 #include "support/screenshot.h"
@@ -36,6 +36,8 @@
 
 namespace kelvo::app {
 namespace {
+
+using test::WaitFor;
 
 class GameProgram : public ::testing::Test {
 protected:

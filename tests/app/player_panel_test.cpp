@@ -142,7 +142,28 @@ TEST_F(PlayerPanelTest, Screenshot) {
         panel->Repaint();
     }
     column.show();
-    test::SaveScreenshot(column, QStringLiteral("player_panels"));
+    const QImage picture = column.grab().toImage();
+    EXPECT_FALSE(test::SavePicture(picture, QStringLiteral("player_panels")).isEmpty());
+
+    // Each panel's disc in its player's colour; Anna's own hand face up, Bert's face down.
+    const std::vector<TfraPlayer*> panels = column.Panels();
+    ASSERT_EQ(panels.size(), 3u);
+    for (const TfraPlayer* panel : panels) {
+        const TColor c = PlayerColors[static_cast<std::size_t>(F.Game.Player(panel->Seat).ColorIndex)];
+        EXPECT_EQ(picture.pixelColor(panel->pos() + QPoint(13, 11)), QColor(c.Red, c.Green, c.Blue))
+            << "seat " << panel->Seat;
+    }
+    const auto backs = [&](int seat) {
+        const QLabel* hand = panels[static_cast<std::size_t>(seat)]->imgGrondstof;
+        const QImage shown = picture.copy(QRect(hand->mapTo(&column, QPoint(0, 0)), hand->size()));
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count += shown.pixelColor(x, y) == HiddenBack;
+        return count;
+    };
+    EXPECT_EQ(backs(0), 0);
+    EXPECT_GT(backs(1), 0);
 }
 
 } // namespace

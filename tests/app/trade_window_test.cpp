@@ -6,6 +6,7 @@
 #include "app/trade_window.h"
 #include "core/engine/program_hub.h"
 #include "support/qt_app.h"
+#include "support/resource_counts.h"
 #include "support/screenshot.h"
 
 #include <QImage>
@@ -34,7 +35,7 @@ struct TTradeTable : TProgramHub {
         StartGame();
         for (int k = 0; k < programs; ++k)
             for (int seat = 0; seat < programs; ++seat)
-                (*this)[k].Game.Player(seat).Resources = {0, 3, 3, 3, 3, 3, 0, 0, 0};
+                (*this)[k].Game.Player(seat).Resources = test::RawMaterials(3);
     }
     static TTurnHooks HooksOf(TTradeTable* table) {
         TTurnHooks hooks;

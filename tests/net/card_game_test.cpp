@@ -5,6 +5,7 @@
 #include "game_harness.h"
 
 #include "model/map_file.h"
+#include "support/resource_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(CardGameTest, BoughtDealtAndPlayedCardsKeepEveryCopyEqual) {
     ASSERT_TRUE(net.StartFromLobby({"Anna", "Bert", "Cleo"}));
     for (int k = 0; k < 3; ++k)
         for (TPlayer& player : net[k].Game.Players)
-            player.Resources = {0, 4, 4, 4, 4, 4, 0, 0, 0};
+            player.Resources = RawMaterials(4);
     TNetProgram& active = net.Active();
     const int buyer = active.Game.LocalPlayer;
 

@@ -3,18 +3,11 @@
 #include "engine/digest.h"
 #include "model/map_file.h"
 #include "support/qt_app.h"
-
-#include <QTest>
+#include "support/wait.h"
 
 #include <algorithm>
 
 namespace kelvo::test {
-
-namespace {
-
-constexpr int WaitMilliseconds = 5000;
-
-} // namespace
 
 TNetProgram::TNetProgram(const std::string& address, std::uint64_t seed, bool computer)
     : Address(address), Random(seed), Game(Random, computer ? static_cast<TGameUi&>(Computer) : Ui),
@@ -35,11 +28,10 @@ TGameHarness::TGameHarness(int programs, const TMap& map, bool computers) {
 testing::AssertionResult TGameHarness::Join(TNetProgram& client, quint16 port, const std::string& name,
                                             int colour) {
     client.Lobby.OpenJoin("127.0.0.1:" + std::to_string(port), name);
-    if (!QTest::qWaitFor([&] { return client.Lobby.View().Status == "pick a color"; }, WaitMilliseconds))
+    if (!WaitFor([&] { return client.Lobby.View().Status == "pick a color"; }))
         return testing::AssertionFailure() << name << " did not hear from the host";
     client.Lobby.RowClicked(colour);
-    if (!QTest::qWaitFor([&] { return client.Session.LocalName == name || !client.Ui.Messages.empty(); },
-                         WaitMilliseconds) ||
+    if (!WaitFor([&] { return client.Session.LocalName == name || !client.Ui.Messages.empty(); }) ||
         client.Session.LocalName != name)
         return testing::AssertionFailure() << name << " got no seat";
     return testing::AssertionSuccess();
@@ -63,7 +55,7 @@ testing::AssertionResult TGameHarness::StartFromLobby(const std::vector<std::str
     const auto started = [](const std::unique_ptr<TNetProgram>& p) {
         return p->Lobby.View().Result == TLobbyResult::Ok;
     };
-    if (!QTest::qWaitFor([&] { return std::ranges::all_of(Programs, started); }, WaitMilliseconds))
+    if (!WaitFor([&] { return std::ranges::all_of(Programs, started); }))
         return testing::AssertionFailure() << "not every program left the lobby";
     for (int k = 1; k < Count(); ++k)
         if ((*this)[k].Session.Seats != host.Session.Seats)
@@ -84,7 +76,7 @@ bool TGameHarness::Quiet() const {
 }
 
 bool TGameHarness::WaitUntilQuiet() {
-    return QTest::qWaitFor([this] { return Quiet(); }, WaitMilliseconds);
+    return WaitFor([this] { return Quiet(); });
 }
 
 testing::AssertionResult TGameHarness::CopiesEqual() {

@@ -4,9 +4,9 @@
 
 #include "game_harness.h"
 
-#include "model/map_file.h"
 #include "rules/build_checks.h"
 #include "rules/production.h"
+#include "support/island_map.h"
 
 #include <QTest>
 
@@ -19,23 +19,6 @@ namespace kelvo::test {
 namespace {
 
 constexpr unsigned AtOnce = Transmit | ApplyLocally;
-
-// An island of numbered land in the middle of the sea; the kinds and numbers cycle.
-TMap IslandMap() {
-    TMap map;
-    NewMap(map);
-    constexpr TTileKind kinds[] = {tkForest, tkHills, tkPlains, tkMeadow, tkMountains, tkGold};
-    constexpr int numbers[] = {6, 8, 5, 9, 4, 10, 3, 11, 2, 12};
-    int i = 0;
-    for (int c = 2; c <= 6; ++c)
-        for (int r = 2; r <= 5; ++r, ++i)
-            map.Tiles[{c, r}] = {.Kind = kinds[i % 6],
-                                 .Number = static_cast<std::uint8_t>(numbers[i % 10]),
-                                 .Island = 0,
-                                 .Harbor = hkNone,
-                                 .Visible = true};
-    return map;
-}
 
 // The first corner, in grid order, where the check lets p build.
 template <typename TCheck> std::optional<TPoint> FirstCorner(TCheck accepted) {
@@ -88,7 +71,7 @@ int HandTotal(const TGame& game) {
 class NetworkGameTest : public testing::Test {
 protected:
     const std::vector<std::string> Names{"Anna", "Bert", "Cleo"};
-    TGameHarness Net{3, IslandMap()};
+    TGameHarness Net{3, sample::NumberedIsland()};
 
     // Some program other than this one.
     TNetProgram& Watcher(const TNetProgram& program) { return &Net[0] == &program ? Net[1] : Net[0]; }

@@ -5,6 +5,7 @@
 #include "game_harness.h"
 
 #include "model/map_file.h"
+#include "support/resource_counts.h"
 
 #include <QTest>
 
@@ -13,8 +14,7 @@
 namespace kelvo::test {
 namespace {
 
-//                                     -  gr br wd wl or pa cl co
-constexpr TResourceCounts StartHand{0, 4, 4, 4, 4, 4, 0, 0, 0};
+constexpr TResourceCounts StartHand = RawMaterials(4);
 
 class TradeGameTest : public testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "net/transport.h"
 #include "protocol/frame.h"
 #include "support/qt_app.h"
+#include "support/wait.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -14,6 +15,8 @@
 
 namespace kelvo::net {
 namespace {
+
+using test::WaitFor;
 
 struct TReceived {
     TFrame Frame;
@@ -37,8 +40,6 @@ TFrame MakeFrame(int type, std::uint8_t fill) {
     StampFrameLength(frame);
     return frame;
 }
-
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 class TransportTest : public ::testing::Test {
 protected:

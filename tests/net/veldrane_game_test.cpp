@@ -6,6 +6,7 @@
 #include "game_harness.h"
 
 #include "model/map_file.h"
+#include "support/resource_counts.h"
 
 #include <QTest>
 
@@ -74,7 +75,7 @@ TEST_F(VeldraneGameTest, KnightsTurncoatBarbariansAndPillageKeepEveryCopyEqual) 
         g.Corners[{12, 2}] = {.Piece = cpCity, .Owner = 1};
         g.Corners[{4, 7}] = {.Piece = cpCity, .Owner = 2};
         for (TPlayer& p : g.Players)
-            p.Resources = {0, 9, 9, 9, 9, 9, 0, 0, 0};
+            p.Resources = RawMaterials(9);
     });
     Equal();
 

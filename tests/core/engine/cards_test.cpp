@@ -5,6 +5,7 @@
 #include "card_hub.h"
 
 #include "engine/trade.h"
+#include "support/resource_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +61,13 @@ TEST_P(BuyTest, TheHostDrawsTheCardAndEveryProgramHoldsTheSameOne) {
     }
     const TDeck& deck = hub.Game(Anna).Decks[dkDevelopment];
     EXPECT_EQ(std::vector<int>(deck.Cards.begin(), deck.Cards.begin() + 3), (std::vector<int>{1, 5, 4}));
-    // The button goes off with the purchase and on again once the card has arrived.
+    // The button goes off with the purchase and on again once the card has arrived; the others of
+    // the end of the turn stay on throughout.
+    constexpr int AfterTheDice = cbBuyCard | cbPlayCard | cbTrade | cbEndTurn;
     const std::vector<int>& masks = hub.Ui(buyer).ButtonMasks;
     ASSERT_GE(masks.size(), 3u);
-    EXPECT_EQ(std::vector<int>(masks.end() - 3, masks.end()), (std::vector<int>{46, 46 & ~cbBuyCard, 46}));
+    EXPECT_EQ(std::vector<int>(masks.end() - 3, masks.end()),
+              (std::vector<int>{AfterTheDice, AfterTheDice & ~cbBuyCard, AfterTheDice}));
 }
 
 INSTANTIATE_TEST_SUITE_P(HostAndClient, BuyTest, testing::Values(Anna, Bert));
@@ -93,7 +97,7 @@ TEST_P(AcquiredCardTest, IsPlayableOrCountedAsTheRulesSay) {
         g.Player(Anna).SetScore(c.ScoreBefore);
     });
     hub.Deck(dkDevelopment, std::vector<std::uint8_t>(3, static_cast<std::uint8_t>(c.Card)));
-    hub.Hand(Anna, {0, 5, 5, 5, 5, 5, 0, 0, 0});
+    hub.Hand(Anna, test::RawMaterials(5));
     for (int buy = 0; buy < c.Buys; ++buy)
         hub.Step([&] { hub.Cards(Anna).BuyCard(); });
     for (int k = 0; k < hub.Count(); ++k) {

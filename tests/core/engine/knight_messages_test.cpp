@@ -5,6 +5,7 @@
 #include "engine/knight_messages.h"
 
 #include "program_hub.h"
+#include "support/resource_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ struct TKnightHub : TProgramHub {
             PutKnight(g, AnnasKnight, Anna, 3, true);
             PutKnight(g, BertsKnight, Bert, 1, true);
             for (TPlayer& p : g.Players)
-                p.Resources = {0, 5, 5, 5, 5, 5, 0, 0, 0};
+                p.Resources = test::RawMaterials(5);
         });
         for (int k = 0; k < Count(); ++k)
             (*this)[k].Ui = {};

@@ -4,6 +4,7 @@
 #include "engine/trade.h"
 
 #include "program_hub.h"
+#include "support/resource_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using test::TProgramHub;
 //                                           -  gr br wd wl or pa cl co
 constexpr TResourceCounts TwoWoolForOneOre{0, 0, 0, 0, 2, -1, 0, 0, 0};
 constexpr TResourceCounts OneOreForTwoWool{0, 0, 0, 0, -2, 1, 0, 0, 0};
-constexpr TResourceCounts RichHand{0, 5, 5, 5, 5, 5, 0, 0, 0};
+constexpr TResourceCounts RichHand = test::RawMaterials(5);
 
 // Seat k plays on program k; program 0 hosts.
 struct TTradeHub : TProgramHub {

@@ -1,5 +1,6 @@
-#include "island_map.h"
 #include "model/map.h"
+
+#include "support/island_map.h"
 
 #include <gtest/gtest.h>
 

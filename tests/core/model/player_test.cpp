@@ -1,6 +1,7 @@
 #include "model/player.h"
 
 #include "support/board_fixture.h"
+#include "support/resource_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,8 @@
 namespace kelvo {
 namespace {
 
+using test::Counts;
 using test::TBoardFixture;
-
-TResourceCounts Counts(std::initializer_list<std::pair<TResourceKind, int>> entries) {
-    TResourceCounts counts = NoResources;
-    for (auto [kind, count] : entries)
-        counts[kind] = static_cast<std::int8_t>(count);
-    return counts;
-}
 
 // A player in seat 2.
 class PlayerTest : public testing::Test {

@@ -2,9 +2,14 @@
 
 #include "core/protocol/message_cases.h"
 #include "protocol/frame.h"
+#include "protocol/message_buffer.h"
 #include "protocol/message_dispatcher.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
 
 namespace kelvo {
 namespace {
@@ -30,65 +35,49 @@ TGameMessage Of(TMessagePayload payload, const std::string& from = OtherAddress)
     return {from, 0, payload};
 }
 
-TEST(MessageTable, ListsTheTwentyTypesWithTheirNumbersNamesLengthsAndHandlers) {
-    struct TExpected {
-        int Number;
-        std::string_view Name;
-        std::size_t Length;
-        THandlerGroup Handler;
-    };
-    using enum THandlerGroup;
-    const std::vector<TExpected> expected = {
-        {110, "mtLobby", 366, Lobby},
-        {120, "mtSeats", 366, Lobby},
-        {130, "mtTiles", 3725, BoardStore},
-        {140, "mtCorners", 3725, BoardStore},
-        {150, "mtMapHeader", 3725, BoardStore},
-        {200, "mtTurn", 54, Turns},
-        {210, "mtDice", 54, Turns},
-        {220, "mtTransfer", 54, Actions},
-        {225, "mtTradeSession", 54, Actions},
-        {230, "mtRobber", 54, Actions},
-        {240, "mtCityImprovement", 54, Actions},
-        {250, "mtSwapNumbers", 54, Actions},
-        {260, "mtTrader", 54, Actions},
-        {270, "mtRemoveRoute", 54, Actions},
-        {280, "mtPillage", 54, Knights},
-        {290, "mtTradingPort", 54, Actions},
-        {300, "mtKnight", 54, Knights},
-        {750, "mtBuild", 54, Actions},
-        {900, "mtCard", 54, Cards},
-        {950, "mtChat", 193, Actions},
-    };
-    ASSERT_EQ(MessageTypes.size(), expected.size());
-    for (std::size_t slot = 0; slot < expected.size(); ++slot) {
-        const TExpected& e = expected[slot];
-        const TMessageTypeInfo& type = MessageTypes[slot];
-        SCOPED_TRACE(e.Name);
-        EXPECT_EQ(static_cast<int>(type.Type), e.Number);
-        EXPECT_EQ(type.Name, e.Name);
-        EXPECT_EQ(type.FrameLength, e.Length);
-        EXPECT_EQ(static_cast<int>(type.FrameLength), FrameLength(e.Number)); // the framing layer agrees
-        EXPECT_EQ(type.Handler, e.Handler);
-        EXPECT_EQ(FindMessageType(e.Number), &type);
-        EXPECT_EQ(HandlerSlot(type.Type), slot);
-        EXPECT_EQ(&MessageTypeInfo(type.Type), &type);
+// The sample of every type, sent one after another down one connection and read in one go: the
+// frame assembly cuts the stream where each type's number says its frame ends, and each piece
+// decodes to the message sent. A type whose length the framing and the layouts disagree on would
+// run into its neighbour.
+TEST(MessageTable, AStreamOfEveryTypeIsCutIntoTheMessagesSent) {
+    const std::vector<test::TPinnedCase> cases = test::PinnedCases();
+    TBytes stream;
+    for (const test::TPinnedCase& c : cases) {
+        const TBytes frame = EncodeMessage(c.Message);
+        stream.insert(stream.end(), frame.begin(), frame.end());
     }
-    EXPECT_EQ(FindMessageType(111), nullptr);
-    EXPECT_EQ(FindMessageType(0), nullptr);
+    TMessageBuffer buffer;
+    std::size_t offset = 0;
+    const TReadResult read = buffer.Receive([&](std::span<std::uint8_t> into) {
+        const std::size_t count = std::min(into.size(), stream.size() - offset);
+        std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(offset), count, into.begin());
+        offset += count;
+        return static_cast<std::int64_t>(count);
+    });
+    ASSERT_EQ(read.Status, TReadStatus::Drained) << read.Error;
+    for (const test::TPinnedCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::optional<TFrame> frame = buffer.TakeFrame();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->size(), c.Length);
+        const TDecodeResult decoded = DecodeMessage(*frame);
+        ASSERT_TRUE(decoded.Message) << decoded.Error;
+        EXPECT_EQ(*decoded.Message, c.Message);
+    }
+    EXPECT_FALSE(buffer.TakeFrame()) << "nothing left over";
 }
 
-TEST(MessageTable, DescribesEachFieldsOffsetSizeAndIndexKind) {
-    const TMessageTypeInfo& build = MessageTypeInfo(TMessageType::mtBuild);
-    ASSERT_EQ(build.Fields.size(), 5u);
-    EXPECT_EQ(build.Fields[3].Name, "first corner");
-    EXPECT_EQ(build.Fields[3].Offset, 32u);
-    EXPECT_EQ(build.Fields[3].Size, 8u);
-    EXPECT_EQ(build.Fields[3].Wire, TWireKind::Point);
-    EXPECT_EQ(build.Fields[3].Index, TIndexKind::Corner);
-    const TMessageTypeInfo& chat = MessageTypeInfo(TMessageType::mtChat);
-    EXPECT_EQ(chat.Fields.back().Offset + chat.Fields.back().Size, 193u);
-    EXPECT_EQ(chat.Fields.back().Wire, TWireKind::ShortString);
+// A program that handles no type refuses each by a name of its own, so that the error says which.
+TEST(MessageTable, AMessageWithoutAHandlerIsRefusedUnderItsTypesOwnName) {
+    const TMessageDispatcher nobody;
+    std::set<std::string> errors;
+    for (const test::TPinnedCase& c : test::PinnedCases()) {
+        SCOPED_TRACE(c.Name);
+        const std::string error = nobody.HandleGameMessage(EncodeMessage(c.Message), false);
+        EXPECT_TRUE(error.starts_with("No handler for mt")) << error;
+        errors.insert(error);
+    }
+    EXPECT_EQ(errors.size(), MessageTypeCount);
 }
 
 TEST(MessageTable, GivesTheRouteOfEveryTypeAndSubAction) {

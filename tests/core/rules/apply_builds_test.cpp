@@ -2,6 +2,7 @@
 
 #include "core/rules/home_row.h"
 #include "support/board_fixture.h"
+#include "support/resource_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,6 @@
 
 namespace kelvo::test {
 namespace {
-
-constexpr TResourceCounts Resources(int grain, int bricks, int wood, int wool, int ore) {
-    return {0,
-            static_cast<std::int8_t>(grain),
-            static_cast<std::int8_t>(bricks),
-            static_cast<std::int8_t>(wood),
-            static_cast<std::int8_t>(wool),
-            static_cast<std::int8_t>(ore),
-            0,
-            0,
-            0};
-}
 
 // Anna and Bert on the sea map, Anna at this program.
 struct TCountingTable {
@@ -65,7 +54,7 @@ TEST(Discover, TurnsTheTilesFaceUpAndCountsTheHiddenOnes) {
     t.Tile({3, 2}, tkGold, false);
     t.Tile({4, 2}, tkForest, false);
     t.Tile({3, 3}, tkHills, true);
-    TResourceCounts expected = Resources(0, 0, 1, 0, 0);
+    TResourceCounts expected = Counts({{rkWood, 1}});
     expected[0] = 1;
     EXPECT_EQ(Discover(t.Game, Home), expected);
     for (TPoint tile : CornerTiles(Home))
@@ -90,8 +79,8 @@ TEST(ApplyRoad, DiscoveredTilesYieldOnlyInNormalPlayAndGoldOnlyAsksTheBuilder) {
         int FreeChoices;
     };
     const std::vector<TRow> rows{
-        {"normal play, local builder", 3, true, Anna, Resources(0, 1, 1, 0, 0), 2},
-        {"normal play, another builder", 3, true, Bert, Resources(0, 1, 1, 0, 0), 0},
+        {"normal play, local builder", 3, true, Anna, Counts({{rkBricks, 1}, {rkWood, 1}}), 2},
+        {"normal play, another builder", 3, true, Bert, Counts({{rkBricks, 1}, {rkWood, 1}}), 0},
         {"set-up turn", 2, true, Anna, NoResources, 0},
         {"without resources for discoveries", 3, false, Anna, NoResources, 0},
     };
@@ -124,7 +113,7 @@ TEST(ApplyRoad, OneGoldTileAndTwoLandTilesGiveOneResourceEachAndOneChoice) {
     t.Tile({3, 3}, tkPlains, true);
     t.Tile({4, 3}, tkGold, false);
     EXPECT_EQ(ApplyRoad(t.Game, Anna, Home, East).FreeChoices, 1);
-    EXPECT_EQ(t.Game.Player(Anna).Resources, Resources(0, 0, 1, 1, 0));
+    EXPECT_EQ(t.Game.Player(Anna).Resources, Counts({{rkWood, 1}, {rkWool, 1}}));
 }
 
 TEST(ApplyRoad, LaysTheRoadTakesItFromStockAndTellsTheTable) {
@@ -293,7 +282,7 @@ TEST(ApplySettlement, TheSecondSetupSettlementYieldsItsTilesAndOwesTheLocalPlaye
         t.Tile({3, 3}, tkGold, false);
         const TBuildOutcome outcome = ApplySettlement(t.Game, builder, Home);
         EXPECT_EQ(t.Game.Player(builder).SetupCorners[1], Home);
-        EXPECT_EQ(t.Game.Player(builder).Resources, Resources(0, 0, 1, 0, 0));
+        EXPECT_EQ(t.Game.Player(builder).Resources, Counts({{rkWood, 1}}));
         EXPECT_EQ(outcome.FreeChoices, builder == Anna ? 2 : 0);
     }
 }
@@ -343,7 +332,7 @@ TEST(ApplyCity, ASetupCityIsWorthTwoPointsAndYieldsEveryProducingTile) {
     EXPECT_EQ(anna.SettlementsLeft, settlements);
     EXPECT_EQ(anna.CitiesLeft, cities - 1);
     EXPECT_EQ(anna.Score, 2);
-    EXPECT_EQ(anna.Resources, Resources(0, 1, 1, 0, 0));
+    EXPECT_EQ(anna.Resources, Counts({{rkBricks, 1}, {rkWood, 1}}));
     EXPECT_EQ(anna.SetupCorners[1], Home);
     EXPECT_EQ(anna.IslandBonuses, 0);
     for (const TPlayer& player : f.Game.Players)

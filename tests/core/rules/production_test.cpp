@@ -1,20 +1,15 @@
 #include "rules/production.h"
 
 #include "support/board_fixture.h"
+#include "support/resource_counts.h"
 
 #include <gtest/gtest.h>
 
 namespace kelvo {
 namespace {
 
+using test::Counts;
 using test::TBoardFixture;
-
-TResourceCounts Counts(std::initializer_list<std::pair<TResourceKind, int>> entries) {
-    TResourceCounts counts = NoResources;
-    for (auto [kind, count] : entries)
-        counts[kind] = static_cast<std::int8_t>(count);
-    return counts;
-}
 
 struct TYieldCase {
     const char* Name;

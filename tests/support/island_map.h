@@ -1,7 +1,8 @@
 #pragma once
-// A typical starting map: one island of 19 tiles around a fixed desert, the other 18 to be dealt
-// from the default decks, ringed by sea with nine harbours to be dealt. Shared by the model tests
-// and the benchmarks.
+// Two islands in the middle of the sea. IslandMap: a typical starting map, 19 tiles around a fixed
+// desert, the other 18 to be dealt from the default decks, ringed by sea with nine harbours to be
+// dealt; the model tests and the benchmarks deal it. NumberedIsland: land already dealt, whose
+// kinds and numbers cycle, on which whole programs play their games.
 
 #include "model/map_file.h"
 
@@ -43,6 +44,23 @@ inline TMap IslandMap() {
                 break;
             }
         }
+    return map;
+}
+
+// Columns 2..6, rows 2..5; every producing kind and every number comes up.
+inline TMap NumberedIsland() {
+    TMap map;
+    NewMap(map);
+    constexpr TTileKind kinds[] = {tkForest, tkHills, tkPlains, tkMeadow, tkMountains, tkGold};
+    constexpr int numbers[] = {6, 8, 5, 9, 4, 10, 3, 11, 2, 12};
+    int i = 0;
+    for (int c = 2; c <= 6; ++c)
+        for (int r = 2; r <= 5; ++r, ++i)
+            map.Tiles[{c, r}] = {.Kind = kinds[i % 6],
+                                 .Number = static_cast<std::uint8_t>(numbers[i % 10]),
+                                 .Island = 0,
+                                 .Harbor = hkNone,
+                                 .Visible = true};
     return map;
 }
 
