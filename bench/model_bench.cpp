@@ -1,7 +1,7 @@
 // The game model's hot spots: dealing a board (81 greedy scans of the tile grid) and map images
 // and files.
 
-#include "../tests/core/model/island_map.h"
+#include "support/island_map.h"
 #include "model/map_file.h"
 
 #include <benchmark/benchmark.h>
@@ -81,7 +81,7 @@ void BM_SaveMap(benchmark::State& state) {
     const std::string file = (dir.Path / "island.map").string();
     TMap island = sample::IslandMap();
     for (auto _ : state)
-        if (!SaveMap(island, file).Ok) {
+        if (!SaveMap(island, file).Accepted()) {
             state.SkipWithError("SaveMap failed");
             break;
         }
@@ -92,12 +92,12 @@ void BM_LoadMap(benchmark::State& state) {
     const TTempDir dir;
     const std::string file = (dir.Path / "island.map").string();
     TMap map = sample::IslandMap();
-    if (!SaveMap(map, file).Ok) {
+    if (!SaveMap(map, file).Accepted()) {
         state.SkipWithError("SaveMap failed");
         return;
     }
     for (auto _ : state)
-        if (!LoadMap(map, file).Ok) {
+        if (!LoadMap(map, file).Accepted()) {
             state.SkipWithError("LoadMap failed");
             break;
         }
