@@ -68,6 +68,8 @@ public:
     // The rules in force, read-only; as the game opens, the table waits until the player has seen
     // them (the window is modal without holding up the messages).
     void ShowRules(bool atGameStart = false);
+    // The options menu's marks from the options, after they changed elsewhere.
+    void SetMarks();
 
     // The game's commands: from now on the board, the buttons and the keys play through them.
     void SetCommands(TBoardCommands& commands);
@@ -87,6 +89,8 @@ public:
 
     TBoardCanvas* PaintBox1;
     QScrollArea* scbPlayers;
+    // The whole table: below its least size the window scrolls.
+    QScrollArea* scbWindow;
     QPlainTextEdit* Memo2; // the game log
     QPlainTextEdit* Memo1; // the chat log
     QWidget* Panel1;
@@ -119,6 +123,7 @@ public:
     QAction* mnuFlashOnYourTurn;
     QAction* mnuDisableInvalidBuildOptions;
     QAction* mnuHilightYieldingTiles;
+    QAction* mnuNotifyOnYourTurn;
     QAction* mnuGameRules;
     QAction* mnuDiceStatistics;
     QAction* mnuReceiveGold;
@@ -147,7 +152,7 @@ private:
     void BoardClicked(TPoint boardPixel, Qt::MouseButton button);
     void ShowBuildMenu(QPoint globalPosition);
     void EndTurnClicked();
-    void SetMarks();
+    void NotifyYourTurn();
     void ChooseSoundMode(int mode);
     void ShowAbout();
     QColor PromptColour() const;

@@ -4,6 +4,7 @@
 
 #include "app/board_canvas.h"
 #include "app/board_window.h"
+#include "app/game_over_window.h"
 #include "app/game_rules_dialog.h"
 #include "app/main_menu.h"
 #include "app/player_panel.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -301,6 +303,63 @@ TEST_F(BoardGameTest, TheHostLeavingClosesTheOtherTablesAlsoWhileADialogIsOpen) 
     QFile scores(Anna.Folder + QStringLiteral("/scores.txt"));
     ASSERT_TRUE(scores.open(QIODevice::ReadOnly)) << "the host's closed game is in its score file";
     EXPECT_TRUE(scores.readAll().contains("  Game aborted!\n"));
+}
+
+// Once the game is over, players leave as they like: a departure and the host's closing are lines
+// in the log, and the game-over window stays until its player closes it.
+TEST_F(BoardGameTest, AfterTheEndLeavingIsQuietAndTheGameOverWindowStays) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    TMessageBoxAnswerer answerer;
+    TGameProgram& host = *Anna.Program;
+    host.Net().Session.Send(TTurnMessage{tsGameOver, static_cast<std::int8_t>(host.Game().ActivePlayer),
+                                         static_cast<std::uint8_t>(host.Game().TurnNumber)},
+                            AtOnce);
+    const auto gameOver = [](TPlayerProgram& p) {
+        return p.Program->BoardWindow() ? p.Program->BoardWindow()->findChild<TfrmGameOver*>() : nullptr;
+    };
+    for (TPlayerProgram* program : Programs)
+        ASSERT_TRUE(WaitFor([&] { return gameOver(*program) && gameOver(*program)->isVisible(); }));
+
+    Cleo.Program->BoardWindow()->close();
+    ASSERT_TRUE(WaitFor([&] { return Cleo.Program->BoardWindow() == nullptr; })) << "no question after the end";
+    TfrmBoard& bert = *Bert.Program->BoardWindow();
+    ASSERT_TRUE(WaitFor([&] { return bert.Memo2->toPlainText().contains("Cleo has left the building"); }));
+    host.BoardWindow()->close();
+    ASSERT_TRUE(WaitFor([&] { return bert.Memo2->toPlainText().contains("Server connection lost."); }));
+    QTest::qWait(100);
+    EXPECT_TRUE(answerer.Shown.empty()) << answerer.Shown.front().toStdString();
+    ASSERT_EQ(Bert.Program->BoardWindow(), &bert) << "the board stays";
+    TfrmGameOver* window = gameOver(Bert);
+    ASSERT_TRUE(window && window->isVisible());
+    for (const QLabel* label : window->Panel1->findChildren<QLabel*>())
+        EXPECT_LE(label->geometry().right(), window->Panel1->width() - 1)
+            << label->text().toStdString() << " is cut off";
+    test::SaveScreenshot(*window, QStringLiteral("game_over_after_host_left"));
+
+    QTest::mouseClick(window->btClose, Qt::LeftButton);
+    EXPECT_EQ(Bert.Program->BoardWindow(), &bert) << "closing the game-over window leaves the board";
+    bert.close();
+    ASSERT_TRUE(WaitFor([&] { return Bert.Program->BoardWindow() == nullptr; }));
+    EXPECT_TRUE(Bert.Program->MainMenu()->isVisible());
+}
+
+// Leaving in mid-game is asked first; whoever says no stays at the table.
+TEST_F(BoardGameTest, LeavingARunningGameIsAskedFirst) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    TfrmBoard& bert = *Bert.Program->BoardWindow();
+    QString asked;
+    QTimer::singleShot(50, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == "Stay")
+                    button->click();
+        }
+    });
+    bert.close();
+    EXPECT_EQ(asked, "Do you want to leave this game?");
+    EXPECT_EQ(Bert.Program->BoardWindow(), &bert);
+    EXPECT_TRUE(bert.isVisible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/board_canvas.h"
 #include "app/chat_window.h"
 #include "app/main_menu.h"
+#include "app/options_dialog.h"
 #include "app/qt_sound_back_end.h"
 #include "model/map_file.h"
 #include "program_support.h"
@@ -11,6 +12,7 @@
 #include "support/recording_ui.h"
 #include "support/screenshot.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -102,7 +104,9 @@ TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGam
     host.BoardWindow()->close();
     ASSERT_TRUE(WaitFor([&] { return client.BoardWindow() == nullptr; }))
         << "the host's leaving ends the game";
-    EXPECT_EQ(answerer.Shown, std::vector<QString>{"Server connection lost."});
+    EXPECT_EQ(answerer.Shown,
+              (std::vector<QString>{"You are hosting this game: leaving ends it for everyone. Do you want to leave?",
+                                    "Server connection lost."}));
     EXPECT_TRUE(host.MainMenu()->isVisible());
     EXPECT_TRUE(client.MainMenu()->isVisible());
 }
@@ -258,6 +262,88 @@ TEST_F(GameProgram, TheInProcessChatWindowSendsWhenChosen) {
     ASSERT_TRUE(WaitFor([&] { return anna.Parlor.Shown().contains("127.0.0.1: hello"); }))
         << "parlor still shows every line";
     EXPECT_TRUE(chat.reChat->toPlainText().isEmpty());
+}
+
+} // namespace
+} // namespace kelvo::app
+
+namespace kelvo::app {
+namespace {
+
+// The host's computers take loopback addresses that no connected program uses; a program on the
+// address a computer took is turned away with the reason; and nobody is added beyond the map's most.
+TEST_F(GameProgram, ComputersTakeFreeAddressesAndAProgramOnATakenOneIsTurnedAway) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.51"));
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[LastUsed]\nPlayerName=Anna\nMap=" +
+                       TV_MAPS_DIR + "/plain.map\n");
+    TPlayerProgram bert(Folder, QStringLiteral("bert"), QStringLiteral("127.0.0.2"));
+    bert.WriteSettings("[LastUsed]\nPlayerName=Bert\n");
+    TPlayerProgram twin(Folder, QStringLiteral("twin"), QStringLiteral("127.0.0.3"));
+    twin.WriteSettings("[LastUsed]\nPlayerName=Twin\n");
+    TGameProgram& host = anna.Start();
+    host.Host();
+    anna.ClickRow(0);
+    TfrmJoin& lobby = *host.LobbyWindow();
+    const QString address = QStringLiteral("127.0.0.51:%1").arg(Port);
+    // Bert is connected but not seated: his address is not given to a computer.
+    TGameProgram& guest = bert.Start();
+    guest.JoinAt(address);
+    ASSERT_TRUE(WaitFor([&] { return guest.LobbyWindow()->lbStatus->text() == "pick a color"; }));
+    QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return lobby.lstPlayers->item(1)->text() == "[127.0.0.3] Computer 1"; }));
+    test::SaveScreenshot(lobby, QStringLiteral("lobby_computer_on_a_free_address"));
+
+    TMessageBoxAnswerer answerer;
+    twin.Start().JoinAt(address);
+    ASSERT_TRUE(WaitFor([&] { return twin.Program->LobbyWindow() == nullptr; }));
+    EXPECT_EQ(answerer.Shown, std::vector<QString>{"Another program with the address 127.0.0.3 is already in "
+                                                   "this game. Every program of a game needs an address of its "
+                                                   "own."});
+    EXPECT_TRUE(twin.Program->MainMenu()->isVisible());
+    EXPECT_EQ(lobby.lstPlayers->item(1)->text(), "[127.0.0.3] Computer 1") << "the computer keeps its seat";
+
+    answerer.Shown.clear();
+    bert.ClickRow(2);
+    QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return lobby.lbSeats->text() == "The game is full"; }));
+    QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !answerer.Shown.empty(); }));
+    EXPECT_EQ(answerer.Shown, std::vector<QString>{"The game is full"});
+    int seated = 0;
+    for (int row = 0; row < lobby.lstPlayers->count(); ++row)
+        seated += lobby.lstPlayers->item(row)->text().isEmpty() ? 0 : 1;
+    EXPECT_EQ(seated, 4);
+}
+
+// Options changed in the dialog during a game reach the game and the board's menu.
+TEST_F(GameProgram, OptionsChangedDuringAGameTakeEffect) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[LastUsed]\nPlayerName=Anna\nMap=" +
+                       TV_MAPS_DIR + "/plain.map\n");
+    TGameProgram& host = anna.Start();
+    host.Host();
+    anna.ClickRow(0);
+    QTest::mouseClick(host.LobbyWindow()->btAddComputer, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return host.LobbyWindow()->btContinue->isEnabled(); }));
+    QTest::mouseClick(host.LobbyWindow()->btContinue, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return host.BoardWindow() != nullptr; }));
+    EXPECT_FALSE(host.Game().AutoDice);
+    QTimer::singleShot(50, [&] {
+        auto* options = host.BoardWindow()->findChild<TfrmOptions*>();
+        ASSERT_NE(options, nullptr);
+        options->chkAutoDice->setChecked(true);
+        options->chkDefaultTradeOffer->setChecked(true);
+        options->accept();
+    });
+    host.ShowOptions();
+    EXPECT_TRUE(host.Game().AutoDice);
+    EXPECT_TRUE(host.BoardWindow()->mnuAutoDice->isChecked());
+    EXPECT_TRUE(host.BoardWindow()->mnuDefaultTradeOffer->isChecked());
+    EXPECT_TRUE(host.Net().Trade.DefaultTradeOffer);
+    host.BoardWindow()->mnuDefaultTradeOffer->setChecked(false);
+    EXPECT_FALSE(host.Net().Trade.DefaultTradeOffer) << "the menu reaches the game too";
+    TMessageBoxAnswerer answerer;
+    host.BoardWindow()->close();
 }
 
 } // namespace

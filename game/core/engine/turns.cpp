@@ -163,6 +163,10 @@ void TTurns::EndTurn(int buttons) {
     SendTurn(tsEndTurnRequested, Game.ActivePlayer);
 }
 
+bool GameIsOver(const TGame& game) {
+    return std::ranges::any_of(game.Players, [](const TPlayer& player) { return player.IsWinner; });
+}
+
 void ReportPlayerLeft(TGameSession& session, int seat) {
     if (!session.IsHost() || !session.Game.IsSeat(seat))
         return;
@@ -286,10 +290,13 @@ void TTurns::OnPlayerLeft(int seat) {
     } else if (Session.IsHost()) {
         EndTurnOfDeparted();
     }
-    // The box comes last: frames handled while it is open find the departure fully applied.
+    // The box comes last: frames handled while it is open find the departure fully applied. Once
+    // the game is over, leaving is what players do: a log line, nothing over the game-over window.
     if (Game.IsLocal(seat)) {
         Session.Network.CloseConnection();
         Game.Ui.ShowMessage("You're out !");
+    } else if (GameIsOver(Game)) {
+        Game.Ui.AddLogLine(player.GetPlayerName() + " has left the building");
     } else {
         Game.Ui.ShowMessage(player.GetPlayerName() + " has left the building");
     }
@@ -381,7 +388,7 @@ void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
         Game.Ui.AddLogLine(receiverName + " received " + got + " from " + giverName + " for " + paid);
         Game.Ui.PlaySound(involved ? soYouTraded : soSomeOneElseTraded);
         if (Hooks.DealApplied)
-            Hooks.DealApplied(Session);
+            Hooks.DealApplied(Session, giver);
         break;
     case tfBankExchange:
         if (shown)

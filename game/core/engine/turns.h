@@ -25,6 +25,9 @@ TDiceThrow RollDice(TGame& game);
 // Host: the connection of that seat's program has closed during the game.
 void ReportPlayerLeft(TGameSession& session, int seat);
 
+// A winner has been declared: the game-over window is up.
+bool GameIsOver(const TGame& game);
+
 // What other parts of the game add to the turn sequence. An empty hook does nothing.
 struct TTurnHooks {
     // Host, on a Veldrane throw whose event die is 1, 3 or 5: deal the progress cards for the red
@@ -41,8 +44,8 @@ struct TTurnHooks {
     std::function<void(TGameSession& session, int seat)> PlayerLeft;
     // The local player of a Veldrane game holding too many cards after another's throw discards one.
     std::function<void(TGameSession& session)> ForcedCardDiscard;
-    // Every program, once a deal between two players has been applied.
-    std::function<void(TGameSession& session)> DealApplied;
+    // Every program, once a deal between two players has been applied; the responder gave.
+    std::function<void(TGameSession& session, int responder)> DealApplied;
 };
 
 class TTurns {
