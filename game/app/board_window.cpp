@@ -91,7 +91,8 @@ TfrmBoard::TfrmBoard(const TGame& game, TBoardOptions& options, TSoundPlayer& so
     setAttribute(Qt::WA_DeleteOnClose);
     Paint(this, QPalette::Window, QColor::fromRgb(WindowColour));
 
-    PaintBox1 = new TBoardCanvas(game, [this] { return TBoardLook{false, Options.HilightYieldingTiles}; });
+    PaintBox1 =
+        new TBoardCanvas(game, [this] { return TBoardLook{EditorLook, Options.HilightYieldingTiles}; });
     Column = new TPlayerColumn;
     scbPlayers = Named(new QScrollArea, "scbPlayers");
     scbPlayers->setWidget(Column);

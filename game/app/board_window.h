@@ -85,6 +85,8 @@ public:
     const QString& CommandText() const { return Command; }
     // Asked before the window closes; false keeps it open (the map editor's unsaved map).
     std::function<bool()> MayClose;
+    // The map editor's board: every tile shows what it holds, a hidden one marked as such.
+    bool EditorLook = false;
     std::vector<TfraPlayer*> PlayerPanels() const;
 
     TBoardCanvas* PaintBox1;

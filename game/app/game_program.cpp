@@ -324,6 +324,7 @@ void TGameProgram::OpenEditor() {
     EditorModel = std::make_unique<TMapEditor>(*GameState);
     Board = new TfrmBoard(*GameState, BoardOptions, *SoundPlayer, CommandLine.TestMode);
     Board->setWindowTitle(QStringLiteral("Tolvaren - map editor"));
+    Board->EditorLook = true;
     // The command bar keeps its two lines for the editor's status; a game's buttons have no use here.
     for (QWidget* unused : std::initializer_list<QWidget*>{
              Board->btThrowDice, Board->btPlayCard, Board->btBuyCard, Board->btBank, Board->btTrade,
@@ -344,7 +345,9 @@ void TGameProgram::OpenEditor() {
     Editor->show();
 }
 
+// The corner dots follow the mouse as in a game: harbours are placed on the side they show.
 void TGameProgram::EditorMouseMoved(TPoint boardPixel) {
+    Board->MoveHover(boardPixel);
     const TPoint tile = PixelToTile(boardPixel);
     Board->lbActivePlayer->setText(
         QString::fromStdString(TMapEditor::CellStatus(tile, PixelToCorners(boardPixel)[0])));

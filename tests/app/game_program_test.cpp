@@ -2,6 +2,7 @@
 // settings file and its own parlor, meet in the lobby, chat, start a game and exit.
 
 #include "app/board_canvas.h"
+#include "app/board_renderer.h"
 #include "app/chat_window.h"
 #include "app/main_menu.h"
 #include "app/options_dialog.h"
@@ -344,6 +345,53 @@ TEST_F(GameProgram, OptionsChangedDuringAGameTakeEffect) {
     EXPECT_FALSE(host.Net().Trade.DefaultTradeOffer) << "the menu reaches the game too";
     TMessageBoxAnswerer answerer;
     host.BoardWindow()->close();
+}
+
+} // namespace
+} // namespace kelvo::app
+
+namespace kelvo::app {
+namespace {
+
+// The editor shows what it edits: a hidden tile keeps its kind, number and harbour, marked as
+// hidden; the corner dots follow the mouse; the lists show the board's own pictures.
+TEST_F(GameProgram, TheMapEditorShowsHiddenTilesAndTheCornerDots) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    TGameProgram& program = anna.Start();
+    QTest::mouseClick(program.MainMenu()->btEditor, Qt::LeftButton);
+    TfrmEditor& tools = *program.EditorWindow();
+    TfrmBoard& board = *program.BoardWindow();
+    for (int kind = 0; kind < tools.lstTiles->count(); ++kind)
+        EXPECT_FALSE(tools.lstTiles->item(kind)->icon().isNull()) << "tile kind " << kind;
+    for (int row = 1; row < tools.lstHarbors->count(); ++row)
+        EXPECT_FALSE(tools.lstHarbors->item(row)->icon().isNull()) << tools.lstHarbors->item(row)->text().toStdString();
+
+    tools.lstTiles->setCurrentRow(tkHills);
+    tools.chkVisible->setChecked(false);
+    const TPoint hidden{4, 3};
+    emit board.PaintBox1->Clicked(TileCentre(hidden), Qt::LeftButton);
+    tools.lstTiles->setCurrentRow(tkSea);
+    emit board.PaintBox1->Clicked(TileCentre({4, 2}), Qt::LeftButton);
+    TGame& game = program.Game();
+    ASSERT_FALSE(game.Tiles[hidden].Visible);
+    game.Tiles[hidden].Number = 8;
+    board.RenderBoard();
+
+    const TBoardCanvas& canvas = *board.PaintBox1;
+    const TBoardRenderer renderer(canvas.Scale() * canvas.devicePixelRatioF());
+    QImage editorLook = renderer.NewSurface();
+    renderer.RenderBoard(editorLook, game, TBoardLook{true, false});
+    QImage gameLook = renderer.NewSurface();
+    renderer.RenderBoard(gameLook, game, TBoardLook{false, false});
+    EXPECT_EQ(canvas.Surface(), editorLook);
+    EXPECT_NE(editorLook, gameLook) << "a game shows the hidden tile face down";
+
+    const TPoint side = CornerPixel(TileCorners(hidden)[0]);
+    emit board.PaintBox1->MouseMoved({side.X + 2, side.Y + 1});
+    EXPECT_NE(canvas.HoverCorners()[0], NoPoint) << "the dots follow the mouse";
+    board.resize(900, 700);
+    test::SaveScreenshot(board, QStringLiteral("map_editor_hidden_tile_and_dots"));
+    test::SaveScreenshot(tools, QStringLiteral("map_editor_tool_lists"));
 }
 
 } // namespace
