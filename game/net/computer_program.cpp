@@ -101,6 +101,8 @@ bool TComputerProgram::Host(const std::string& mapPath, int port, int players) {
         Shown->ShowMessage("Cannot host on " + mapPath + ".");
         return false;
     }
+    if (const std::string& warning = Net.Lobby.View().MapWarning; !warning.empty())
+        Shown->ShowMessage(warning);
     const TGameRules& rules = Game.GameRules;
     if (players < rules.MinPlayers || players > rules.MaxPlayers) {
         Shown->ShowMessage(mapPath + " is for " + std::to_string(rules.MinPlayers) + " - " +

@@ -107,6 +107,8 @@ TTurns::TTurns(TGameSession& session, TTurnHooks hooks)
 // The lobby calls this on every program once the final seat table is known.
 void TTurns::StartGame() {
     ResetGameState(Game);
+    ShownTurn = 0;
+    ShownPlayer = 0;
     Game.LastDice = {};
     Game.LastDiceSum = -1;
     Game.DiceThrown = false;
@@ -210,7 +212,12 @@ void TTurns::OnTurnBegins(const TTurnMessage& message) {
     // A Turncoat is played out within its turn.
     Game.TurncoatVictim = Nobody;
     Game.TurncoatCode = 0;
-    Game.Ui.ShowTurn(Game.TurnNumber, Game.Player(Game.ActivePlayer).GetPlayerName());
+    if (message.TurnNumber < MaxTurnNumber || ShownTurn < MaxTurnNumber)
+        ShownTurn = message.TurnNumber;
+    else if (message.Player <= ShownPlayer)
+        ++ShownTurn; // a new round began
+    ShownPlayer = message.Player;
+    Game.Ui.ShowTurn(ShownTurn, Game.Player(Game.ActivePlayer).GetPlayerName());
     if (Game.IsLocal(Game.ActivePlayer)) {
         Game.BeginLocalTurn();
         Game.SetCommand("Your turn");

@@ -12,7 +12,7 @@
 namespace kelvo {
 
 // The turn number travels as one byte; play goes on at the last value rather than wrap to 0,
-// which would mean a set-up turn.
+// which would mean a set-up turn. The turn shown counts on.
 inline constexpr int MaxTurnNumber = 255;
 
 // Moves ActivePlayer and TurnNumber to the next turn: set-up passes 0..n-1 then n-1..0, then
@@ -91,6 +91,10 @@ private:
     TGame& Game;
     TTurnHooks Hooks;
     int FreeChoicesOwed = 0; // produced by the last throw for the local player, asked for in its clean-up
+    // The turn as shown and logged. The message's byte stops at MaxTurnNumber; from there every
+    // program counts the rounds itself, from the same messages, so the number shown goes on.
+    int ShownTurn = 0;
+    int ShownPlayer = 0;
 };
 
 } // namespace kelvo
