@@ -10,6 +10,7 @@
 #include "app/player_panel.h"
 #include "app/special_dialogs.h"
 #include "app/statistics_window.h"
+#include "app/trade_window.h"
 #include "engine/digest.h"
 #include "model/map_file.h"
 #include "program_support.h"
@@ -341,6 +342,40 @@ TEST_F(BoardGameTest, AfterTheEndLeavingIsQuietAndTheGameOverWindowStays) {
     bert.close();
     ASSERT_TRUE(WaitFor([&] { return Bert.Program->BoardWindow() == nullptr; }));
     EXPECT_TRUE(Bert.Program->MainMenu()->isVisible());
+}
+
+// A trade that opens closes the rules and the dice statistics, which would stand in its way.
+TEST_F(BoardGameTest, ATradeClosesTheRulesAndTheStatisticsWindows) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    TfrmBoard& bert = *Bert.Program->BoardWindow();
+    const auto shown = [&](auto* window) { return window != nullptr && window->isVisible(); };
+    ASSERT_TRUE(shown(bert.findChild<TfrmGameRules*>())) << "the rules are shown as the game opens";
+    TGameProgram& host = *Anna.Program;
+    const auto session = [&](std::uint8_t subAction) {
+        host.Net().Session.Send(
+            TTradeSessionMessage{static_cast<std::int8_t>(host.Game().LocalPlayer), Nobody, subAction, {}}, AtOnce);
+    };
+    bool statisticsReturned = false;
+    bool tradeShown = false;
+    bool rulesShown = true;
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(50, [&] {
+            session(trOpen);
+            QTimer::singleShot(300, [&] {
+                tradeShown = shown(bert.findChild<TfrmTrade*>());
+                rulesShown = shown(bert.findChild<TfrmGameRules*>());
+                session(trClose);
+                closed = true;
+            });
+        });
+        bert.ShowStatistics();
+        statisticsReturned = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return closed; }));
+    EXPECT_TRUE(statisticsReturned);
+    EXPECT_TRUE(tradeShown);
+    EXPECT_FALSE(rulesShown);
 }
 
 // Leaving in mid-game is asked first; whoever says no stays at the table.

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -263,6 +264,21 @@ TEST_F(GameProgram, TheInProcessChatWindowSendsWhenChosen) {
     ASSERT_TRUE(WaitFor([&] { return anna.Parlor.Shown().contains("127.0.0.1: hello"); }))
         << "parlor still shows every line";
     EXPECT_TRUE(chat.reChat->toPlainText().isEmpty());
+
+    // F1 there opens the help, in a window of the program's own where no browser takes it (once
+    // the lobby, which holds every other window, has closed).
+    host.LobbyWindow()->btCancel->click();
+    QFile page(anna.Folder + "/Tolvaren.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><p>Chatting</p></body></html>");
+    page.close();
+    chat.show();
+    chat.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chat));
+    QTest::keyClick(chat.edtMessage, Qt::Key_F1);
+    const auto* help = chat.findChild<QTextBrowser*>(QStringLiteral("brHelp"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->toPlainText().contains("Chatting"));
 }
 
 } // namespace
