@@ -464,9 +464,10 @@ void TfrmBoard::ShowTurn(int turnNumber, const QString& activePlayerName) {
         NotifyYourTurn();
 }
 
-// A player looking at another window, or with this one minimised, would not see the turn come.
+// A player looking at another program, or with this window minimised, would not see the turn come;
+// one looking at a dialog of the game sees it.
 void TfrmBoard::NotifyYourTurn() {
-    if (!Options.NotifyOnYourTurn || (isActiveWindow() && !isMinimized()))
+    if (!Options.NotifyOnYourTurn || (QApplication::activeWindow() != nullptr && !isMinimized()))
         return;
     QApplication::alert(this);
     NotifyDesktop(QStringLiteral("Tolvaren"), QStringLiteral("It is your turn."));

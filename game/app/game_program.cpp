@@ -267,9 +267,10 @@ void TGameProgram::CloseGame() {
 }
 
 void TGameProgram::AddComputer() {
-    // Computers on their way to a seat count as seated.
-    const auto arriving = std::ranges::count_if(
-        Computers, [](const auto& computer) { return computer->Net.Session.LocalName.empty(); });
+    // Computers on their way to a seat count as seated; one that gave up does not.
+    const auto arriving = std::ranges::count_if(Computers, [](const auto& computer) {
+        return computer->Net.Session.LocalName.empty() && computer->Game.NetState == nsGathering;
+    });
     const auto seated =
         std::ranges::count_if(Network->Session.Seats, [](const TSeat& seat) { return !seat.Address.empty(); });
     if (seated + arriving >= GameState->GameRules.MaxPlayers) {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -310,12 +311,29 @@ TEST_F(GameProgram, ComputersTakeFreeAddressesAndAProgramOnATakenOneIsTurnedAway
     ASSERT_TRUE(WaitFor([&] { return lobby.lstPlayers->item(1)->text() == "[127.0.0.3] Computer 1"; }));
     test::SaveScreenshot(lobby, QStringLiteral("lobby_computer_on_a_free_address"));
 
-    TMessageBoxAnswerer answerer;
+    // The refusal as the player sees it, over the lobby it closes.
+    QString refusal;
+    QTimer picture;
+    QObject::connect(&picture, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            refusal = box->text();
+            if (QWidget* lobbyWindow = twin.Program->LobbyWindow()) {
+                QImage both = lobbyWindow->grab().toImage();
+                QPainter painter(&both);
+                painter.drawPixmap(QPoint(8, both.height() - box->height() - 8), box->grab());
+                painter.end();
+                test::SavePicture(both, QStringLiteral("lobby_duplicate_address_refused"));
+            }
+            box->accept();
+        }
+    });
+    picture.start(20);
     twin.Start().JoinAt(address);
     ASSERT_TRUE(WaitFor([&] { return twin.Program->LobbyWindow() == nullptr; }));
-    EXPECT_EQ(answerer.Shown, std::vector<QString>{"Another program with the address 127.0.0.3 is already in "
-                                                   "this game. Every program of a game needs an address of its "
-                                                   "own."});
+    picture.stop();
+    EXPECT_EQ(refusal, "Another program with the address 127.0.0.3 is already in this game. Every program of a "
+                       "game needs an address of its own.");
+    TMessageBoxAnswerer answerer;
     EXPECT_TRUE(twin.Program->MainMenu()->isVisible());
     EXPECT_EQ(lobby.lstPlayers->item(1)->text(), "[127.0.0.3] Computer 1") << "the computer keeps its seat";
 
