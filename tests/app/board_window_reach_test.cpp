@@ -107,6 +107,7 @@ TEST_F(BoardReachTest, InASmallWindowTheBoardIsWholeAndEveryButtonWithinReach) {
                 << button->objectName().toStdString() << " can be reached whole";
         }
         if (size.width() == 400) {
+            test::SaveScreenshot(*Board, QStringLiteral("board_400x300_scrolled_to_the_buttons"));
             Board->scbWindow->horizontalScrollBar()->setValue(0);
             Board->scbWindow->verticalScrollBar()->setValue(0);
             test::SaveScreenshot(*Board, QStringLiteral("board_400x300"));
