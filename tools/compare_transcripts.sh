@@ -19,12 +19,12 @@ maps=(plain isles large veldrane)
 # build_at COMMIT: the release programs of that commit, built once.
 build_at() {
     local commit=$1 dir=$root/$1
-    if [ ! -x "$dir/build/bin/Tolvaren" ]; then
+    if [ ! -x "$dir/build/bin/Tolvaren" ] || [ ! -d "$dir/build/bin/maps" ]; then
         rm -rf "$dir/src"
         mkdir -p "$dir"
         git worktree add --detach "$dir/src" "$commit" >/dev/null
         cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_TESTS=OFF >/dev/null
-        cmake --build "$dir/build" --target Tolvaren >/dev/null
+        cmake --build "$dir/build" --target Tolvaren tv_maps >/dev/null
         git worktree remove --force "$dir/src"
     fi
 }

@@ -2,6 +2,7 @@
 
 #include "app/board_canvas.h"
 #include "app/board_renderer.h"
+#include "app/desktop_notice.h"
 #include "app/game_over_window.h"
 #include "app/game_rules_dialog.h"
 #include "app/named_widget.h"
@@ -12,6 +13,7 @@
 #include "app/wire_text.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGridLayout>
@@ -41,6 +43,8 @@ constexpr int SplitterHandle = 4;
 constexpr int FlashInterval = 100;
 constexpr int TurnFlashes = 7;
 constexpr int PromptFlashes = 5;
+// The board at about three quarters of its scale, the logs and the command bar.
+constexpr int LeastTableHeight = 440;
 
 void Paint(QWidget* widget, QPalette::ColorRole role, QColor colour) {
     QPalette palette = widget->palette();
@@ -87,7 +91,8 @@ TfrmBoard::TfrmBoard(const TGame& game, TBoardOptions& options, TSoundPlayer& so
     setAttribute(Qt::WA_DeleteOnClose);
     Paint(this, QPalette::Window, QColor::fromRgb(WindowColour));
 
-    PaintBox1 = new TBoardCanvas(game, [this] { return TBoardLook{false, Options.HilightYieldingTiles}; });
+    PaintBox1 =
+        new TBoardCanvas(game, [this] { return TBoardLook{EditorLook, Options.HilightYieldingTiles}; });
     Column = new TPlayerColumn;
     scbPlayers = Named(new QScrollArea, "scbPlayers");
     scbPlayers->setWidget(Column);
@@ -128,7 +133,15 @@ TfrmBoard::TfrmBoard(const TGame& game, TBoardOptions& options, TSoundPlayer& so
     grid->addWidget(left, 0, 0);
     grid->addWidget(scbPlayers, 0, 1);
     grid->addWidget(Panel1, 1, 0, 1, 2);
-    setCentralWidget(central);
+    // A window manager may make the window smaller than its least size: the table keeps the size
+    // that shows the board whole and every button, and the window scrolls.
+    central->setMinimumSize(BoardArea.width() + ColumnWidth, LeastTableHeight);
+    scbWindow = Named(new QScrollArea, "scbWindow");
+    scbWindow->setFrameShape(QFrame::NoFrame);
+    scbWindow->setWidgetResizable(true);
+    scbWindow->setWidget(central);
+    Paint(scbWindow->viewport(), QPalette::Window, QColor::fromRgb(WindowColour));
+    setCentralWidget(scbWindow);
     // Opens with the board at its own scale; any larger or smaller size scales it.
     setMinimumSize(800, 600);
     resize(BoardArea.width() + ColumnWidth,
@@ -317,11 +330,13 @@ void TfrmBoard::BuildOptionsMenu(bool testMode) {
     mnuFlashOnYourTurn = Check(options, "Flash on your turn");
     mnuDisableInvalidBuildOptions = Check(options, "Disable invalid build-options");
     mnuHilightYieldingTiles = Check(options, "Hilight yielding tiles");
+    mnuNotifyOnYourTurn = Check(options, "Notify on your turn");
     for (auto [action, flag] : {std::pair{mnuAutoDice, &TBoardOptions::AutoDice},
                                 {mnuDefaultTradeOffer, &TBoardOptions::DefaultTradeOffer},
                                 {mnuFlashOnYourTurn, &TBoardOptions::FlashOnYourTurn},
                                 {mnuDisableInvalidBuildOptions, &TBoardOptions::DisableInvalidBuildOptions},
-                                {mnuHilightYieldingTiles, &TBoardOptions::HilightYieldingTiles}})
+                                {mnuHilightYieldingTiles, &TBoardOptions::HilightYieldingTiles},
+                                {mnuNotifyOnYourTurn, &TBoardOptions::NotifyOnYourTurn}})
         connect(action, &QAction::toggled, this, [this, flag](bool on) { Options.*flag = on; });
     connect(mnuHilightYieldingTiles, &QAction::toggled, this, &TfrmBoard::RenderBoard);
 
@@ -356,6 +371,7 @@ void TfrmBoard::SetMarks() {
     mnuFlashOnYourTurn->setChecked(Options.FlashOnYourTurn);
     mnuDisableInvalidBuildOptions->setChecked(Options.DisableInvalidBuildOptions);
     mnuHilightYieldingTiles->setChecked(Options.HilightYieldingTiles);
+    mnuNotifyOnYourTurn->setChecked(Options.NotifyOnYourTurn);
 }
 
 void TfrmBoard::ChooseSoundMode(int mode) {
@@ -387,6 +403,7 @@ void TfrmBoard::OpenGame() {
     imgBarbarians->setVisible(Game.GameRules.VeldraneRules);
     if (Game.GameRules.VeldraneRules)
         ShowBarbarians();
+    edtDice->setToolTip(QString::fromStdString(TypedDiceHint(Game.GameRules.VeldraneRules)));
     RepaintPlayers();
     RenderBoard();
 }
@@ -453,6 +470,17 @@ void TfrmBoard::ShowTurn(int turnNumber, const QString& activePlayerName) {
         FlashCount = TurnFlashes;
         timFlashCommand->start();
     }
+    if (Game.IsLocal(Game.ActivePlayer))
+        NotifyYourTurn();
+}
+
+// A player looking at another program, or with this window minimised, would not see the turn come;
+// one looking at a dialog of the game sees it.
+void TfrmBoard::NotifyYourTurn() {
+    if (!Options.NotifyOnYourTurn || (QApplication::activeWindow() != nullptr && !isMinimized()))
+        return;
+    QApplication::alert(this);
+    NotifyDesktop(QStringLiteral("Tolvaren"), QStringLiteral("It is your turn."));
 }
 
 // The newest line is the one to see: the log follows it down.

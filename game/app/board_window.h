@@ -63,6 +63,8 @@ public:
     // The rules in force, read-only; as the game opens, the table waits until the player has seen
     // them (the window is modal without holding up the messages).
     void ShowRules(bool atGameStart = false);
+    // The options menu's marks from the options, after they changed elsewhere.
+    void SetMarks();
 
     // The game's commands: from now on the board, the buttons and the keys play through them.
     void SetCommands(TBoardCommands& commands);
@@ -78,10 +80,14 @@ public:
     QString CommandText() const;
     // Asked before the window closes; false keeps it open (the map editor's unsaved map).
     std::function<bool()> MayClose;
+    // The map editor's board: every tile shows what it holds, a hidden one marked as such.
+    bool EditorLook = false;
     std::vector<TfraPlayer*> PlayerPanels() const;
 
     TBoardCanvas* PaintBox1;
     QScrollArea* scbPlayers;
+    // The whole table: below its least size the window scrolls.
+    QScrollArea* scbWindow;
     QPlainTextEdit* Memo2; // the game log
     QPlainTextEdit* Memo1; // the chat log
     QWidget* Panel1;
@@ -114,6 +120,7 @@ public:
     QAction* mnuFlashOnYourTurn;
     QAction* mnuDisableInvalidBuildOptions;
     QAction* mnuHilightYieldingTiles;
+    QAction* mnuNotifyOnYourTurn;
     QAction* mnuGameRules;
     QAction* mnuDiceStatistics;
     QAction* mnuReceiveGold;
@@ -142,7 +149,7 @@ private:
     void BoardClicked(TPoint boardPixel, Qt::MouseButton button);
     void ShowBuildMenu(QPoint globalPosition);
     void EndTurnClicked();
-    void SetMarks();
+    void NotifyYourTurn();
     void ChooseSoundMode(int mode);
     void ShowAbout();
     QColor PromptColour() const;

@@ -74,15 +74,19 @@ TfrmGameOver::TfrmGameOver(const TGame& game, QPixmap background, QWidget* paren
     setObjectName(QStringLiteral("frmGameOver"));
     setWindowTitle(QStringLiteral("Game Over"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(314, 208);
     auto* panel = new TListPanel(std::move(background), this);
     Panel1 = panel;
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(QRect(QPoint(8, 8), PanelSize));
     const std::array<QString, 3> heads{QStringLiteral("Player"), QStringLiteral("Score"),
                                        QStringLiteral("Final score")};
+    int right = 0;
     for (std::size_t column = 0; column < heads.size(); ++column)
-        Yellow(Panel1, heads[column], {Columns[column], 4}, true);
+        right = std::max(right, Yellow(Panel1, heads[column], {Columns[column], 4}, true)->geometry().right());
+    // The last heading is as wide as the font makes it: the panel and the window grow to hold it.
+    const QSize panelSize(std::max(PanelSize.width(), right + 8), PanelSize.height());
+    const int extra = panelSize.width() - PanelSize.width();
+    setFixedSize(314 + extra, 208);
+    Panel1->setGeometry(QRect(QPoint(8, 8), panelSize));
     const std::vector<int> order = GameOverOrder(game);
     const int rowHeight = PanelSize.height() / (static_cast<int>(order.size()) + 1);
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -95,7 +99,7 @@ TfrmGameOver::TfrmGameOver(const TGame& game, QPixmap background, QWidget* paren
                         Yellow(Panel1, QString::number(player.FinalScore), {Columns[2], y}, false)});
     }
     btClose->setObjectName(QStringLiteral("btClose"));
-    btClose->setGeometry(230, 180, 75, 25);
+    btClose->setGeometry(230 + extra, 180, 75, 25);
     connect(btClose, &QPushButton::clicked, this, &QDialog::close);
 }
 

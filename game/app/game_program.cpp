@@ -5,12 +5,15 @@
 #include "app/board_window.h"
 #include "app/chat_link.h"
 #include "app/chat_window.h"
+#include "app/help.h"
 #include "app/lobby_window.h"
 #include "app/main_menu.h"
 #include "app/options_dialog.h"
 #include "app/qt_sound_back_end.h"
 #include "app/score_file.h"
 #include "app/wire_text.h"
+#include "engine/server_address.h"
+#include "engine/turns.h"
 #include "net/addresses.h"
 
 #include <QApplication>
@@ -97,6 +100,7 @@ bool TGameProgram::Start() {
     }
     Random = std::make_unique<TRandom>(ClockSeed());
     Ui = std::make_unique<TQtGameUi>(*SoundPlayer, *Chat);
+    Ui->HelpPage = WithExtension(Paths.ProgramPath, ".html");
     GameState = std::make_unique<TGame>(*Random, *Ui);
     Ui->PlayerName = [this](int seat) { return GameState->Player(seat).GetPlayerName(); };
 
@@ -120,8 +124,10 @@ bool TGameProgram::Start() {
     Network->Lobby.Changed = [this](const TLobbyView& view) { OnLobbyChanged(view); };
     Network->Lobby.GameStarts = [this] { OpenGame(); };
     Network->Lobby.GameConnectionLost = [this] {
-        if (Board)
+        if (Board) {
+            Board->MayClose = nullptr;
             Board->close();
+        }
     };
 
     MainWindow->show();
@@ -140,6 +146,7 @@ void TGameProgram::ReadChatSettings() {
     const TChatSettings chat = app::ReadChatSettings(Settings);
     if (chat.OldMethod) {
         InProcessChat = std::make_unique<TfrmChat>();
+        AddHelpKey(InProcessChat.get(), WithExtension(Paths.ProgramPath, ".html"));
         connect(InProcessChat.get(), &TfrmChat::LineTyped, this, &TGameProgram::SendTypedLine);
     }
     Chat->setAutoPopUp(chat.AutoPopup);
@@ -171,21 +178,27 @@ void TGameProgram::Host() {
 void TGameProgram::Join() {
     if (Lobby || Board)
         return;
-    bool ok = false;
-    const QString typed = QInputDialog::getText(
-        MainWindow.get(), QStringLiteral("Connect to server"),
-        QStringLiteral("Enter the IP-address of the server"), QLineEdit::Normal,
-        QString::fromStdString(Settings.ReadString(LastUsedSection, LastAddressKey, "")), &ok);
-    if (ok)
-        JoinAt(typed);
+    // A malformed address is asked for again, with what was typed.
+    QString typed = QString::fromStdString(Settings.ReadString(LastUsedSection, LastAddressKey, ""));
+    bool ok = true;
+    do {
+        typed = QInputDialog::getText(MainWindow.get(), QStringLiteral("Connect to server"),
+                                      QStringLiteral("Enter the IP-address of the server"), QLineEdit::Normal,
+                                      typed, &ok);
+    } while (ok && !JoinAt(typed));
 }
 
-void TGameProgram::JoinAt(const QString& typedAddress) {
+bool TGameProgram::JoinAt(const QString& typedAddress) {
+    if (const std::string problem = ServerAddressProblem(typedAddress.toStdString()); !problem.empty()) {
+        ShowError(MainWindow.get(), QString::fromStdString(problem));
+        return false;
+    }
     Network->Lobby.OpenJoin(
         typedAddress.toStdString(),
         ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
     Settings.WriteString(LastUsedSection, LastAddressKey, typedAddress.toStdString());
     OpenLobbyWindow();
+    return true;
 }
 
 void TGameProgram::OpenLobbyWindow() {
@@ -231,6 +244,10 @@ void TGameProgram::OpenGame() {
         ShowOptions();
     });
     connect(Board->mnuAutoDice, &QAction::toggled, this, [this](bool on) { GameState->AutoDice = on; });
+    connect(Board->mnuDefaultTradeOffer, &QAction::toggled, this,
+            [this](bool on) { Network->Trade.DefaultTradeOffer = on; });
+    AddHelpKey(Board, Ui->HelpPage);
+    Board->MayClose = [this] { return MayLeaveGame(); };
     Board->show();
     Network->Turns.StartGame();
     Board->OpenGame();
@@ -250,10 +267,22 @@ void TGameProgram::CloseGame() {
 }
 
 void TGameProgram::AddComputer() {
-    // A loopback address that no seat and no other computer of ours uses.
+    // Computers on their way to a seat count as seated; one that gave up does not.
+    const auto arriving = std::ranges::count_if(Computers, [](const auto& computer) {
+        return computer->Net.Session.LocalName.empty() && computer->Game.NetState == nsGathering;
+    });
+    const auto seated =
+        std::ranges::count_if(Network->Session.Seats, [](const TSeat& seat) { return !seat.Address.empty(); });
+    if (seated + arriving >= GameState->GameRules.MaxPlayers) {
+        ShowError(Lobby, QStringLiteral("The game is full"));
+        return;
+    }
+    // A loopback address that no seat, no connected program and no other computer of ours uses.
     std::set<std::string> taken{Network->Session.LocalAddress};
     for (const TSeat& seat : Network->Session.Seats)
         taken.insert(seat.Address);
+    for (const QString& address : Network->Transport.ClientAddresses())
+        taken.insert(address.toStdString());
     for (const auto& computer : Computers)
         taken.insert(computer->Net.OwnAddress());
     int part = 2;
@@ -296,11 +325,13 @@ void TGameProgram::OpenEditor() {
     EditorModel = std::make_unique<TMapEditor>(*GameState, GameState->Decks);
     Board = new TfrmBoard(*GameState, BoardOptions, *SoundPlayer, CommandLine.TestMode);
     Board->setWindowTitle(QStringLiteral("Tolvaren - map editor"));
+    Board->EditorLook = true;
     // The command bar keeps its two lines for the editor's status; a game's buttons have no use here.
     for (QWidget* unused : std::initializer_list<QWidget*>{
              Board->btThrowDice, Board->btPlayCard, Board->btBuyCard, Board->btBank, Board->btTrade,
              Board->btChat, Board->btEndTurn, Board->edtDice, Board->Image1, Board->imgBarbarians})
         unused->hide();
+    AddHelpKey(Board, Ui->HelpPage);
     Editor = new TfrmEditor(*EditorModel, Paths.Folder() + QStringLiteral("/maps"), Board);
     Board->MayClose = [this] { return !Editor || Editor->close(); };
     connect(Board->PaintBox1, &TBoardCanvas::MouseMoved, this, &TGameProgram::EditorMouseMoved);
@@ -315,7 +346,9 @@ void TGameProgram::OpenEditor() {
     Editor->show();
 }
 
+// The corner dots follow the mouse as in a game: harbours are placed on the side they show.
 void TGameProgram::EditorMouseMoved(TPoint boardPixel) {
+    Board->MoveHover(boardPixel);
     const TPoint tile = PixelToTile(boardPixel);
     Board->lbActivePlayer->setText(
         QString::fromStdString(TMapEditor::CellStatus(tile, PixelToCorners(boardPixel)[0])));
@@ -395,9 +428,31 @@ void TGameProgram::ShowOptions() {
                         Board ? static_cast<QWidget*>(Board) : MainWindow.get());
     if (options.exec() != QDialog::Accepted)
         return;
+    // What the dialog changed reaches a running game at once, and the board's menu shows it.
     Network->Trade.DefaultTradeOffer = BoardOptions.DefaultTradeOffer;
+    GameState->AutoDice = BoardOptions.AutoDice;
+    if (Board) {
+        Board->SetMarks();
+        Board->RenderBoard();
+    }
     ReadSoundSettings();
     ReadChatSettings();
+}
+
+// Leaving a running game is asked first; the host's leaving ends it for everybody.
+bool TGameProgram::MayLeaveGame() {
+    if (GameState->NetState != nsRunning || GameIsOver(*GameState))
+        return true;
+    const QString question = Network->Session.IsHost()
+                                 ? QStringLiteral("You are hosting this game: leaving ends it for everyone. "
+                                                  "Do you want to leave?")
+                                 : QStringLiteral("Do you want to leave this game?");
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tolvaren"), question, QMessageBox::NoButton, Board);
+    box.addButton(QStringLiteral("Leave"), QMessageBox::AcceptRole);
+    QPushButton* stay = box.addButton(QStringLiteral("Stay"), QMessageBox::RejectRole);
+    box.setDefaultButton(stay);
+    box.exec();
+    return box.clickedButton() != stay;
 }
 
 // ---- Exit

@@ -61,9 +61,10 @@ public:
 
     // The main menu's buttons.
     void Host();
-    // Joining with the typed address; Join() asks for it first.
+    // Joining with the typed address; Join() asks for it first. False, once the reason has been
+    // shown, when the text names no address.
     void Join();
-    void JoinAt(const QString& typedAddress);
+    bool JoinAt(const QString& typedAddress);
     // The map editor on the board window, with its tool window floating above it.
     void OpenEditor();
     TfrmEditor* EditorWindow() const { return Editor.data(); }
@@ -89,6 +90,7 @@ private:
     void BackToMenu();
     void AddComputer();
     void ShowChat();
+    bool MayLeaveGame();
     void SendTypedLine(const QString& text);
     void Exit();
 

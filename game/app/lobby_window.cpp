@@ -100,6 +100,9 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
       btContinue(Named(new QPushButton(QStringLiteral("Continue")), "btContinue")),
       btCancel(Named(new QPushButton(QStringLiteral("Cancel")), "btCancel")),
       btAddComputer(Named(new QPushButton(QStringLiteral("Add computer player")), "btAddComputer")),
+      lbMapDetails(Named(new QLabel, "lbMapDetails")), lbMapWarning(Named(new QLabel, "lbMapWarning")),
+      lbSeats(Named(new QLabel, "lbSeats")),
+      btSearchAgain(Named(new QPushButton(QStringLiteral("Search again")), "btSearchAgain")),
       Lobby(lobby), MapsFolder(std::move(mapsFolder)) {
     setObjectName(QStringLiteral("frmJoin"));
     edtMapFile->setReadOnly(true);
@@ -110,6 +113,10 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     QFont bold = lbPrompt->font();
     bold.setBold(true);
     lbPrompt->setFont(bold);
+    for (QLabel* label : {lbMapDetails, lbMapWarning, lbSeats})
+        label->setTextFormat(Qt::PlainText);
+    lbMapWarning->setWordWrap(true);
+    lbMapWarning->setStyleSheet(QStringLiteral("color: #b00000;"));
 
     lstPlayers->setItemDelegate(new TColourRowDelegate(lstPlayers));
     lstPlayers->setSelectionMode(QAbstractItemView::NoSelection);
@@ -132,15 +139,19 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     statusRow->addWidget(lbStatus, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(btSearchAgain);
     buttons->addWidget(btAddComputer);
     buttons->addWidget(btContinue);
     buttons->addWidget(btCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(mapRow);
+    layout->addWidget(lbMapDetails);
+    layout->addWidget(lbMapWarning);
     layout->addWidget(lbPrompt);
     layout->addLayout(nameRow);
     layout->addWidget(lbColor);
     layout->addWidget(lstPlayers);
+    layout->addWidget(lbSeats);
     layout->addLayout(statusRow);
     layout->addLayout(buttons);
     setMinimumWidth(420);
@@ -155,6 +166,7 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     connect(btContinue, &QPushButton::clicked, this, [this] { Lobby.Continue(); });
     connect(btAddComputer, &QPushButton::clicked, this, &TfrmJoin::AddComputerRequested);
     connect(btCancel, &QPushButton::clicked, this, [this] { Lobby.Cancel(); });
+    connect(btSearchAgain, &QPushButton::clicked, this, [this] { Lobby.SearchAgain(); });
     Render(Lobby.View());
 }
 
@@ -163,6 +175,13 @@ void TfrmJoin::Render(const TLobbyView& view) {
     edtMapFile->setText(FromWire(view.MapCaption));
     edtMapFile->setStyleSheet(view.MapCaptionGreyed ? QStringLiteral("background: silver;") : QString());
     lbPlayers->setText(FromWire(view.PlayersRange));
+    lbMapDetails->setText(FromWire(view.MapDetails));
+    lbMapDetails->setVisible(!view.MapDetails.empty());
+    lbMapWarning->setText(FromWire(view.MapWarning));
+    lbMapWarning->setVisible(!view.MapWarning.empty());
+    lbSeats->setText(FromWire(view.SeatsText));
+    lbSeats->setVisible(!view.SeatsText.empty());
+    btSearchAgain->setVisible(view.SearchAgainVisible);
     btLoadMap->setVisible(view.LoadMapVisible);
     btLoadMap->setEnabled(view.LoadMapEnabled);
     lbPrompt->setText(FromWire(view.Prompt));

@@ -51,6 +51,12 @@ public:
     QPushButton* btCancel;
     // The host fills a seat with a computer player of its own.
     QPushButton* btAddComputer;
+    // The map's file, target and rule set; a warning about rules the editor would not allow; the
+    // seats taken against the map's limits; a new search once no host has answered.
+    QLabel* lbMapDetails;
+    QLabel* lbMapWarning;
+    QLabel* lbSeats;
+    QPushButton* btSearchAgain;
 
 signals:
     void AddComputerRequested();

@@ -1,19 +1,16 @@
 #include "app/main_menu.h"
 
 #include "app/artwork.h"
+#include "app/help.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
-#include <QUrl>
 
 namespace kelvo::app {
 
@@ -89,14 +86,7 @@ TfrmMain::TfrmMain(QString helpPage, QWidget* parent)
     connect(btJoin, &QPushButton::clicked, this, &TfrmMain::JoinRequested);
     connect(btEditor, &QPushButton::clicked, this, &TfrmMain::EditorRequested);
     connect(btExit, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && QFileInfo::exists(HelpPage)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPage));
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    AddHelpKey(this, HelpPage);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

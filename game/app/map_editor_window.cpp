@@ -1,5 +1,6 @@
 #include "app/map_editor_window.h"
 
+#include "app/artwork.h"
 #include "app/deck_editor_dialog.h"
 #include "app/game_rules_dialog.h"
 #include "app/named_widget.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -24,27 +24,21 @@ namespace {
 
 constexpr int TileRowHeight = 36;
 constexpr int HarborRowHeight = 24;
+constexpr QSize TileIconSize{28, 36};
+constexpr QSize HarborIconSize{24, 24};
 constexpr char MapFilter[] = "bord-bestanden (*.map);;alle bestanden (*)";
 
 QString Text(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Until the board's artwork is at hand the list shows each kind as a coloured hexagon.
-QPixmap TilePicture(TTileKind kind) {
-    static const QColor colours[TileKindCount] = {
-        QColor(150, 150, 150), QColor(40, 90, 170),  QColor(220, 200, 140),
-        QColor(230, 190, 40),  QColor(230, 210, 90), QColor(180, 90, 50),
-        QColor(40, 120, 50),   QColor(140, 200, 90), QColor(120, 120, 130)};
-    QPixmap picture(28, 36);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colours[kind]);
-    painter.setPen(Qt::black);
-    const QPointF hexagon[] = {{14, 1}, {27, 9}, {27, 27}, {14, 35}, {1, 27}, {1, 9}};
-    painter.drawPolygon(hexagon, 6);
-    return picture;
+// The board's own pictures, scaled into a list row: 28 x 36 for a tile, 24 x 24 for a harbour.
+QIcon ListPicture(const TArtwork& artwork, TPictureList list, int index, QSize size) {
+    const QImage& picture = artwork.Picture(list, index);
+    if (picture.isNull())
+        return {};
+    return QIcon(QPixmap::fromImage(picture).scaled(size * artwork.Scale(), Qt::IgnoreAspectRatio,
+                                                    Qt::SmoothTransformation));
 }
 
 } // namespace
@@ -65,15 +59,25 @@ TfrmEditor::TfrmEditor(TMapEditor& editor, QString mapsFolder, QWidget* parent)
       btClose(Named(new QPushButton(QStringLiteral("Close")), "btClose")), Editor(editor),
       MapsFolder(std::move(mapsFolder)) {
     setObjectName(QStringLiteral("frmEditor"));
-    lstTiles->setIconSize(QSize(28, 36));
+    const TArtwork artwork(devicePixelRatioF());
+    lstTiles->setIconSize(TileIconSize);
     for (int kind = 0; kind < TileKindCount; ++kind) {
-        auto* row =
-            new QListWidgetItem(QIcon(TilePicture(static_cast<TTileKind>(kind))), Text(TileKindNames[kind]));
+        auto* row = new QListWidgetItem(ListPicture(artwork, TPictureList::Tiles, kind, TileIconSize),
+                                        Text(TileKindNames[kind]));
         row->setSizeHint(QSize(0, TileRowHeight));
         lstTiles->addItem(row);
     }
+    lstHarbors->setIconSize(HarborIconSize);
     for (const THarborKind kind : HarborListOrder) {
-        auto* row = new QListWidgetItem(Text(HarborNames[kind]));
+        // "None" has no picture; its name keeps the column of the others.
+        QIcon picture =
+            kind == hkNone ? QIcon() : ListPicture(artwork, TPictureList::Harbors, kind - 1, HarborIconSize);
+        if (picture.isNull()) {
+            QPixmap blank(HarborIconSize);
+            blank.fill(Qt::transparent);
+            picture = QIcon(blank);
+        }
+        auto* row = new QListWidgetItem(picture, Text(HarborNames[kind]));
         row->setSizeHint(QSize(0, HarborRowHeight));
         lstHarbors->addItem(row);
     }

@@ -1,6 +1,7 @@
 #include "app/options_dialog.h"
 
 #include "app/named_widget.h"
+#include "app/qt_sound_back_end.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -84,6 +85,7 @@ TfrmOptions::TfrmOptions(TSettingsFile& settings, TBoardOptions& options, QStrin
       chkDisableInvalid(
           Named(new QCheckBox(QStringLiteral("Disable invalid build-options")), "chkDisableInvalid")),
       chkFlashOnTurn(Named(new QCheckBox(QStringLiteral("Flash on your turn")), "chkFlashOnTurn")),
+      chkNotifyOnTurn(Named(new QCheckBox(QStringLiteral("Notify on your turn")), "chkNotifyOnTurn")),
       rbNoSound(Named(new QRadioButton(QStringLiteral("No sound")), "rbNoSound")),
       rbBeep(Named(new QRadioButton(QStringLiteral("Beep")), "rbBeep")),
       rbCustom(Named(new QRadioButton(QStringLiteral("Custom")), "rbCustom")),
@@ -123,11 +125,22 @@ QWidget* TfrmOptions::GraphicsPage() {
     chkHilightYielding->setChecked(Options.HilightYieldingTiles);
     chkDisableInvalid->setChecked(Options.DisableInvalidBuildOptions);
     chkFlashOnTurn->setChecked(Options.FlashOnYourTurn);
-    return Page({chkHilightActions, chkHilightYielding, chkDisableInvalid, chkFlashOnTurn});
+    chkNotifyOnTurn->setChecked(Options.NotifyOnYourTurn);
+    chkNotifyOnTurn->setToolTip(
+        QStringLiteral("When your turn begins while the game is in the background: the taskbar entry "
+                       "asks for attention and the desktop shows a note"));
+    return Page({chkHilightActions, chkHilightYielding, chkDisableInvalid, chkFlashOnTurn, chkNotifyOnTurn});
 }
 
 QWidget* TfrmOptions::SoundPage() {
     (Options.SoundMode == 2 ? rbCustom : Options.SoundMode == 1 ? rbBeep : rbNoSound)->setChecked(true);
+    // Sound files need an audio output, as the board's menu says too.
+    connect(rbCustom, &QRadioButton::clicked, this, [this] {
+        if (WaveOutputCount() > 0)
+            return;
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("No soundcard present"));
+        (Options.SoundMode == 1 ? rbBeep : rbNoSound)->setChecked(true);
+    });
     ListSection(lstSounds, Settings, SoundsSection);
     auto* browse = Named(new QPushButton(QStringLiteral("Browse")), "btBrowseSound");
     connect(browse, &QPushButton::clicked, this, &TfrmOptions::BrowseSound);
@@ -138,7 +151,10 @@ QWidget* TfrmOptions::SoundPage() {
 
 QWidget* TfrmOptions::ChatPage() {
     chkAutoPopup->setChecked(Settings.ReadBool(ChatSection, AutoPopupKey, false));
-    ListSection(lstChat, Settings, ChatSection);
+    // The twelve ready-made messages, set or not; the section's other keys are not messages.
+    const TChatSettings chat = ReadChatSettings(Settings);
+    for (std::size_t key = 0; key < chat.FunctionKeys.size(); ++key)
+        lstChat->addItem(QStringLiteral("F%1=").arg(key + 1) + Text(chat.FunctionKeys[key]));
     connect(lstChat, &QListWidget::currentRowChanged, this, [this](int row) {
         edtMessage->setText(row < 0 ? QString() : ValueOf(lstChat->item(row)->text()));
     });
@@ -223,6 +239,7 @@ void TfrmOptions::accept() {
     Options.HilightYieldingTiles = chkHilightYielding->isChecked();
     Options.DisableInvalidBuildOptions = chkDisableInvalid->isChecked();
     Options.FlashOnYourTurn = chkFlashOnTurn->isChecked();
+    Options.NotifyOnYourTurn = chkNotifyOnTurn->isChecked();
     Options.SoundMode = rbCustom->isChecked() ? 2 : rbBeep->isChecked() ? 1 : 0;
     Options.AutoDice = chkAutoDice->isChecked();
     Options.DefaultTradeOffer = chkDefaultTradeOffer->isChecked();

@@ -27,6 +27,7 @@ public:
     QCheckBox* chkHilightYielding;
     QCheckBox* chkDisableInvalid;
     QCheckBox* chkFlashOnTurn;
+    QCheckBox* chkNotifyOnTurn;
     // Sound
     QRadioButton* rbNoSound;
     QRadioButton* rbBeep;

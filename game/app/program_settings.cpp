@@ -29,6 +29,7 @@ TBoardOptions ReadBoardOptions(const TSettingsFile& settings) {
     options.DisableInvalidBuildOptions =
         settings.ReadBool(OptionsSection, "DisableInvalidBuildOptions", false);
     options.HilightYieldingTiles = settings.ReadBool(OptionsSection, "HilightYieldingTiles", false);
+    options.NotifyOnYourTurn = settings.ReadBool(OptionsSection, "NotifyOnYourTurn", true);
     return options;
 }
 
@@ -40,6 +41,7 @@ void WriteBoardOptions(TSettingsFile& settings, const TBoardOptions& options) {
     settings.WriteBool(OptionsSection, "FlashOnYourTurn", options.FlashOnYourTurn);
     settings.WriteBool(OptionsSection, "DisableInvalidBuildOptions", options.DisableInvalidBuildOptions);
     settings.WriteBool(OptionsSection, "HilightYieldingTiles", options.HilightYieldingTiles);
+    settings.WriteBool(OptionsSection, "NotifyOnYourTurn", options.NotifyOnYourTurn);
 }
 
 std::string ReadScoreFileName(const TSettingsFile& settings) {

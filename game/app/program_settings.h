@@ -21,6 +21,8 @@ struct TBoardOptions {
     bool FlashOnYourTurn = false;
     bool DisableInvalidBuildOptions = false;
     bool HilightYieldingTiles = false;
+    // The taskbar entry and a desktop note when a turn begins while the window is in the background.
+    bool NotifyOnYourTurn = true;
     bool operator==(const TBoardOptions&) const = default;
 };
 

@@ -24,6 +24,8 @@ public:
     // The window that message boxes belong to while no board is open.
     QPointer<QWidget> MainWindow;
     QPointer<TfrmBoard> Board;
+    // The program's help page, for F1 in the dialogs.
+    QString HelpPage;
 
     void AddLogLine(const std::string& text) override;
     void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) override;

@@ -1,6 +1,7 @@
 // The port's modal choices: each runs its dialog over the window the player is looking at and
 // hands the answer back to the game.
 
+#include "app/help.h"
 #include "app/play_card_dialog.h"
 #include "app/qt_game_ui.h"
 #include "app/special_dialogs.h"
@@ -27,6 +28,7 @@ int TQtGameUi::ChooseVictim(const std::vector<int>& seats) {
 
 TCardChoice TQtGameUi::ChooseCard(const TCardRequest& request) {
     TfrmPlayCard dialog(request, Owner());
+    AddHelpKey(&dialog, HelpPage);
     if (!dialog.HasCards()) {
         ShowMessage("You have no cards to play");
         return {};

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -147,7 +148,10 @@ TfrmTrade::TfrmTrade(TTrade& trade, QWidget* parent) : QDialog(parent), StatusBa
 
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setTextFormat(Qt::PlainText);
-    StatusBar->setFixedSize(RowWidth, StatusHeight);
+    // The longest status, the counter-offer's, takes two lines.
+    StatusBar->setFixedSize(RowWidth, 2 * StatusHeight);
+    StatusBar->setWordWrap(true);
+    StatusBar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StatusBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusBar->setAutoFillBackground(true);
     QPalette grey = StatusBar->palette();
@@ -206,16 +210,34 @@ void TfrmTrade::TradeChanged() {
     if (window == nullptr)
         return;
     StatusBar->setText(QStringLiteral(" ") + QString::fromStdString(window->Status));
+    Seen = *window;
     TraderRow->Show(window->TraderRow);
     for (std::size_t seat = 0; seat < Rows.size(); ++seat)
         if (Rows[seat] != nullptr && window->Rows[seat])
             Rows[seat]->Show(*window->Rows[seat]);
 }
 
+// A counter-offer still standing when the initiator ends the session was not taken: a computer
+// gives no other sign of that, so the player is told.
 void TfrmTrade::TradeClosed() {
     Closed = true;
     done(QDialog::Accepted);
     hide();
+    if (!Seen)
+        return;
+    for (const auto& row : Seen->Rows) {
+        if (!row || !row->Editable || !row->Responded || row->Out || row->DontHave || row->NoWayCloses ||
+            row->Offer == TResourceCounts{})
+            continue;
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Trading"),
+                                    FromWire(Seen->TraderRow.PlayerName) +
+                                        QStringLiteral(" did not take your offer."),
+                                    QMessageBox::Ok, parentWidget() ? parentWidget() : this);
+        box->setObjectName(QStringLiteral("OfferNotTaken"));
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+    }
 }
 
 } // namespace kelvo::app

@@ -8,6 +8,7 @@
 #include <QFrame>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -62,6 +63,7 @@ public:
 private:
     TTrade& Trade;
     bool Closed = false;
+    std::optional<TTradeWindow> Seen; // as last shown, for what the player is told at the close
 };
 
 } // namespace kelvo::app

@@ -75,6 +75,12 @@ TComputerProgram::TComputerProgram(const std::string& name, const QHostAddress& 
     Computer.Attach(Game, Net.Commands, Net.Trade);
     // Lobby changes arrive while a message is applied; the seat is taken after it.
     Net.Lobby.Changed = [this](const TLobbyView& view) {
+        // Nobody waits at a full game or for a host that does not answer.
+        if (view.Result == TLobbyResult::None && !Net.Session.IsHost() && Net.Session.LocalName.empty() &&
+            (view.Full || view.SearchAgainVisible)) {
+            Shown->ShowMessage(view.Full ? view.SeatsText : view.Status);
+            End(false);
+        }
         if (view.Result == TLobbyResult::Cancel)
             End(false);
         Nudge();
@@ -93,6 +99,14 @@ bool TComputerProgram::Host(const std::string& mapPath, int port, int players) {
     Net.Lobby.OpenHost(mapPath, Name);
     if (Net.Lobby.ChosenMap().empty()) {
         Shown->ShowMessage("Cannot host on " + mapPath + ".");
+        return false;
+    }
+    if (const std::string& warning = Net.Lobby.View().MapWarning; !warning.empty())
+        Shown->ShowMessage(warning);
+    const TGameRules& rules = Game.GameRules;
+    if (players < rules.MinPlayers || players > rules.MaxPlayers) {
+        Shown->ShowMessage(mapPath + " is for " + std::to_string(rules.MinPlayers) + " - " +
+                           std::to_string(rules.MaxPlayers) + " players.");
         return false;
     }
     Net.Lobby.RowClicked(0);

@@ -8,6 +8,8 @@ namespace kelvo::net {
 namespace {
 // Between two attempts to reach a host that does not answer yet.
 constexpr int RetryIntervalMs = 250;
+// A host on the network answers within a second or two; after this long the search stops.
+constexpr int SearchPatienceMs = 15000;
 } // namespace
 
 template <typename F> void TNetSession::Guarded(F&& step) {
@@ -22,7 +24,7 @@ template <typename F> void TNetSession::Guarded(F&& step) {
 // session: a player who leaves has choices settled and is out of the trade.
 TTurnHooks TNetSession::Hooks() {
     TTurnHooks hooks = CardHooks(Cards, KnightHooks(Knights, Barbarians));
-    hooks.DealApplied = [this](TGameSession&) { Trade.ClearOffers(); };
+    hooks.DealApplied = [this](TGameSession&, int responder) { Trade.DealMade(responder); };
     hooks.PlayerLeft = [this, settle = hooks.PlayerLeft](TGameSession& session, int seat) {
         settle(session, seat);
         Trade.PlayerLeft(seat);
@@ -45,6 +47,15 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
     Retry.setSingleShot(true);
     Retry.setInterval(RetryIntervalMs);
     connect(&Retry, &QTimer::timeout, this, [this] { Connect(); });
+    GiveUp.setSingleShot(true);
+    GiveUp.setInterval(SearchPatienceMs);
+    connect(&GiveUp, &QTimer::timeout, this, [this] {
+        if (Transport.IsConnectedToHost())
+            return;
+        Retry.stop();
+        Transport.Close();
+        Guarded([&] { Lobby.HostNotFound(); });
+    });
 
     connect(&Transport, &TTransport::ClientConnected, this, [this](const QString& address) {
         Guarded([&] { Lobby.ClientConnected(address.toStdString()); });
@@ -52,8 +63,10 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
     connect(&Transport, &TTransport::ClientDisconnected, this, [this](const QString& address) {
         Guarded([&] { Lobby.ClientDisconnected(address.toStdString()); });
     });
-    connect(&Transport, &TTransport::ConnectedToHost, this,
-            [this] { Guarded([&] { Lobby.ConnectedToHost(Transport.LocalAddressText().toStdString()); }); });
+    connect(&Transport, &TTransport::ConnectedToHost, this, [this] {
+        GiveUp.stop();
+        Guarded([&] { Lobby.ConnectedToHost(Transport.LocalAddressText().toStdString()); });
+    });
     connect(&Transport, &TTransport::ConnectionError, this, [this] {
         // Qt reports the host's orderly close as an error just before the close itself; the close
         // is what happened.
@@ -69,6 +82,7 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
 
 void TNetSession::Close() {
     Retry.stop();
+    GiveUp.stop();
     Transport.Close();
     Game.NetState = nsNone;
     Session.PlayMode = pmNone;
@@ -88,6 +102,7 @@ void TNetSession::StartConnecting(const std::string& address, int port) {
     Retry.stop();
     HostAddress = QHostAddress(QString::fromStdString(address));
     HostPort = static_cast<quint16>(port);
+    GiveUp.start();
     Connect();
 }
 

@@ -44,6 +44,8 @@ public:
 
     // The lobby and any game are over: every connection closes and no network game remains.
     void Close();
+    // How long a joining program looks for a host that does not answer before it says so.
+    void SetSearchPatience(int milliseconds) { GiveUp.setInterval(milliseconds); }
 
     std::string OwnAddress() override;
     std::string StartListening(int port) override;
@@ -61,6 +63,7 @@ private:
     QHostAddress HostAddress;
     quint16 HostPort = 0;
     QTimer Retry;
+    QTimer GiveUp;
 };
 
 } // namespace kelvo::net

@@ -65,11 +65,22 @@ void TTransport::Wire(const std::shared_ptr<TConnection>& connection) {
 }
 
 // Frames are small and a player waits for each: they go out at once, not gathered by Nagle.
+// The game tells programs apart by their address alone: a second program on an address that is
+// already connected would take the first one's messages for its own and its greeting would reach the
+// first one too. It is closed before it hears anything, which tells it why (no other refusal is silent).
 void TTransport::Adopt(QTcpSocket* socket) {
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const QString address = AddressText(socket->peerAddress());
+    if (ClientAddresses().contains(address)) {
+        emit LogLine(QStringLiteral("Connection from %1 refused: a program with that address is already connected.")
+                         .arg(address));
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     auto connection = std::make_shared<TConnection>();
     connection->Socket = socket;
-    connection->RemoteAddress = AddressText(socket->peerAddress());
+    connection->RemoteAddress = address;
     Clients.push_back(connection);
     Wire(connection);
     emit ClientConnected(connection->RemoteAddress);

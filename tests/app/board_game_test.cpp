@@ -4,11 +4,13 @@
 
 #include "app/board_canvas.h"
 #include "app/board_window.h"
+#include "app/game_over_window.h"
 #include "app/game_rules_dialog.h"
 #include "app/main_menu.h"
 #include "app/player_panel.h"
 #include "app/special_dialogs.h"
 #include "app/statistics_window.h"
+#include "app/trade_window.h"
 #include "engine/digest.h"
 #include "model/map_file.h"
 #include "rules/build_checks.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -291,6 +294,97 @@ TEST_F(BoardGameTest, TheHostLeavingClosesTheOtherTablesAlsoWhileADialogIsOpen) 
     QFile scores(Anna.Folder + QStringLiteral("/scores.txt"));
     ASSERT_TRUE(scores.open(QIODevice::ReadOnly)) << "the host's closed game is in its score file";
     EXPECT_TRUE(scores.readAll().contains("  Game aborted!\n"));
+}
+
+// Once the game is over, players leave as they like: a departure and the host's closing are lines
+// in the log, and the game-over window stays until its player closes it.
+TEST_F(BoardGameTest, AfterTheEndLeavingIsQuietAndTheGameOverWindowStays) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    TMessageBoxAnswerer answerer;
+    TGameProgram& host = *Anna.Program;
+    host.Net().Session.Send(TTurnMessage{tsGameOver, static_cast<std::int8_t>(host.Game().ActivePlayer),
+                                         static_cast<std::uint8_t>(host.Game().TurnNumber)},
+                            AtOnce);
+    const auto gameOver = [](TPlayerProgram& p) {
+        return p.Program->BoardWindow() ? p.Program->BoardWindow()->findChild<TfrmGameOver*>() : nullptr;
+    };
+    for (TPlayerProgram* program : Programs)
+        ASSERT_TRUE(WaitFor([&] { return gameOver(*program) && gameOver(*program)->isVisible(); }));
+
+    Cleo.Program->BoardWindow()->close();
+    ASSERT_TRUE(WaitFor([&] { return Cleo.Program->BoardWindow() == nullptr; })) << "no question after the end";
+    TfrmBoard& bert = *Bert.Program->BoardWindow();
+    ASSERT_TRUE(WaitFor([&] { return bert.Memo2->toPlainText().contains("Cleo has left the building"); }));
+    host.BoardWindow()->close();
+    ASSERT_TRUE(WaitFor([&] { return bert.Memo2->toPlainText().contains("Server connection lost."); }));
+    QTest::qWait(100);
+    EXPECT_TRUE(answerer.Shown.empty()) << answerer.Shown.front().toStdString();
+    ASSERT_EQ(Bert.Program->BoardWindow(), &bert) << "the board stays";
+    TfrmGameOver* window = gameOver(Bert);
+    ASSERT_TRUE(window && window->isVisible());
+    for (const QLabel* label : window->Panel1->findChildren<QLabel*>())
+        EXPECT_LE(label->geometry().right(), window->Panel1->width() - 1)
+            << label->text().toStdString() << " is cut off";
+    test::SaveScreenshot(*window, QStringLiteral("game_over_after_host_left"));
+
+    QTest::mouseClick(window->btClose, Qt::LeftButton);
+    EXPECT_EQ(Bert.Program->BoardWindow(), &bert) << "closing the game-over window leaves the board";
+    bert.close();
+    ASSERT_TRUE(WaitFor([&] { return Bert.Program->BoardWindow() == nullptr; }));
+    EXPECT_TRUE(Bert.Program->MainMenu()->isVisible());
+}
+
+// A trade that opens closes the rules and the dice statistics, which would stand in its way.
+TEST_F(BoardGameTest, ATradeClosesTheRulesAndTheStatisticsWindows) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    TfrmBoard& bert = *Bert.Program->BoardWindow();
+    const auto shown = [&](auto* window) { return window != nullptr && window->isVisible(); };
+    ASSERT_TRUE(shown(bert.findChild<TfrmGameRules*>())) << "the rules are shown as the game opens";
+    TGameProgram& host = *Anna.Program;
+    const auto session = [&](std::uint8_t subAction) {
+        host.Net().Session.Send(
+            TTradeSessionMessage{static_cast<std::int8_t>(host.Game().LocalPlayer), Nobody, subAction, {}}, AtOnce);
+    };
+    bool statisticsReturned = false;
+    bool tradeShown = false;
+    bool rulesShown = true;
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(50, [&] {
+            session(trOpen);
+            QTimer::singleShot(300, [&] {
+                tradeShown = shown(bert.findChild<TfrmTrade*>());
+                rulesShown = shown(bert.findChild<TfrmGameRules*>());
+                session(trClose);
+                closed = true;
+            });
+        });
+        bert.ShowStatistics();
+        statisticsReturned = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return closed; }));
+    EXPECT_TRUE(statisticsReturned);
+    EXPECT_TRUE(tradeShown);
+    EXPECT_FALSE(rulesShown);
+}
+
+// Leaving in mid-game is asked first; whoever says no stays at the table.
+TEST_F(BoardGameTest, LeavingARunningGameIsAskedFirst) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    TfrmBoard& bert = *Bert.Program->BoardWindow();
+    QString asked;
+    QTimer::singleShot(50, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == "Stay")
+                    button->click();
+        }
+    });
+    bert.close();
+    EXPECT_EQ(asked, "Do you want to leave this game?");
+    EXPECT_EQ(Bert.Program->BoardWindow(), &bert);
+    EXPECT_TRUE(bert.isVisible());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,25 @@ TEST(ComputerModeTest, AComputerJoinsAComputerHostByAddressAndBothSeeTheSameEnd)
     names.sort();
     EXPECT_EQ(names, (QStringList{"Zed", "Zed 2"})) << hosted.Lines.back().toStdString();
     EXPECT_EQ(joined.Lines.back(), hosted.Lines.back());
+}
+
+// Nobody waits silently: a join to a game that has started (or filled up meanwhile) and a host
+// asked for more players than its map takes end at once with the reason.
+TEST(ComputerModeTest, AGameThatCannotBePlayedEndsTheProgramWithTheReason) {
+    const auto host = Start({"--bot", "--host", PlainMap, "--players", "2", "--bots", "1", "--seed", "3",
+                             "--address", "127.0.0.74"});
+    QTest::qWait(1500);
+    const TRun late = Finish(*Start({"--bot", "--join", "127.0.0.74", "--address", "127.0.0.79"}));
+    EXPECT_EQ(late.ExitCode, 1);
+    EXPECT_TRUE(late.Lines.contains("The game has already started.") || late.Lines.contains("The game is full"))
+        << late.Lines.join('\n').toStdString();
+    EXPECT_EQ(Finish(*host).ExitCode, 0);
+
+    const QString isles = QStringLiteral(TV_MAPS_DIR "/isles.map");
+    const TRun tooFew =
+        Finish(*Start({"--bot", "--host", isles, "--players", "2", "--bots", "1", "--address", "127.0.0.76"}));
+    EXPECT_EQ(tooFew.ExitCode, 1);
+    EXPECT_EQ(tooFew.Lines, QStringList{isles + " is for 3 - 4 players."});
 }
 
 TEST(ComputerModeTest, UnusableOptionsEndTheProgramWithTheReasonAndTheUsage) {

@@ -2,8 +2,10 @@
 // settings file and its own parlor, meet in the lobby, chat, start a game and exit.
 
 #include "app/board_canvas.h"
+#include "app/board_renderer.h"
 #include "app/chat_window.h"
 #include "app/main_menu.h"
+#include "app/options_dialog.h"
 #include "app/qt_sound_back_end.h"
 #include "model/map_file.h"
 #include "support/player_program.h"
@@ -11,6 +13,7 @@
 #include "support/recording_ui.h"
 #include "support/screenshot.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -20,12 +23,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -102,7 +107,9 @@ TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGam
     host.BoardWindow()->close();
     ASSERT_TRUE(WaitFor([&] { return client.BoardWindow() == nullptr; }))
         << "the host's leaving ends the game";
-    EXPECT_EQ(answerer.Shown, std::vector<QString>{"Server connection lost."});
+    EXPECT_EQ(answerer.Shown,
+              (std::vector<QString>{"You are hosting this game: leaving ends it for everyone. Do you want to leave?",
+                                    "Server connection lost."}));
     EXPECT_TRUE(host.MainMenu()->isVisible());
     EXPECT_TRUE(client.MainMenu()->isVisible());
 }
@@ -258,6 +265,167 @@ TEST_F(GameProgram, TheInProcessChatWindowSendsWhenChosen) {
     ASSERT_TRUE(WaitFor([&] { return anna.Parlor.Shown().contains("127.0.0.1: hello"); }))
         << "parlor still shows every line";
     EXPECT_TRUE(chat.reChat->toPlainText().isEmpty());
+
+    // F1 there opens the help, in a window of the program's own where no browser takes it (once
+    // the lobby, which holds every other window, has closed).
+    host.LobbyWindow()->btCancel->click();
+    QFile page(anna.Folder + "/Tolvaren.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><p>Chatting</p></body></html>");
+    page.close();
+    chat.show();
+    chat.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chat));
+    QTest::keyClick(chat.edtMessage, Qt::Key_F1);
+    const auto* help = chat.findChild<QTextBrowser*>(QStringLiteral("brHelp"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->toPlainText().contains("Chatting"));
+}
+
+} // namespace
+} // namespace kelvo::app
+
+namespace kelvo::app {
+namespace {
+
+// The host's computers take loopback addresses that no connected program uses; a program on the
+// address a computer took is turned away with the reason; and nobody is added beyond the map's most.
+TEST_F(GameProgram, ComputersTakeFreeAddressesAndAProgramOnATakenOneIsTurnedAway) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.51"));
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[LastUsed]\nPlayerName=Anna\nMap=" +
+                       TV_MAPS_DIR + "/plain.map\n");
+    TPlayerProgram bert(Folder, QStringLiteral("bert"), QStringLiteral("127.0.0.2"));
+    bert.WriteSettings("[LastUsed]\nPlayerName=Bert\n");
+    TPlayerProgram twin(Folder, QStringLiteral("twin"), QStringLiteral("127.0.0.3"));
+    twin.WriteSettings("[LastUsed]\nPlayerName=Twin\n");
+    TGameProgram& host = anna.Start();
+    host.Host();
+    anna.ClickRow(0);
+    TfrmJoin& lobby = *host.LobbyWindow();
+    const QString address = QStringLiteral("127.0.0.51:%1").arg(Port);
+    // Bert is connected but not seated: his address is not given to a computer.
+    TGameProgram& guest = bert.Start();
+    guest.JoinAt(address);
+    ASSERT_TRUE(WaitFor([&] { return guest.LobbyWindow()->lbStatus->text() == "pick a color"; }));
+    QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return lobby.lstPlayers->item(1)->text() == "[127.0.0.3] Computer 1"; }));
+    test::SaveScreenshot(lobby, QStringLiteral("lobby_computer_on_a_free_address"));
+
+    // The refusal as the player sees it, over the lobby it closes.
+    QString refusal;
+    QTimer picture;
+    QObject::connect(&picture, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            refusal = box->text();
+            if (QWidget* lobbyWindow = twin.Program->LobbyWindow()) {
+                QImage both = lobbyWindow->grab().toImage();
+                QPainter painter(&both);
+                painter.drawPixmap(QPoint(8, both.height() - box->height() - 8), box->grab());
+                painter.end();
+                test::SavePicture(both, QStringLiteral("lobby_duplicate_address_refused"));
+            }
+            box->accept();
+        }
+    });
+    picture.start(20);
+    twin.Start().JoinAt(address);
+    ASSERT_TRUE(WaitFor([&] { return twin.Program->LobbyWindow() == nullptr; }));
+    picture.stop();
+    EXPECT_EQ(refusal, "Another program with the address 127.0.0.3 is already in this game. Every program of a "
+                       "game needs an address of its own.");
+    TMessageBoxAnswerer answerer;
+    EXPECT_TRUE(twin.Program->MainMenu()->isVisible());
+    EXPECT_EQ(lobby.lstPlayers->item(1)->text(), "[127.0.0.3] Computer 1") << "the computer keeps its seat";
+
+    answerer.Shown.clear();
+    bert.ClickRow(2);
+    QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return lobby.lbSeats->text() == "The game is full"; }));
+    QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !answerer.Shown.empty(); }));
+    EXPECT_EQ(answerer.Shown, std::vector<QString>{"The game is full"});
+    int seated = 0;
+    for (int row = 0; row < lobby.lstPlayers->count(); ++row)
+        seated += lobby.lstPlayers->item(row)->text().isEmpty() ? 0 : 1;
+    EXPECT_EQ(seated, 4);
+}
+
+// Options changed in the dialog during a game reach the game and the board's menu.
+TEST_F(GameProgram, OptionsChangedDuringAGameTakeEffect) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[LastUsed]\nPlayerName=Anna\nMap=" +
+                       TV_MAPS_DIR + "/plain.map\n");
+    TGameProgram& host = anna.Start();
+    host.Host();
+    anna.ClickRow(0);
+    QTest::mouseClick(host.LobbyWindow()->btAddComputer, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return host.LobbyWindow()->btContinue->isEnabled(); }));
+    QTest::mouseClick(host.LobbyWindow()->btContinue, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return host.BoardWindow() != nullptr; }));
+    EXPECT_FALSE(host.Game().AutoDice);
+    QTimer::singleShot(50, [&] {
+        auto* options = host.BoardWindow()->findChild<TfrmOptions*>();
+        ASSERT_NE(options, nullptr);
+        options->chkAutoDice->setChecked(true);
+        options->chkDefaultTradeOffer->setChecked(true);
+        options->accept();
+    });
+    host.ShowOptions();
+    EXPECT_TRUE(host.Game().AutoDice);
+    EXPECT_TRUE(host.BoardWindow()->mnuAutoDice->isChecked());
+    EXPECT_TRUE(host.BoardWindow()->mnuDefaultTradeOffer->isChecked());
+    EXPECT_TRUE(host.Net().Trade.DefaultTradeOffer);
+    host.BoardWindow()->mnuDefaultTradeOffer->setChecked(false);
+    EXPECT_FALSE(host.Net().Trade.DefaultTradeOffer) << "the menu reaches the game too";
+    TMessageBoxAnswerer answerer;
+    host.BoardWindow()->close();
+}
+
+} // namespace
+} // namespace kelvo::app
+
+namespace kelvo::app {
+namespace {
+
+// The editor shows what it edits: a hidden tile keeps its kind, number and harbour, marked as
+// hidden; the corner dots follow the mouse; the lists show the board's own pictures.
+TEST_F(GameProgram, TheMapEditorShowsHiddenTilesAndTheCornerDots) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    TGameProgram& program = anna.Start();
+    QTest::mouseClick(program.MainMenu()->btEditor, Qt::LeftButton);
+    TfrmEditor& tools = *program.EditorWindow();
+    TfrmBoard& board = *program.BoardWindow();
+    for (int kind = 0; kind < tools.lstTiles->count(); ++kind)
+        EXPECT_FALSE(tools.lstTiles->item(kind)->icon().isNull()) << "tile kind " << kind;
+    for (int row = 1; row < tools.lstHarbors->count(); ++row)
+        EXPECT_FALSE(tools.lstHarbors->item(row)->icon().isNull()) << tools.lstHarbors->item(row)->text().toStdString();
+
+    tools.lstTiles->setCurrentRow(tkHills);
+    tools.chkVisible->setChecked(false);
+    const TPoint hidden{4, 3};
+    emit board.PaintBox1->Clicked(TileCentre(hidden), Qt::LeftButton);
+    tools.lstTiles->setCurrentRow(tkSea);
+    emit board.PaintBox1->Clicked(TileCentre({4, 2}), Qt::LeftButton);
+    TGame& game = program.Game();
+    ASSERT_FALSE(game.Tiles[hidden].Visible);
+    game.Tiles[hidden].Number = 8;
+    board.RenderBoard();
+
+    const TBoardCanvas& canvas = *board.PaintBox1;
+    const TBoardRenderer renderer(canvas.Scale() * canvas.devicePixelRatioF());
+    QImage editorLook = renderer.NewSurface();
+    renderer.RenderBoard(editorLook, game, TBoardLook{true, false});
+    QImage gameLook = renderer.NewSurface();
+    renderer.RenderBoard(gameLook, game, TBoardLook{false, false});
+    EXPECT_EQ(canvas.Surface(), editorLook);
+    EXPECT_NE(editorLook, gameLook) << "a game shows the hidden tile face down";
+
+    const TPoint side = CornerPixel(TileCorners(hidden)[0]);
+    emit board.PaintBox1->MouseMoved({side.X + 2, side.Y + 1});
+    EXPECT_NE(canvas.HoverCorners()[0], NoPoint) << "the dots follow the mouse";
+    board.resize(900, 700);
+    test::SaveScreenshot(board, QStringLiteral("map_editor_hidden_tile_and_dots"));
+    test::SaveScreenshot(tools, QStringLiteral("map_editor_tool_lists"));
 }
 
 } // namespace

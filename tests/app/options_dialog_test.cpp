@@ -2,15 +2,19 @@
 // its lists, and "Ok" keeps every change while "Cancel" keeps none.
 
 #include "app/options_dialog.h"
+#include "app/qt_sound_back_end.h"
 #include "support/qt_app.h"
 #include "support/screenshot.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +49,8 @@ TEST_F(OptionsDialog, ListsTheSoundsAndChatMessagesOfTheSettingsFile) {
     TfrmOptions dialog(Settings, Options, Folder.path());
     EXPECT_EQ(dialog.windowTitle(), "Tolvaren - Game options");
     EXPECT_EQ(Lines(dialog.lstSounds), (QStringList{"soDefault=sounds/soDefault.wav", "soChat="}));
-    EXPECT_EQ(Lines(dialog.lstChat), (QStringList{"F1=hello, all", "F2=well played"}));
+    EXPECT_EQ(Lines(dialog.lstChat), (QStringList{"F1=hello, all", "F2=well played", "F3=", "F4=", "F5=", "F6=",
+                                                  "F7=", "F8=", "F9=", "F10=", "F11=", "F12="}));
     EXPECT_TRUE(dialog.rbBeep->isChecked());
     dialog.show();
     test::SaveScreenshot(dialog, QStringLiteral("options_dialog"));
@@ -75,6 +80,42 @@ TEST_F(OptionsDialog, OkKeepsTheEditsAndCancelKeepsNone) {
         EXPECT_EQ(Options.AutoDice, ok);
         EXPECT_EQ(Options.SoundMode, ok ? 2 : 0);
     }
+}
+
+// A first settings file holds no ready-made messages; all twelve can still be set and are kept.
+TEST_F(OptionsDialog, EveryReadyMadeMessageCanBeSetAlsoWhenNoneWasSetBefore) {
+    std::ofstream(Path()) << "[ChatMessages]\nOldMethod=0\nAutoPopup=1\n";
+    TSettingsFile settings(Path());
+    TfrmOptions dialog(settings, Options, Folder.path());
+    ASSERT_EQ(dialog.lstChat->count(), 12) << "the other keys of the section are no messages";
+    EXPECT_EQ(dialog.lstChat->item(11)->text(), "F12=");
+    dialog.lstChat->setCurrentRow(2);
+    QTest::keyClicks(dialog.edtMessage, QStringLiteral("your turn!"));
+    QTest::keyClick(dialog.edtMessage, Qt::Key_Return);
+    EXPECT_EQ(dialog.lstChat->item(2)->text(), "F3=your turn!");
+    dialog.accept();
+    EXPECT_EQ(ReadChatSettings(TSettingsFile(Path())).FunctionKeys[2], "your turn!");
+    EXPECT_EQ(TSettingsFile(Path()).ReadString("ChatMessages", "OldMethod", "?"), "0");
+}
+
+TEST_F(OptionsDialog, CustomSoundsWithoutAnAudioOutputAreRefused) {
+    if (WaveOutputCount() > 0)
+        GTEST_SKIP() << "this machine has an audio output";
+    Options.SoundMode = 1;
+    TfrmOptions dialog(Settings, Options, Folder.path());
+    dialog.show();
+    QString said;
+    QTimer::singleShot(50, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said = box->text();
+            box->accept();
+        }
+    });
+    dialog.rbCustom->click();
+    EXPECT_EQ(said, "No soundcard present");
+    EXPECT_TRUE(dialog.rbBeep->isChecked());
+    dialog.accept();
+    EXPECT_EQ(Options.SoundMode, 1);
 }
 
 } // namespace

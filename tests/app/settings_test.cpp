@@ -272,12 +272,12 @@ TEST_F(SettingsTest, BoardOptionsFallBackOneKeyAtATime) {
 
 TEST_F(SettingsTest, BoardOptionsWrittenAtExitReadBackAndKeepTheRest) {
     TSettingsFile settings = With("[Options]\nport=2000\nSound=loud\n[LastUsed]\nMap=isle.map\n");
-    const TBoardOptions options{true, 2, 2, false, true, false, true};
+    const TBoardOptions options{true, 2, 2, false, true, false, true, false};
     WriteBoardOptions(settings, options);
     EXPECT_EQ(Get(Path()),
               "[Options]\nport=2000\nSound=2\nAutoDice=1\nHilightEnemyBuildings=2\nDefaultTradeOffer=0\n"
-              "FlashOnYourTurn=1\nDisableInvalidBuildOptions=0\nHilightYieldingTiles=1\n[LastUsed]\nMap=isle."
-              "map\n");
+              "FlashOnYourTurn=1\nDisableInvalidBuildOptions=0\nHilightYieldingTiles=1\nNotifyOnYourTurn=0\n"
+              "[LastUsed]\nMap=isle.map\n");
     EXPECT_EQ(ReadBoardOptions(settings), options);
 }
 

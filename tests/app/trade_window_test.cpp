@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -39,7 +40,7 @@ struct TTradeTable : TProgramHub {
     }
     static TTurnHooks HooksOf(TTradeTable* table) {
         TTurnHooks hooks;
-        hooks.DealApplied = [table](TGameSession& s) { table->TradeOf(s).ClearOffers(); };
+        hooks.DealApplied = [table](TGameSession& s, int responder) { table->TradeOf(s).DealMade(responder); };
         return hooks;
     }
     TTrade& TradeOf(const TGameSession& session) {
@@ -142,6 +143,67 @@ TEST(TradeWindowTest, RowsFollowTheSessionAndTheirClicksDriveIt) {
     table.Click(table.Row(1, 1).btCancel);
     for (const auto& window : table.Windows)
         EXPECT_FALSE(window->isVisible()) << "exit closes the window everywhere";
+}
+
+// After a deal both traders read that it was made: the initiator may offer again or leave, the
+// responder may close the window at once.
+TEST(TradeWindowTest, AfterADealBothTradersAreToldAndTheResponderMayClose) {
+    TTradeTable table(3);
+    table.Trades[1]->StartTrade();
+    table.OpenWindows();
+    TfraTrade& top = table.Row(1, 1);
+    QTest::mouseClick(KindButton(top.Right, rkWool), Qt::LeftButton);
+    QTest::mouseClick(KindButton(top.Left, rkOre), Qt::LeftButton);
+    table.Click(top.btOk);
+    // The counter-offer's banner is read whole.
+    QLabel* banner = table.Windows[0]->StatusBar;
+    const QRect needed = banner->fontMetrics().boundingRect(banner->contentsRect(), Qt::TextWordWrap,
+                                                            banner->text());
+    EXPECT_LE(needed.height(), banner->contentsRect().height()) << banner->text().toStdString();
+    EXPECT_LE(needed.width(), banner->contentsRect().width());
+
+    TfraTrade& anna = table.Row(0, 0);
+    QTest::mouseClick(KindButton(anna.Left, rkOre), Qt::LeftButton);
+    QTest::mouseClick(KindButton(anna.Right, rkWool), Qt::LeftButton);
+    table.Click(anna.btOk);
+    table.Click(table.Row(2, 2).btNoWay);
+    table.Click(table.Row(1, 0).btOk);
+    ExpectWindowsShowTheirTrades(table, "dealt");
+    const auto status = [&](int program) { return table.Trades[static_cast<std::size_t>(program)]->Window()->Status; };
+    EXPECT_EQ(status(1), "Deal made with Anna. Make a new offer and click OK, or click exit to leave this trading "
+                         "session.");
+    EXPECT_EQ(status(0), "Deal made with Bert. Click close, or wait for a new offer.");
+    EXPECT_EQ(status(2), "Bert made a deal with Anna.");
+    EXPECT_TRUE(top.btOk->isEnabled());
+    EXPECT_TRUE(top.btCancel->isEnabled());
+    EXPECT_EQ(anna.btNoWay->text(), "close");
+    EXPECT_TRUE(anna.btNoWay->isEnabled());
+    SaveScreenshot(*table.Windows[0], QStringLiteral("trade_window_after_deal_responder"));
+    SaveScreenshot(*table.Windows[1], QStringLiteral("trade_window_after_deal_initiator"));
+
+    table.Click(anna.btNoWay);
+    EXPECT_FALSE(table.Windows[0]->isVisible());
+    EXPECT_TRUE(table.Windows[1]->isVisible()) << "the others trade on";
+    EXPECT_EQ(table.Trades[0]->Window(), nullptr);
+}
+
+// An initiator who leaves without taking a counter-offer refused it: its player is told.
+TEST(TradeWindowTest, ACounterOfferLeftStandingAtTheCloseIsReportedAsNotTaken) {
+    TTradeTable table(2);
+    table.Trades[1]->StartTrade();
+    table.OpenWindows();
+    TfraTrade& top = table.Row(1, 1);
+    QTest::mouseClick(KindButton(top.Right, rkWool), Qt::LeftButton);
+    table.Click(top.btOk);
+    TfraTrade& anna = table.Row(0, 0);
+    QTest::mouseClick(KindButton(anna.Left, rkOre), Qt::LeftButton);
+    table.Click(anna.btOk);
+    table.Click(top.btCancel);
+    EXPECT_FALSE(table.Windows[0]->isVisible());
+    const auto* note = table.Windows[0]->findChild<QMessageBox*>(QStringLiteral("OfferNotTaken"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "Bert did not take your offer.");
+    EXPECT_EQ(table.Windows[1]->findChild<QMessageBox*>(QStringLiteral("OfferNotTaken")), nullptr);
 }
 
 // The white hatching leaves a line across the entry's first card, `left` pixels in, white.

@@ -184,6 +184,9 @@ void TActions::OnRobber(const TRobberMessage& message) {
         Game.Ui.AddLogLine("Nothing stolen.");
     }
     Game.Ui.RedrawBoard();
+    // An opponent's move of the robber or the pirate is ringed like any of its actions.
+    if (!Game.IsLocal(thief))
+        Game.Ui.HighlightAction(TileCentre(message.Tile));
 }
 
 void TActions::OnCityImprovement(const TCityImprovementMessage& message) {
@@ -206,8 +209,11 @@ void TActions::OnSwapNumbers(const TSwapNumbersMessage& message) {
                        std::to_string(second.Number));
     std::swap(first.Number, second.Number);
     Game.Ui.RedrawBoard();
-    Game.Ui.HighlightAction(TileCentre(message.FirstTile));
-    Game.Ui.HighlightAction(TileCentre(message.SecondTile));
+    // Rings mark what others did; the player knows its own swap.
+    if (!Game.IsLocal(Game.ActivePlayer)) {
+        Game.Ui.HighlightAction(TileCentre(message.FirstTile));
+        Game.Ui.HighlightAction(TileCentre(message.SecondTile));
+    }
 }
 
 void TActions::OnTrader(const TTraderMessage& message) {
@@ -229,7 +235,6 @@ void TActions::OnRemoveRoute(const TRemoveRouteMessage& message) {
     RequireSeat(Game, owner);
     kelvo::RemoveRoute(Game.Routes, a, b);
     Game.Ui.RedrawBoard();
-    Game.Ui.HighlightAction(SidePixel(a, b));
     if (Game.IsLocal(owner))
         Game.FreeRoadsLeft += 1;
     TPlayer& loser = Game.Player(owner);

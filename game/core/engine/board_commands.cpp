@@ -44,15 +44,21 @@ THover THover::AtPixel(TPoint pixel) {
     return {PixelToTile(pixel), PixelToCorners(pixel)};
 }
 
-std::optional<std::array<int, 3>> ParseTypedDice(const std::string& typed) {
-    if (typed.size() != 3)
+std::optional<std::array<int, 3>> ParseTypedDice(const std::string& typed, bool veldrane) {
+    if (typed.size() != 3 && (veldrane || typed.size() != 2))
         return std::nullopt;
     const int first = typed[0] - '0';
     const int second = typed[1] - '0';
-    const int event = TypedEventDie(static_cast<char>(std::toupper(static_cast<unsigned char>(typed[2]))));
+    const int event =
+        typed.size() == 2 ? 1 : TypedEventDie(static_cast<char>(std::toupper(static_cast<unsigned char>(typed[2]))));
     if (!IsDie(first) || !IsDie(second) || !IsDie(event))
         return std::nullopt;
     return std::array{first, second, event};
+}
+
+std::string TypedDiceHint(bool veldrane) {
+    return veldrane ? "Type three dice: two numbers 1 to 6 and B, S, T, P or 1 to 6."
+                    : "Type two dice: two numbers 1 to 6.";
 }
 
 std::string EndTurnWarning(const std::string& prompt) {
@@ -372,10 +378,9 @@ void TBoardCommands::ThrowDice(const std::string& typed) {
         return;
     }
     // Checked before anything changes: a bad text leaves the turn as it was.
-    const auto dice = ParseTypedDice(typed);
+    const auto dice = ParseTypedDice(typed, Game.GameRules.VeldraneRules);
     if (!dice) {
-        ReportRefusal(Game,
-                      TVerdict::Refuse("Type three dice: two numbers 1 to 6 and B, S, T, P or 1 to 6."));
+        ReportRefusal(Game, TVerdict::Refuse(TypedDiceHint(Game.GameRules.VeldraneRules)));
         return;
     }
     if (!Game.IsLocal(Game.ActivePlayer) || Game.DiceThrown)

@@ -139,8 +139,11 @@ private:
     THover MenuHover;
 };
 
-// Typed test dice: the three dice, or nothing when the text is not three valid dice.
-std::optional<std::array<int, 3>> ParseTypedDice(const std::string& typed);
+// Typed test dice: the three dice, or nothing when the text is not valid dice. A game without the
+// Veldrane rules has no event die to type: two dice do, and its event die is then 1.
+std::optional<std::array<int, 3>> ParseTypedDice(const std::string& typed, bool veldrane);
+// What the typed dice must be, for the box's hint and its refusal.
+std::string TypedDiceHint(bool veldrane);
 
 // The end-of-turn warning for a prompt other than "Click <end of turn> when finished".
 std::string EndTurnWarning(const std::string& prompt);

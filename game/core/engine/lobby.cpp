@@ -1,5 +1,6 @@
 #include "engine/lobby.h"
 
+#include "editor/rules_form.h"
 #include "engine/server_address.h"
 #include "engine/turns.h"
 #include "model/map_file.h"
@@ -43,6 +44,38 @@ TLobbyAction SeatAnswer(const TLobbyMessage& request, const std::array<std::stri
     return laSeatGrantedOrFreed;
 }
 
+// Programs are told apart by their address: a second one on an address that is in the game would
+// take the first one's messages for its own.
+std::string DuplicateAddressText(const std::string& address) {
+    return "Another program with the address " + address +
+           " is already in this game. Every program of a game needs an address of its own.";
+}
+
+std::string FileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// Rule values from files are used unchanged, but a target or a player count the editor would not
+// allow may make a game that never ends; the host is told before it starts.
+std::string RulesWarning(const TGameRules& rules) {
+    std::string outside;
+    for (const TRuleCount& count : RuleCounts) {
+        if (count.Field != &TGameRules::MaxScore && count.Field != &TGameRules::MinPlayers &&
+            count.Field != &TGameRules::MaxPlayers)
+            continue;
+        const int value = rules.*count.Field;
+        if (value < count.Min || value > count.Max)
+            outside += std::string(outside.empty() ? "" : ", ") + count.Caption + " " + std::to_string(value) +
+                       " (the editor allows " + std::to_string(count.Min) + " - " + std::to_string(count.Max) +
+                       ")";
+    }
+    if (rules.MinPlayers > rules.MaxPlayers)
+        outside += std::string(outside.empty() ? "" : ", ") + "more players needed than allowed";
+    return outside.empty() ? std::string()
+                           : "Warning: this map's rules are outside the editor's bounds: " + outside +
+                                 ". The game may not be playable to its end.";
+}
+
 std::string IncompatibleVersionText(const std::string& hostVersion) {
     return "This version of Tolvaren(" + std::string(ProtocolVersion) +
            ".x) is not compatible with the version the \r\nhost is using(" + hostVersion +
@@ -79,6 +112,7 @@ class TLobby::TViewChange {
 public:
     explicit TViewChange(TLobby& lobby) : Lobby(lobby), Before(lobby.Shown) {}
     ~TViewChange() {
+        Lobby.ShowSeats();
         if (Lobby.Shown != Before && Lobby.Changed)
             Lobby.Changed(Lobby.Shown);
     }
@@ -109,6 +143,7 @@ void TLobby::Prepare(int playMode) {
     ClearRoutes(Game.Routes);
     HostSeated = false;
     Connected = false;
+    MapKnown = false;
 }
 
 void TLobby::EnableSelection(bool enabled) {
@@ -116,9 +151,49 @@ void TLobby::EnableSelection(bool enabled) {
 }
 
 void TLobby::ShowMap() {
-    Shown.MapCaption = Game.GameRules.Description;
-    Shown.PlayersRange =
-        std::to_string(Game.GameRules.MinPlayers) + " - " + std::to_string(Game.GameRules.MaxPlayers);
+    const TGameRules& rules = Game.GameRules;
+    Shown.MapCaption = rules.Description;
+    Shown.PlayersRange = std::to_string(rules.MinPlayers) + " - " + std::to_string(rules.MaxPlayers);
+    Shown.MapDetails = (MapFile.empty() ? std::string() : FileNameOf(MapFile) + ": ") + "first to " +
+                       std::to_string(rules.MaxScore) + " points, " +
+                       (rules.VeldraneRules ? "Veldrane" : "Kelvo") + " rules";
+    Shown.MapWarning = RulesWarning(rules);
+    MapKnown = true;
+}
+
+int TLobby::SeatsTaken() const {
+    return static_cast<int>(std::ranges::count_if(Shown.Rows, [](const std::string& row) { return !row.empty(); }));
+}
+
+bool TLobby::IsFull() const {
+    return SeatsTaken() >= Game.GameRules.MaxPlayers;
+}
+
+// Left to us: the host starts only between the map's fewest and most players, and nobody takes a
+// seat beyond the most.
+void TLobby::ShowSeats() {
+    if (!MapKnown)
+        return;
+    const int taken = SeatsTaken();
+    const TGameRules& rules = Game.GameRules;
+    Shown.Full = IsFull();
+    if (Shown.Full)
+        Shown.SeatsText = "The game is full";
+    else if (taken < rules.MinPlayers)
+        Shown.SeatsText = std::to_string(taken) + " seated; the game needs at least " +
+                          std::to_string(rules.MinPlayers) + " players";
+    else
+        Shown.SeatsText = std::to_string(taken) + " seated; the game can start";
+    if (Session.IsHost())
+        Shown.ContinueEnabled = HostSeated && taken >= rules.MinPlayers && taken <= rules.MaxPlayers;
+}
+
+// A joining program that cannot play here leaves the lobby with the reason.
+void TLobby::LeaveLobby(const std::string& reason) {
+    Connected = false;
+    Session.Network.CloseConnection();
+    End(TLobbyResult::Cancel);
+    Game.Ui.ShowMessage(reason);
 }
 
 void TLobby::End(TLobbyResult result) {
@@ -146,14 +221,14 @@ void TLobby::LoadMapFile(const std::string& fileName) {
     if (!IsOpen() || !Shown.LoadMapVisible || !Shown.LoadMapEnabled)
         return;
     TViewChange change(*this);
-    Shown.MapCaption.clear();
+    // A refused file changes nothing: the map loaded before stays, and stays shown.
     LoadAndDeal(fileName);
 }
 
 void TLobby::LoadAndDeal(const std::string& fileName) {
     TMap map;
     if (const TFileResult loaded = LoadMapForPlay(map, fileName); !loaded.Accepted()) {
-        Game.Ui.ShowMessage(loaded.Message);
+        Game.Ui.ShowMessage(loaded.Message + "\nFile: " + fileName);
         return;
     }
     MapFile = fileName;
@@ -178,9 +253,35 @@ void TLobby::OpenJoin(const std::string& typedAddress, const std::string& player
     Shown.MapCaption = "waiting for host...";
     Shown.MapCaptionGreyed = true;
     MapFile.clear();
+    Greeted = false;
+    if (const std::string problem = ServerAddressProblem(typedAddress); !problem.empty()) {
+        End(TLobbyResult::Cancel);
+        Game.Ui.ShowMessage(problem);
+        return;
+    }
     const TServerAddress server = ParseServerAddress(typedAddress, ListenPort);
     ListenPort = server.Port;
+    SearchedAddress = server.Address;
     Connector.StartConnecting(server.Address, ListenPort);
+}
+
+void TLobby::HostNotFound() {
+    if (!IsOpen() || Connected || !Shown.Searching)
+        return;
+    TViewChange change(*this);
+    Shown.Searching = false;
+    Shown.Status = "No host answers at " + SearchedAddress + ":" + std::to_string(ListenPort) + ".";
+    Shown.SearchAgainVisible = true;
+}
+
+void TLobby::SearchAgain() {
+    if (!IsOpen() || !Shown.SearchAgainVisible)
+        return;
+    TViewChange change(*this);
+    Shown.Searching = true;
+    Shown.Status = "Searching host...";
+    Shown.SearchAgainVisible = false;
+    Connector.StartConnecting(SearchedAddress, ListenPort);
 }
 
 void TLobby::SetPlayerName(const std::string& name) {
@@ -196,6 +297,10 @@ void TLobby::RowClicked(int row) {
     if (!Shown.Rows[static_cast<std::size_t>(row)].empty() || HostSeated)
         return;
     TViewChange change(*this);
+    if (IsFull()) {
+        Game.Ui.ShowMessage("The game is full");
+        return;
+    }
     if (Shown.NameText.empty()) {
         Game.Ui.ShowMessage("Fill in a name first");
         return;
@@ -224,7 +329,6 @@ void TLobby::TakeHostSeat(int row) {
     Shown.ListEnabled = true; // for the pop-up
     Shown.Status = "waiting for other players to join";
     Shown.StatusVisible = true;
-    Shown.ContinueEnabled = true;
     Shown.ApplicationTitle = "Tolvaren " + name;
 }
 
@@ -253,8 +357,6 @@ void TLobby::Disconnect(int row) {
                  Transmit | ApplyLocally);
 }
 
-// The seat count is not checked against the map's player range: the host sees who is seated and
-// decides, as it always has.
 void TLobby::Continue() {
     if (!IsOpen() || !Shown.ContinueVisible || !Shown.ContinueEnabled)
         return;
@@ -273,14 +375,18 @@ void TLobby::Cancel() {
     End(TLobbyResult::Cancel);
 }
 
+// A running game greets with an empty seat table: a lobby always holds the host's seat, so the
+// newcomer learns that the game has started, and nothing of who plays it.
 void TLobby::ClientConnected(const std::string& address) {
-    Session.Send(TSeatsMessage{Session.Seats}, Transmit, skLobbyUpdate, address);
+    Session.Send(TSeatsMessage{Game.NetState == nsGathering ? Session.Seats : TSeats{}}, Transmit, skLobbyUpdate,
+                 address);
     Session.Send(TTilesMessage{Game.Tiles}, Transmit, 0, address);
     Session.Send(TCornersMessage{Game.Corners}, Transmit, 0, address);
     Session.Send(TMapHeaderMessage{Game.GameRules}, Transmit, 0, address);
     // Greeted first, then refused: a ninth player, or anyone once the game runs, learns nothing
-    // more than the lobby state.
-    if (Game.NetState != nsGathering || Session.Network.ClientCount() > SeatCount)
+    // more than the lobby state; a program on the host's own address finds that address seated.
+    if (Game.NetState != nsGathering || Session.Network.ClientCount() > SeatCount ||
+        address == Session.LocalAddress)
         Session.Network.DisconnectClient(address);
 }
 
@@ -296,8 +402,10 @@ void TLobby::ClientDisconnected(const std::string& address) {
         Game.Ui.ShowMessage("Connection with " + address + " lost.");
         return;
     }
+    // The host's own address belongs to the host: a program refused for sharing it held no seat.
     for (int seat = 0; seat < SeatCount; ++seat) {
-        if (address.empty() || Session.Seats[static_cast<std::size_t>(seat)].Address != address)
+        if (address.empty() || address == Session.LocalAddress ||
+            Session.Seats[static_cast<std::size_t>(seat)].Address != address)
             continue;
         if (Game.NetState == nsGathering) {
             FreeSeat(seat);
@@ -329,7 +437,10 @@ void TLobby::ConnectionError(int errorNumber) {
             Connector.RetryConnecting();
         break;
     case nsRunning:
-        Game.Ui.ShowMessage("Connection error:" + std::to_string(errorNumber));
+        if (GameIsOver(Game))
+            Game.Ui.AddLogLine("Connection error:" + std::to_string(errorNumber));
+        else
+            Game.Ui.ShowMessage("Connection error:" + std::to_string(errorNumber));
         break;
     default:
         Session.Network.CloseConnection();
@@ -339,7 +450,18 @@ void TLobby::ConnectionError(int errorNumber) {
 
 void TLobby::DisconnectedFromHost() {
     TViewChange change(*this);
+    // Our host closes a connection before greeting it only when its address is already connected.
+    if (Game.NetState == nsGathering && Connected && !Greeted && IsOpen()) {
+        LeaveLobby(DuplicateAddressText(Session.LocalAddress));
+        return;
+    }
     Connected = false;
+    // After the end the host closing is expected: the game-over window stays until its player closes it.
+    if (Game.NetState == nsRunning && GameIsOver(Game)) {
+        Game.Ui.AddLogLine("Server connection lost.");
+        Session.Network.CloseConnection();
+        return;
+    }
     Game.Ui.ShowMessage("Server connection lost.");
     if (Game.NetState == nsNone)
         return;
@@ -373,6 +495,9 @@ void TLobby::AnswerSeatRequest(const TGameMessage& request) {
     }
     TLobbyMessage answer = asked;
     answer.Action = SeatAnswer(asked, Shown.Rows);
+    // A seat beyond the map's most players is refused as a seat that cannot be had.
+    if (answer.Action == laSeatGrantedOrFreed && IsFull())
+        answer.Action = laColorTaken;
     answer.Version = ProtocolVersion;
     if (answer.Action == laSeatGrantedOrFreed) {
         Shown.Rows[asked.Seat] = ClientRow(request.SenderAddress, asked.PlayerName);
@@ -432,6 +557,15 @@ void TLobby::OnSeats(const TGameMessage& message) {
         End(TLobbyResult::Ok);
         if (GameStarts)
             GameStarts();
+        return;
+    }
+    Greeted = true;
+    if (std::ranges::all_of(seats, [](const TSeat& seat) { return seat.Address.empty(); })) {
+        LeaveLobby("The game has already started.");
+        return;
+    }
+    if (std::ranges::any_of(seats, [&](const TSeat& seat) { return seat.Address == Session.LocalAddress; })) {
+        LeaveLobby(DuplicateAddressText(Session.LocalAddress));
         return;
     }
     for (std::size_t k = 0; k < seats.size(); ++k)

@@ -31,6 +31,13 @@ struct TLobbyView {
     std::string MapCaption = "Select Map";
     bool MapCaptionGreyed = false; // while a joining player waits for the host
     std::string PlayersRange = "?";
+    // The map file (host only), its target score and its rule set; a warning when its rules are
+    // outside what the map editor allows.
+    std::string MapDetails;
+    std::string MapWarning;
+    // How many are seated against the map's limits, or that the game is full.
+    std::string SeatsText;
+    bool Full = false;
     // The colour and name labels; enabling the selection also enables the list, the name box and
     // the prompt, which some steps then set on their own.
     bool SelectionEnabled = true;
@@ -42,6 +49,7 @@ struct TLobbyView {
     bool ContinueVisible = true;
     bool ContinueEnabled = false;
     bool Searching = false; // the animation while looking for the host
+    bool SearchAgainVisible = false; // the search for the host has given up
     bool DisconnectMenu = false;
     std::string ApplicationTitle = "Tolvaren";
     TLobbyResult Result = TLobbyResult::None;
@@ -58,6 +66,7 @@ public:
     virtual std::string StartListening(int port) = 0;
     virtual void StartConnecting(const std::string& address, int port) = 0;
     // A failed attempt to reach the host is made again, after a pause of the connector's choosing.
+    // After a while without an answer the connector gives up and tells the lobby (HostNotFound).
     virtual void RetryConnecting() = 0;
 };
 
@@ -104,11 +113,16 @@ public:
     void ConnectedToHost(const std::string& localAddress);
     void ConnectionError(int errorNumber);
     void DisconnectedFromHost();
+    // The search has found no host for a while; the player may search again.
+    void HostNotFound();
+    void SearchAgain();
 
     // Both roles.
     void SetPlayerName(const std::string& name);
     void RowClicked(int row);
     void Cancel();
+    // The seats taken have reached the map's most players.
+    bool IsFull() const;
 
 private:
     class TViewChange;
@@ -125,6 +139,9 @@ private:
     void AnswerSeatRequest(const TGameMessage& request);
     void ApplyAnswer(const std::string& address, const TLobbyMessage& answer);
     void FreeSeat(int seat);
+    int SeatsTaken() const;
+    void ShowSeats();
+    void LeaveLobby(const std::string& reason);
 
     void OnLobby(const TGameMessage& message);
     void OnSeats(const TGameMessage& message);
@@ -139,6 +156,9 @@ private:
     std::string MapFile;
     bool HostSeated = false;
     bool Connected = false; // a joining player's connection to the host is established
+    bool Greeted = false;   // a joining player has received the lobby state
+    bool MapKnown = false;  // the rules of a map have loaded or arrived
+    std::string SearchedAddress;
 };
 
 } // namespace kelvo

@@ -22,7 +22,32 @@ bool ParsePort(const std::string& text, int& port) {
     return true;
 }
 
+bool IsDottedIpv4(const std::string& text) {
+    int parts = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = text.find('.', start);
+        const std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (part.empty() || part.size() > 3 ||
+            !std::ranges::all_of(part, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
+            std::stoi(part) > 255)
+            return false;
+        ++parts;
+        if (dot == std::string::npos)
+            return parts == 4;
+        start = dot + 1;
+    }
+}
+
 } // namespace
+
+std::string ServerAddressProblem(const std::string& typed) {
+    if (IsDottedIpv4(typed.substr(0, typed.find(':'))))
+        return {};
+    return "\"" + typed +
+           "\" is not an address. Type the host's IPv4 address, such as 192.168.1.5, optionally followed by a "
+           "colon and its port, such as 192.168.1.5:20931.";
+}
 
 TServerAddress ParseServerAddress(const std::string& typed, int listenPort) {
     const std::size_t colon = typed.find(':');

@@ -15,4 +15,8 @@ struct TServerAddress {
 // Anything that is not a port number leaves `listenPort` as the port.
 TServerAddress ParseServerAddress(const std::string& typed, int listenPort);
 
+// Why the typed text names no host, empty when its address (the text before the first ":") is an
+// IPv4 address in dotted form.
+std::string ServerAddressProblem(const std::string& typed);
+
 } // namespace kelvo

@@ -194,6 +194,11 @@ void TTrade::ShowInitiatorOffer(const TResourceCounts& offer) {
     for (auto& row : Current->Rows) {
         if (!row)
             continue;
+        // The "close" a deal gave the responder is "Don't have it" again for a new offer.
+        if (row->NoWayCloses && !row->Out) {
+            row->NoWay.Caption = "Don't have it";
+            row->NoWayCloses = false;
+        }
         row->Ok.Enabled = row->Cancel.Enabled = !initiatorHere && !row->Out;
         row->NoWay.Enabled = !initiatorHere;
         row->Offer = {};
@@ -262,7 +267,7 @@ void TTrade::CloseTrade() {
         observer->TradeClosed();
 }
 
-void TTrade::ClearOffers() {
+void TTrade::DealMade(int responder) {
     if (!Current)
         return;
     Current->TraderRow.Offer = {};
@@ -275,8 +280,20 @@ void TTrade::ClearOffers() {
             if (initiatorHere)
                 row->Ok.Enabled = false;
         }
-    if (initiatorHere)
-        Current->TraderRow.Ok.Enabled = true;
+    const std::string initiatorName = Game.Player(Current->Initiator).GetPlayerName();
+    if (initiatorHere) {
+        Current->TraderRow.Ok.Enabled = Current->TraderRow.Cancel.Enabled = true;
+        Current->Status = "Deal made with " + Game.Player(responder).GetPlayerName() +
+                          ". Make a new offer and click OK, or click exit to leave this trading session.";
+    } else if (TTradeRow* own = Row(Game.LocalPlayer); own != nullptr && Game.IsLocal(responder)) {
+        // The deal is done; the responder need not wait for the initiator to leave.
+        own->Ok.Enabled = own->Cancel.Enabled = false;
+        own->NoWay = {"close", true, true};
+        own->NoWayCloses = true;
+        Current->Status = "Deal made with " + initiatorName + ". Click close, or wait for a new offer.";
+    } else {
+        Current->Status = initiatorName + " made a deal with " + Game.Player(responder).GetPlayerName() + ".";
+    }
     Changed();
 }
 

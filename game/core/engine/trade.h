@@ -111,8 +111,9 @@ public:
     // The row's pickers changed its offer; only a row that takes input here accepts it.
     void SetOffer(int seat, const TResourceCounts& offer);
 
-    // A deal between two players was applied: every offer shown is cleared.
-    void ClearOffers();
+    // A deal between the initiator and `responder` was applied: every offer shown is cleared, and
+    // the two who dealt are told so; the responder may close the window.
+    void DealMade(int responder);
     // A player has left the game: out of the session, or its end when it was the initiator's.
     void PlayerLeft(int seat);
 

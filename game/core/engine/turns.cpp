@@ -107,6 +107,8 @@ TTurns::TTurns(TGameSession& session, TTurnHooks hooks)
 // The lobby calls this on every program once the final seat table is known.
 void TTurns::StartGame() {
     ResetGameState(Game);
+    ShownTurn = 0;
+    ShownPlayer = 0;
     Game.LastDice = {};
     Game.LastDiceSum = -1;
     Game.DiceThrown = false;
@@ -163,6 +165,10 @@ void TTurns::EndTurn(int buttons) {
     SendTurn(tsEndTurnRequested, Game.ActivePlayer);
 }
 
+bool GameIsOver(const TGame& game) {
+    return std::ranges::any_of(game.Players, [](const TPlayer& player) { return player.IsWinner; });
+}
+
 void ReportPlayerLeft(TGameSession& session, int seat) {
     if (!session.IsHost() || !session.Game.IsSeat(seat))
         return;
@@ -206,7 +212,12 @@ void TTurns::OnTurnBegins(const TTurnMessage& message) {
     // A Turncoat is played out within its turn.
     Game.TurncoatVictim = Nobody;
     Game.TurncoatCode = 0;
-    Game.Ui.ShowTurn(Game.TurnNumber, Game.Player(Game.ActivePlayer).GetPlayerName());
+    if (message.TurnNumber < MaxTurnNumber || ShownTurn < MaxTurnNumber)
+        ShownTurn = message.TurnNumber;
+    else if (message.Player <= ShownPlayer)
+        ++ShownTurn; // a new round began
+    ShownPlayer = message.Player;
+    Game.Ui.ShowTurn(ShownTurn, Game.Player(Game.ActivePlayer).GetPlayerName());
     if (Game.IsLocal(Game.ActivePlayer)) {
         Game.BeginLocalTurn();
         Game.SetMode(TBoardMode::YourTurn);
@@ -286,10 +297,13 @@ void TTurns::OnPlayerLeft(int seat) {
     } else if (Session.IsHost()) {
         EndTurnOfDeparted();
     }
-    // The box comes last: frames handled while it is open find the departure fully applied.
+    // The box comes last: frames handled while it is open find the departure fully applied. Once
+    // the game is over, leaving is what players do: a log line, nothing over the game-over window.
     if (Game.IsLocal(seat)) {
         Session.Network.CloseConnection();
         Game.Ui.ShowMessage("You're out !");
+    } else if (GameIsOver(Game)) {
+        Game.Ui.AddLogLine(player.GetPlayerName() + " has left the building");
     } else {
         Game.Ui.ShowMessage(player.GetPlayerName() + " has left the building");
     }
@@ -381,7 +395,7 @@ void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
         Game.Ui.AddLogLine(receiverName + " received " + got + " from " + giverName + " for " + paid);
         Game.Ui.PlaySound(involved ? soYouTraded : soSomeOneElseTraded);
         if (Hooks.DealApplied)
-            Hooks.DealApplied(Session);
+            Hooks.DealApplied(Session, giver);
         break;
     case tfBankExchange:
         if (shown)

@@ -12,7 +12,7 @@
 namespace kelvo {
 
 // The turn number travels as one byte; play goes on at the last value rather than wrap to 0,
-// which would mean a set-up turn.
+// which would mean a set-up turn. The turn shown counts on.
 inline constexpr int MaxTurnNumber = 255;
 
 // Moves ActivePlayer and TurnNumber to the next turn: set-up passes 0..n-1 then n-1..0, then
@@ -24,6 +24,9 @@ TDiceThrow RollDice(TGame& game);
 
 // Host: the connection of that seat's program has closed during the game.
 void ReportPlayerLeft(TGameSession& session, int seat);
+
+// A winner has been declared: the game-over window is up.
+bool GameIsOver(const TGame& game);
 
 // What other parts of the game add to the turn sequence. An empty hook does nothing.
 struct TTurnHooks {
@@ -41,8 +44,8 @@ struct TTurnHooks {
     std::function<void(TGameSession& session, int seat)> PlayerLeft;
     // The local player of a Veldrane game holding too many cards after another's throw discards one.
     std::function<void(TGameSession& session)> ForcedCardDiscard;
-    // Every program, once a deal between two players has been applied.
-    std::function<void(TGameSession& session)> DealApplied;
+    // Every program, once a deal between two players has been applied; the responder gave.
+    std::function<void(TGameSession& session, int responder)> DealApplied;
 };
 
 class TTurns {
@@ -88,6 +91,10 @@ private:
     TGame& Game;
     TTurnHooks Hooks;
     int FreeChoicesOwed = 0; // produced by the last throw for the local player, asked for in its clean-up
+    // The turn as shown and logged. The message's byte stops at MaxTurnNumber; from there every
+    // program counts the rounds itself, from the same messages, so the number shown goes on.
+    int ShownTurn = 0;
+    int ShownPlayer = 0;
 };
 
 } // namespace kelvo

@@ -4,6 +4,7 @@
 #include "engine/actions.h"
 
 #include "program_hub.h"
+#include "rules/apply_builds.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,9 @@ TEST_P(TheftTest, LogsForEachProgramAndMovesWhatTheVictimHolds) {
         EXPECT_EQ(ui.Log, std::vector<std::string>{c.Logs[i]}) << "program " << programs[i];
         EXPECT_TRUE((hub[programs[i]].Game.Tiles[Forest].Robber));
         EXPECT_EQ(ui.BoardRedraws, 1);
+        // The others see where the robber went; the thief moved it.
+        EXPECT_EQ(ui.Highlights,
+                  programs[i] == Bert ? std::vector<TPoint>{} : std::vector<TPoint>{TileCentre(Forest)});
     }
     EXPECT_EQ(hub[Anna].Game.Player(Bert).GetResource(rkGrain), 2 + c.StolenGrain);
     if (c.Victim != Nobody) {
@@ -256,7 +260,9 @@ TEST(SwapTest, TheLogNamesTheActivePlayerWhoeverSentIt) {
         EXPECT_EQ(hub[k].Ui.Log, std::vector<std::string>{"Bert swaps 6 and 3"});
         EXPECT_EQ(hub[k].Game.Tiles[Forest].Number, 3);
         EXPECT_EQ((hub[k].Game.Tiles[{3, 3}].Number), 6);
-        EXPECT_EQ(hub[k].Ui.Highlights, (std::vector<TPoint>{TileCentre(Forest), TileCentre({3, 3})}));
+        // Bert, whose turn it is, knows his own swap.
+        const std::vector<TPoint> rings{TileCentre(Forest), TileCentre({3, 3})};
+        EXPECT_EQ(hub[k].Ui.Highlights, k == Bert ? std::vector<TPoint>{} : rings);
     }
 }
 
@@ -315,7 +321,9 @@ TEST_P(RemoveRouteTest, ReturnsThePieceAndAFreeOneOnlyOnTheOwnersProgram) {
         EXPECT_EQ(g.Player(c.Owner).RoadsLeft, before.RoadsLeft + (c.Ship ? 0 : 1));
         EXPECT_EQ(g.Player(c.Owner).ShipsLeft, before.ShipsLeft + (c.Ship ? 1 : 0));
         EXPECT_EQ(hub[k].Ui.Log, std::vector<std::string>{c.Log});
-        EXPECT_EQ(hub[k].Ui.Highlights.size(), k == Bert ? 1u : 2u);
+        EXPECT_EQ(hub[k].Ui.Highlights,
+                  k == Bert ? std::vector<TPoint>{} : std::vector<TPoint>{SidePixel({6, 2}, {7, 2})})
+            << "one ring on the others' boards, none on the remover's";
         EXPECT_EQ(hub[k].Ui.Sounds, std::vector<TEventSound>{soMoveShip});
     }
     EXPECT_EQ(hub[Bert].Ui.Commands, std::vector<TBoardMode>{TBoardMode::EndOfTurn});

@@ -160,36 +160,42 @@ TEST(DiceTest, AutoDiceThrowsAsTheTurnStarts) {
 
 struct TTypedCase {
     const char* Typed;
+    bool Veldrane;
     bool Accepted;
     std::array<int, 3> Dice;
 };
 
+// Without the Veldrane rules there is no event die to type: two dice do.
 TEST(DiceTest, TypedDiceAreCheckedBeforeAnythingChanges) {
     const TTypedCase cases[] = {
-        {"12S", true, {1, 2, 1}}, {"66B", true, {6, 6, 2}}, {"34t", true, {3, 4, 3}},
-        {"255", true, {2, 5, 5}}, {"70T", false, {}},       {"ab1", false, {}},
-        {"12", false, {}},        {"1234", false, {}},      {"17S", false, {}},
-        {"12X", false, {}},
+        {"12S", false, true, {1, 2, 1}}, {"66B", true, true, {6, 6, 2}}, {"34t", true, true, {3, 4, 3}},
+        {"255", false, true, {2, 5, 5}}, {"70T", true, false, {}},       {"ab1", false, false, {}},
+        {"12", false, true, {1, 2, 1}},  {"12", true, false, {}},        {"1234", false, false, {}},
+        {"17S", true, false, {}},        {"12X", true, false, {}},       {"7", false, false, {}},
     };
     for (const TTypedCase& c : cases) {
-        TCommandHub hub;
+        SCOPED_TRACE(std::string(c.Typed) + (c.Veldrane ? " (Veldrane)" : ""));
+        TCommandHub hub(c.Veldrane);
         hub.PlaySetup();
         test::TRecordingUi& ui = hub.Ui(Anna);
         ui.Messages.clear();
         hub.Step([&] { hub.Table(Anna).ThrowDice(c.Typed); });
         if (c.Accepted) {
-            ASSERT_EQ(hub.Ui(Bert).Dice.size(), 1u) << c.Typed;
-            EXPECT_EQ(hub.Ui(Bert).Dice.back(), c.Dice) << c.Typed;
+            ASSERT_EQ(hub.Ui(Bert).Dice.size(), 1u);
+            EXPECT_EQ(hub.Ui(Bert).Dice.back(), c.Dice);
             ASSERT_FALSE(hub.Ui(Bert).ChatLines.empty());
             EXPECT_EQ(hub.Ui(Bert).ChatLines.back().Text, "I am cheating !");
             continue;
         }
-        EXPECT_TRUE(hub.Ui(Bert).Dice.empty()) << c.Typed;
-        EXPECT_EQ(ui.Messages.size(), 1u) << c.Typed;
-        EXPECT_EQ(Count(ui.Sounds, soError), 1) << c.Typed;
-        EXPECT_FALSE(hub.Game(Anna).DiceThrown) << c.Typed << ": the turn goes on";
+        EXPECT_TRUE(hub.Ui(Bert).Dice.empty());
+        EXPECT_EQ(ui.Messages, std::vector<std::string>{c.Veldrane
+                                                            ? "Type three dice: two numbers 1 to 6 and B, S, T, "
+                                                              "P or 1 to 6."
+                                                            : "Type two dice: two numbers 1 to 6."});
+        EXPECT_EQ(Count(ui.Sounds, soError), 1);
+        EXPECT_FALSE(hub.Game(Anna).DiceThrown) << "the turn goes on";
         hub.Step([&] { hub.Table(Anna).ThrowDice(); });
-        EXPECT_EQ(hub.Ui(Bert).Dice.size(), 1u) << c.Typed;
+        EXPECT_EQ(hub.Ui(Bert).Dice.size(), 1u);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,8 +165,9 @@ TEST_F(MapFolder, LoadingAMapEnablesTheSelectionAndABadFileIsReported) {
     const std::string bad = (Folder / "bad.map").string();
     std::ofstream(bad) << "kelvo3" << std::string(MapFileSize - 6, '\0'); // the signature's case is wrong
     host.Lobby.LoadMapFile(bad);
-    EXPECT_EQ(host.Ui.Messages, std::vector<std::string>{InvalidMapMessage});
-    EXPECT_EQ(host.Lobby.View().MapCaption, "");
+    EXPECT_EQ(host.Ui.Messages, std::vector<std::string>{std::string(InvalidMapMessage) + "\nFile: " + bad})
+        << "the refusal names the file";
+    EXPECT_EQ(host.Lobby.View().MapCaption, "Select Map") << "what was shown before stays";
     EXPECT_FALSE(host.Lobby.View().ListEnabled);
     EXPECT_EQ(host.Lobby.ChosenMap(), "");
 
@@ -193,7 +196,8 @@ TEST_F(HostLobby, TheHostTakesItsSeatOnceAndOnlyWithAName) {
     EXPECT_FALSE(view.SelectionEnabled || view.NameBoxEnabled || view.LoadMapEnabled);
     EXPECT_TRUE(view.ListEnabled) << "kept for the Disconnect pop-up";
     EXPECT_EQ(view.Status, "waiting for other players to join");
-    EXPECT_TRUE(view.StatusVisible && view.ContinueEnabled);
+    EXPECT_TRUE(view.StatusVisible);
+    EXPECT_FALSE(view.ContinueEnabled) << "the map is for three to six";
     EXPECT_EQ(view.ApplicationTitle, "Tolvaren Anna the Great of the No");
 
     Host.Lobby.RowClicked(5);
@@ -280,7 +284,9 @@ TEST_F(HostLobby, AProgramThatHoldsASeatCannotAskForAnother) {
 
 TEST_F(HostLobby, RequestsAfterTheStartAreNotAnswered) {
     SeatAnnaAndBert();
+    Host.Receive("127.0.0.4", Request("Dirk", 4));
     Host.Lobby.Continue();
+    ASSERT_EQ(Host.Lobby.View().Result, TLobbyResult::Ok);
     const TSeats shuffled = Host.Session.Seats;
     Host.Network.Sent.clear();
     Host.Receive("127.0.0.3", Request("Cleo", 5));
@@ -295,28 +301,32 @@ TEST_F(HostLobby, ANewcomerIsGreetedWithTheLobbyStateThenRefusedWhenTooManyOrToo
         int NetState;
         int Clients;
         bool Refused;
+        std::string Address = "127.0.0.9";
     };
-    for (const TCase c :
-         {TCase{nsGathering, 8, false}, TCase{nsGathering, 9, true}, TCase{nsRunning, 3, true}}) {
+    // A running game greets with an empty table, which tells the newcomer that it has started; a
+    // program on the host's own address finds that address seated.
+    for (const TCase c : {TCase{nsGathering, 8, false}, TCase{nsGathering, 9, true}, TCase{nsRunning, 3, true},
+                          TCase{nsGathering, 3, true, "127.0.0.1"}}) {
         Host.Game.NetState = c.NetState;
         Host.Network.Clients = c.Clients;
         Host.Network.Sent.clear();
         Host.Network.Disconnected.clear();
-        Host.Lobby.ClientConnected("127.0.0.9");
+        Host.Lobby.ClientConnected(c.Address);
 
         ASSERT_EQ(Host.Network.Sent.size(), 4u);
         for (const auto& sent : Host.Network.Sent) {
-            EXPECT_EQ(sent.OnlyTo, "127.0.0.9");
+            EXPECT_EQ(sent.OnlyTo, c.Address);
             EXPECT_EQ(sent.Route, Transmit);
         }
         EXPECT_EQ(Host.Network.Sent[0].Message,
-                  (TGameMessage{"127.0.0.1", skLobbyUpdate, TSeatsMessage{Host.Session.Seats}}));
+                  (TGameMessage{"127.0.0.1", skLobbyUpdate,
+                                TSeatsMessage{c.NetState == nsGathering ? Host.Session.Seats : TSeats{}}}));
         EXPECT_EQ(Host.Network.Sent[1].Message.Payload, TMessagePayload(TTilesMessage{Host.Game.Tiles}));
         EXPECT_EQ(Host.Network.Sent[2].Message.Payload, TMessagePayload(TCornersMessage{Host.Game.Corners}));
         EXPECT_EQ(Host.Network.Sent[3].Message.Payload,
                   TMessagePayload(TMapHeaderMessage{Host.Game.GameRules}));
         EXPECT_EQ(Host.Network.Disconnected,
-                  c.Refused ? std::vector<std::string>{"127.0.0.9"} : std::vector<std::string>{});
+                  c.Refused ? std::vector<std::string>{c.Address} : std::vector<std::string>{});
     }
 }
 
@@ -371,15 +381,29 @@ TEST_F(HostLobby, DisconnectFreesAClientsSeatButNeverTheHosts) {
     EXPECT_EQ(Host.Network.Sent.size(), 1u);
 }
 
-TEST_F(HostLobby, ContinueShufflesAndStartsWithoutCheckingThePlayerCount) {
+// Left to us: the game starts between the map's fewest and most players, and nobody is seated
+// beyond the most.
+TEST_F(HostLobby, ContinueShufflesAndStartsOnlyWithinTheMapsPlayerRange) {
     Host.Lobby.Continue();
     EXPECT_EQ(Host.Lobby.View().Result, TLobbyResult::None) << "not before the host has a seat";
 
     Host.Lobby.RowClicked(4);
-    Host.Network.Sent.clear();
     Host.Lobby.Continue(); // one player on a map for three to six
+    EXPECT_EQ(Host.Lobby.View().Result, TLobbyResult::None);
+    EXPECT_FALSE(Host.Lobby.View().ContinueEnabled);
+    EXPECT_EQ(Host.Lobby.View().SeatsText, "1 seated; the game needs at least 3 players");
+    for (int seat : {0, 1, 2, 3, 5})
+        Host.Receive("127.0.0.1" + std::to_string(seat), Request("Guest " + std::to_string(seat), seat));
+    EXPECT_EQ(Host.Lobby.View().SeatsText, "The game is full");
+    Host.Receive("127.0.0.17", Request("Late", 7));
+    EXPECT_EQ(Host.LastSent().Message.Payload,
+              TMessagePayload(TLobbyMessage{"Late", 7, laColorTaken, ProtocolVersion}))
+        << "no seat beyond the most";
+    EXPECT_EQ(Host.Session.Seats[7], TSeat{});
+
+    Host.Network.Sent.clear();
+    Host.Lobby.Continue();
     EXPECT_EQ(Host.Lobby.View().Result, TLobbyResult::Ok);
-    EXPECT_EQ(Host.Session.Seats[0], (TSeat{4, "Anna", "127.0.0.1"}));
     ASSERT_EQ(Host.Network.Sent.size(), 1u);
     EXPECT_EQ(Host.LastSent().Message,
               (TGameMessage{"127.0.0.1", skGameStarts, TSeatsMessage{Host.Session.Seats}}));
@@ -630,6 +654,9 @@ TEST_F(JoinLobby, LosingTheHost) {
         client.Lobby.GameConnectionLost = [&] { ++boardClosed; };
         client.Lobby.OpenJoin("10.0.0.7", "Bert");
         client.Lobby.ConnectedToHost("127.0.0.2");
+        TSeats seats{};
+        RecordSeat(seats, "Anna", "127.0.0.1", 0);
+        client.Receive("127.0.0.1", TSeatsMessage{seats}, skLobbyUpdate);
         client.Game.NetState = c.NetState;
         client.Lobby.DisconnectedFromHost();
         EXPECT_EQ(client.Ui.Messages, std::vector<std::string>{"Server connection lost."});
@@ -637,6 +664,66 @@ TEST_F(JoinLobby, LosingTheHost) {
         EXPECT_EQ(client.Lobby.View().Result, c.Result);
         EXPECT_EQ(boardClosed, c.BoardClosed);
     }
+}
+
+// A joining program that cannot play here leaves the lobby with the reason: the host greets a
+// running game with an empty table, finds its own address seated in the table, or closes the
+// connection before greeting when another program on that address is connected.
+TEST(JoinLobbyRefused, TheReasonIsToldAndTheLobbyLeft) {
+    TSeats hostOnly{};
+    RecordSeat(hostOnly, "Anna", "127.0.0.1", 0);
+    TSeats withTwin = hostOnly;
+    RecordSeat(withTwin, "Computer 1", "127.0.0.2", 1);
+    const std::string twin =
+        "Another program with the address 127.0.0.2 is already in this game. Every program of a game needs "
+        "an address of its own.";
+    const struct {
+        std::optional<TSeats> Greeting;
+        std::string Said;
+    } cases[] = {
+        {TSeats{}, "The game has already started."},
+        {withTwin, twin},
+        {std::nullopt, twin},
+        {hostOnly, ""},
+    };
+    for (const auto& c : cases) {
+        TProgram client("127.0.0.2");
+        client.Lobby.OpenJoin("127.0.0.1", "Bert");
+        client.Lobby.ConnectedToHost("127.0.0.2");
+        if (c.Greeting)
+            client.Receive("127.0.0.1", TSeatsMessage{*c.Greeting}, skLobbyUpdate);
+        if (c.Said.empty()) {
+            EXPECT_EQ(client.Lobby.View().Result, TLobbyResult::None);
+            EXPECT_TRUE(client.Ui.Messages.empty());
+            continue;
+        }
+        if (!c.Greeting)
+            client.Lobby.DisconnectedFromHost();
+        EXPECT_EQ(client.Ui.Messages, std::vector<std::string>{c.Said});
+        EXPECT_EQ(client.Lobby.View().Result, TLobbyResult::Cancel);
+        EXPECT_EQ(client.Network.ConnectionsClosed, 1);
+    }
+}
+
+TEST(JoinLobbyOpening, AMalformedAddressIsRefusedAndASearchThatGaveUpCanBeMadeAgain) {
+    TProgram malformed("127.0.0.2");
+    malformed.Lobby.OpenJoin("999.1.2.3:abc", "Bert");
+    EXPECT_EQ(malformed.Lobby.View().Result, TLobbyResult::Cancel);
+    EXPECT_TRUE(malformed.Connector.Attempts.empty());
+    ASSERT_EQ(malformed.Ui.Messages.size(), 1u);
+
+    TProgram client("127.0.0.2");
+    client.Lobby.OpenJoin("10.0.0.7:3000", "Bert");
+    client.Lobby.HostNotFound();
+    EXPECT_FALSE(client.Lobby.View().Searching);
+    EXPECT_TRUE(client.Lobby.View().SearchAgainVisible);
+    EXPECT_EQ(client.Lobby.View().Status, "No host answers at 10.0.0.7:3000.");
+    EXPECT_EQ(client.Lobby.View().Result, TLobbyResult::None) << "the lobby stays open";
+    client.Lobby.SearchAgain();
+    EXPECT_TRUE(client.Lobby.View().Searching);
+    EXPECT_EQ(client.Lobby.View().Status, "Searching host...");
+    EXPECT_EQ(client.Connector.Attempts.size(), 2u);
+    EXPECT_EQ(client.Connector.Attempts.back(), (std::pair<std::string, int>{"10.0.0.7", 3000}));
 }
 
 TEST_F(JoinLobby, ConnectionErrorsInAGameAreShownAndOutsideOneCloseTheSocket) {

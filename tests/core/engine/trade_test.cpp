@@ -33,7 +33,7 @@ struct TTradeHub : TProgramHub {
     }
     static TTurnHooks HooksOf(TTradeHub* hub) {
         TTurnHooks hooks;
-        hooks.DealApplied = [hub](TGameSession& s) { hub->TradeOf(s).ClearOffers(); };
+        hooks.DealApplied = [hub](TGameSession& s, int responder) { hub->TradeOf(s).DealMade(responder); };
         hooks.PlayerLeft = [hub](TGameSession& s, int seat) { hub->TradeOf(s).PlayerLeft(seat); };
         return hooks;
     }

@@ -70,6 +70,25 @@ template <typename T, typename U> int Count(const std::vector<T>& items, const U
     return static_cast<int>(std::count(items.begin(), items.end(), item));
 }
 
+// A game that cannot end (a target beyond reach) plays on past the byte's last turn: the turn shown
+// counts on alike on every program while the game's own number stays at that byte.
+TEST(TurnNumberTest, TheTurnShownCountsOnPastTheLastByteValue) {
+    TProgramHub hub(2);
+    hub.StartGame();
+    PlayTo(hub, MaxTurnNumber - 1);
+    for (int k = 0; k < hub.Count(); ++k)
+        hub[k].Ui.Turns.clear();
+    for (int turn = 0; turn < 8; ++turn)
+        EndTurn(hub);
+    for (int k = 0; k < hub.Count(); ++k) {
+        EXPECT_EQ(hub[k].Ui.Turns,
+                  (std::vector<std::string>{"Turn 254, Bert", "Turn 255, Anna", "Turn 255, Bert", "Turn 256, Anna",
+                                            "Turn 256, Bert", "Turn 257, Anna", "Turn 257, Bert", "Turn 258, Anna"}))
+            << "program " << k;
+        EXPECT_EQ(hub[k].Game.TurnNumber, MaxTurnNumber);
+    }
+}
+
 TEST(TurnsTest, EveryProgramFollowsTheSetUpPassesIntoTheFirstNormalTurn) {
     TProgramHub hub(3);
     hub.StartGame();

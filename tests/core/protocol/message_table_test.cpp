@@ -61,7 +61,7 @@ TEST(MessageTable, AStreamOfEveryTypeIsCutIntoTheMessagesSent) {
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->size(), c.Length);
         const TDecodeResult decoded = DecodeMessage(*frame);
-        ASSERT_TRUE(decoded.Message) << decoded.Error;
+        ASSERT_TRUE(decoded.Message) << decoded.Refusal.Message;
         EXPECT_EQ(*decoded.Message, c.Message);
     }
     EXPECT_FALSE(buffer.TakeFrame()) << "nothing left over";
