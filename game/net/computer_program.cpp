@@ -11,10 +11,23 @@ constexpr int PatienceTickMs = 500;
 
 } // namespace
 
+// A name in double quotes, a quote or backslash in it escaped by a backslash: names may hold
+// digits, spaces and commas, and the line must still read back one way.
+std::string Quoted(const std::string& name) {
+    std::string quoted = "\"";
+    for (const char c : name) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 std::string Scores(const TGame& game) {
     std::string line;
     for (const TPlayer& player : game.Players)
-        line += (line.empty() ? "" : ", ") + player.GetPlayerName() + " " + std::to_string(player.Score);
+        line +=
+            (line.empty() ? "" : ", ") + Quoted(player.GetPlayerName()) + " " + std::to_string(player.Score);
     return line;
 }
 

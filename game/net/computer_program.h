@@ -19,7 +19,7 @@ namespace kelvo::net {
 
 // "Anna 10, Bert 7": every player's score, in seat order.
 std::string Scores(const TGame& game);
-// "Final scores: Anna 10, Bert 7".
+// "Final scores: \"Anna\" 10, \"Computer 2\" 7": each name quoted, in seat order.
 std::string FinalScores(const TGame& game);
 
 class TComputerProgram : public QObject {

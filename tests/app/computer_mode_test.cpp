@@ -47,22 +47,23 @@ TRun Finish(QProcess& process) {
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
-// The names of "Final scores: A 10, B 7" in seat order, when the line reads so and someone has
-// reached the plain map's 10 points.
+// The names of "Final scores: \"A\" 10, \"B 2\" 7" in seat order, when the whole line reads so and
+// someone has reached the plain map's 10 points.
 QStringList FinalNames(const QString& line) {
-    static const QRegularExpression entry(QStringLiteral("^(.+) (\\d+)$"));
+    static const QRegularExpression entry(QStringLiteral("\\G(?:, )?\"((?:[^\"\\\\]|\\\\.)*)\" (\\d+)"));
+    static const QRegularExpression escape(QStringLiteral("\\\\(.)"));
     if (!line.startsWith(QStringLiteral("Final scores: ")))
         return {};
     QStringList names;
     bool winner = false;
-    for (const QString& part : line.mid(14).split(QStringLiteral(", "))) {
-        const QRegularExpressionMatch match = entry.match(part);
-        if (!match.hasMatch())
-            return {};
-        names << match.captured(1);
+    qsizetype end = 14;
+    for (auto it = entry.globalMatch(line, 14); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        names << QString(match.captured(1)).replace(escape, QStringLiteral("\\1"));
         winner = winner || match.captured(2).toInt() >= 10;
+        end = match.capturedEnd();
     }
-    return winner ? names : QStringList();
+    return winner && end == line.size() ? names : QStringList();
 }
 
 TEST(ComputerModeTest, AHostWithAComputerOfItsOwnPlaysToTheEndAndTheSameSeedPlaysTheSameGame) {

@@ -5,6 +5,7 @@
 #include "game_harness.h"
 
 #include "model/map_file.h"
+#include "net/computer_program.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,15 @@ TEST(ComputerGameTest, ThreeComputerPlayersPlayFromTheFirstSetUpTurnToTheWinnerA
     }
     for (int k = 0; k < net.Count(); ++k)
         EXPECT_EQ(net[k].Ui.GameOverShown, 1) << "program " << k;
+}
+
+TEST(FinalScoresTest, EveryNameReadsBackWhateverItHolds) {
+    TRandom random{1};
+    TRecordingUi ui;
+    TGame game{random, ui};
+    game.SeatPlayer("Computer 2", 0).SetScore(2);
+    game.SeatPlayer("Bob \"the\" 4, \\o/", 1).SetScore(10);
+    EXPECT_EQ(net::FinalScores(game), "Final scores: \"Computer 2\" 2, \"Bob \\\"the\\\" 4, \\\\o/\" 10");
 }
 
 } // namespace

@@ -328,6 +328,8 @@ void TTurns::OnDice(const TDiceMessage& message) {
             Game.Ui.PlaySound(soBarbariansProgress);
     }
     Game.Ui.ShowDice(message.FirstDie, message.SecondDie, message.EventDie);
+    Game.Ui.AddLogLine(PartyName(Game, message.Player) + " throws " + std::to_string(message.FirstDie) +
+                       " and " + std::to_string(message.SecondDie) + ".");
     Game.Player(message.Player).DiceCounts[static_cast<std::size_t>(Game.LastDiceSum)] += 1;
     if (Session.IsHost()) {
         for (TPlayer& player : Game.Players)
@@ -344,7 +346,11 @@ void TTurns::OnDice(const TDiceMessage& message) {
     }
     // Every copy produces as the dice arrive, before any dialog lets further frames in and before
     // a pillage: the yield is the same everywhere, whoever is still choosing.
+    std::vector<TResourceCounts> before;
+    for (const TPlayer& player : Game.Players)
+        before.push_back(player.Resources);
     FreeChoicesOwed = Produce(Game, Game.LastDiceSum);
+    LogYields(before);
     if (landed && Hooks.TellBarbarianAttack)
         Hooks.TellBarbarianAttack(Session);
     if (mustGiveUpCity) {
@@ -352,6 +358,20 @@ void TTurns::OnDice(const TDiceMessage& message) {
         return;
     }
     CleanUpAfterDice();
+}
+
+// What the throw gave each player, in seat order, so nobody needs the statistics to follow it.
+void TTurns::LogYields(const std::vector<TResourceCounts>& before) {
+    for (int seat = 0; Game.IsSeat(seat); ++seat) {
+        const TResourceCounts& after = Game.Player(seat).Resources;
+        TResourceCounts gained{};
+        for (std::size_t kind = 0; kind < gained.size(); ++kind)
+            gained[kind] = static_cast<std::int8_t>(
+                std::max(0, after[kind] - before[static_cast<std::size_t>(seat)][kind]));
+        if (AnyResources(gained, true, false))
+            Game.Ui.AddLogLine(PartyName(Game, seat) + " receives " + ResourcesText(gained, true, false) +
+                               ".");
+    }
 }
 
 void TTurns::CleanUpAfterDice() {

@@ -63,6 +63,7 @@ public:
     void SubmitDice(int first, int second, int event);
 
     // Every program's own clean-up after a throw, ending with its report to the host.
+    void LogYields(const std::vector<TResourceCounts>& before);
     void CleanUpAfterDice();
 
     // The active player's program (or the host, for anybody) asks for the end of the turn; until the

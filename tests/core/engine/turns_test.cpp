@@ -82,8 +82,9 @@ TEST(TurnNumberTest, TheTurnShownCountsOnPastTheLastByteValue) {
         EndTurn(hub);
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub[k].Ui.Turns,
-                  (std::vector<std::string>{"Turn 254, Bert", "Turn 255, Anna", "Turn 255, Bert", "Turn 256, Anna",
-                                            "Turn 256, Bert", "Turn 257, Anna", "Turn 257, Bert", "Turn 258, Anna"}))
+                  (std::vector<std::string>{"Turn 254, Bert", "Turn 255, Anna", "Turn 255, Bert",
+                                            "Turn 256, Anna", "Turn 256, Bert", "Turn 257, Anna",
+                                            "Turn 257, Bert", "Turn 258, Anna"}))
             << "program " << k;
         EXPECT_EQ(hub[k].Game.TurnNumber, MaxTurnNumber);
     }
@@ -242,6 +243,25 @@ TEST(TurnsTest, TheBarrierWaitsUntilEveryConnectedProgramHasCleanedUp) {
         EXPECT_EQ(hub[k].Game.Player(0).DiceCounts[5], 1);
         EXPECT_EQ(hub[k].Ui.Dice.back(), (std::array{2, 3, 1}));
     }
+}
+
+TEST(TurnsTest, EveryProgramLogsTheThrowAndWhatEachPlayerReceived) {
+    TProgramHub hub(3);
+    hub.StartGame();
+    PlayTo(hub, 3);
+    OnEveryCopy(hub, [](TGame& g) {
+        g.Tiles[{3, 3}] = {.Kind = tkForest, .Number = 5, .Island = 0, .Harbor = hkNone, .Visible = true};
+        const TPoint corner = TileCorners({3, 3})[0];
+        g.Corners[corner].Piece = cpCity;
+        g.Corners[corner].Owner = 2;
+    });
+    for (int k = 0; k < hub.Count(); ++k)
+        hub[k].Ui.Log.clear();
+    hub[0].Turns.SubmitDice(2, 3, 1);
+    hub.Run();
+    for (int k = 0; k < hub.Count(); ++k)
+        EXPECT_EQ(hub[k].Ui.Log, (std::vector<std::string>{"Anna throws 2 and 3.", "Cleo receives 2 wood."}))
+            << "program " << k;
 }
 
 TEST(TurnsTest, APlayerWhoLeavesIsNoLongerWaitedFor) {
