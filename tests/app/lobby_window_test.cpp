@@ -7,6 +7,7 @@
 #include "support/qt_app.h"
 #include "support/recording_ui.h"
 #include "support/screenshot.h"
+#include "support/wait_for.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,9 +23,7 @@ namespace {
 
 using test::TRecordingUi;
 
-bool WaitFor(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, 5000);
-}
+using test::WaitFor;
 
 struct TProgram {
     TProgram(const char* address, std::uint64_t seed) : Random(seed), Net(Game, QHostAddress(address)) {

@@ -5,6 +5,7 @@
 #include "app/game_program.h"
 #include "chat_window.h"
 #include "memo_object.h"
+#include "support/wait_for.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,9 +28,7 @@
 
 namespace kelvo::app {
 
-inline bool WaitFor(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, 5000);
-}
+using test::WaitFor;
 
 // A parlor inside the test, on a bus connection of its own, so that the test can type into it.
 struct TParlorInProcess {

@@ -5,6 +5,7 @@
 #include "net/net_session.h"
 #include "support/qt_app.h"
 #include "support/recording_ui.h"
+#include "support/wait_for.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,9 +22,7 @@ namespace {
 
 using test::TRecordingUi;
 
-bool WaitFor(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, 5000);
-}
+using test::WaitFor;
 
 struct TProgram {
     TProgram(const char* address, std::uint64_t seed) : Random(seed), Net(Game, QHostAddress(address)) {}

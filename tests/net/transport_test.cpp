@@ -3,6 +3,7 @@
 #include "net/transport.h"
 #include "protocol/frame.h"
 #include "support/qt_app.h"
+#include "support/wait_for.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -38,7 +39,7 @@ TFrame MakeFrame(int type, std::uint8_t fill) {
     return frame;
 }
 
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+using test::WaitFor;
 
 class TransportTest : public ::testing::Test {
 protected:
