@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -36,10 +37,6 @@ namespace {
 constexpr char ParlorMissing[] =
     "parlor is not installed properly. Please see the README.md file for instructions.";
 
-QString WithExtension(const QString& programPath, const char* extension) {
-    return QString::fromStdString(ProgramFileWithExtension(programPath.toStdString(), extension));
-}
-
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch());
 }
@@ -52,14 +49,14 @@ void ShowError(QWidget* owner, const QString& text) {
 
 } // namespace
 
-QString TProgramPaths::Folder() const {
-    return QFileInfo(ProgramPath).absolutePath();
-}
-
+// The paths are located first, for the settings file is among them; "--settings FILE" is the user's
+// own file, which the program never writes a first time.
 TGameProgram::TGameProgram(TProgramPaths paths, TCommandLine commandLine)
-    : Settings((paths.SettingsPath.isEmpty() ? WithExtension(paths.ProgramPath, ".ini") : paths.SettingsPath)
-                   .toStdString()),
+    : Settings((paths = LocateProgramFiles(std::move(paths), TUserBaseFolders::FromEnvironment()))
+                   .SettingsPath.toStdString()),
       CommandLine(std::move(commandLine)), Paths(std::move(paths)) {
+    if (CommandLine.SettingsPath.empty())
+        WriteFirstSettings(Paths.SettingsPath, Paths.DataFolder);
     if (Paths.ParlorPath.isEmpty())
         Paths.ParlorPath = Paths.Folder() + QStringLiteral("/parlor");
     if (Paths.ChatService.isEmpty())
@@ -101,7 +98,7 @@ bool TGameProgram::Start() {
     Ui->PlayerName = [this](int seat) { return GameState->Player(seat).GetPlayerName(); };
 
     QGuiApplication::setWindowIcon(QPixmap::fromImage(TArtwork(1).Single(TPicture::ProgramIcon)));
-    MainWindow = std::make_unique<TfrmMain>(WithExtension(Paths.ProgramPath, ".html"));
+    MainWindow = std::make_unique<TfrmMain>(Paths.DataFile(".html"));
     Ui->MainWindow = MainWindow.get();
     connect(MainWindow.get(), &TfrmMain::HostRequested, this, &TGameProgram::Host);
     connect(MainWindow.get(), &TfrmMain::JoinRequested, this, &TGameProgram::Join);
@@ -128,7 +125,7 @@ bool TGameProgram::Start() {
     QCoreApplication::processEvents();
 
     if (CommandLine.LogEnabled)
-        QFile(WithExtension(Paths.ProgramPath, ".rec")).open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QFile(Paths.UserFile(".rec")).open(QIODevice::WriteOnly | QIODevice::Truncate);
     Network->Lobby.ListenPort = ReadListenPort(Settings);
     Network->Trade.DefaultTradeOffer = BoardOptions.DefaultTradeOffer;
     CardDescriptions();
@@ -151,7 +148,7 @@ void TGameProgram::ReadChatSettings() {
 
 void TGameProgram::ReadSoundSettings() {
     SoundPlayer->SoundMode = BoardOptions.SoundMode;
-    SoundPlayer->Files = BuildSoundTable(Settings, Paths.Folder().toStdString());
+    SoundPlayer->Files = BuildSoundTable(Settings, Paths.DataFolder.toStdString());
     SoundPlayer->MaxVoices = ReadMaxVoices(Settings);
 }
 
@@ -163,7 +160,7 @@ void TGameProgram::Host() {
     // A first game is offered the plain map that comes with the program.
     const std::string lastMap = Settings.ReadString(LastUsedSection, LastMapKey, "");
     Network->Lobby.OpenHost(
-        lastMap.empty() ? (Paths.Folder() + QStringLiteral("/maps/plain.map")).toStdString() : lastMap,
+        lastMap.empty() ? (Paths.DataFolder + QStringLiteral("/maps/plain.map")).toStdString() : lastMap,
         ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
     OpenLobbyWindow();
 }
@@ -189,7 +186,7 @@ void TGameProgram::JoinAt(const QString& typedAddress) {
 }
 
 void TGameProgram::OpenLobbyWindow() {
-    Lobby = new TfrmJoin(Network->Lobby, Paths.Folder() + QStringLiteral("/maps"), MainWindow.get());
+    Lobby = new TfrmJoin(Network->Lobby, Paths.DataFolder + QStringLiteral("/maps"), MainWindow.get());
     Lobby->setAttribute(Qt::WA_DeleteOnClose);
     Lobby->setWindowModality(Qt::ApplicationModal);
     connect(Lobby, &TfrmJoin::AddComputerRequested, this, &TGameProgram::AddComputer);
@@ -244,7 +241,7 @@ void TGameProgram::CloseGame() {
     Board = nullptr;
     BackToMenu();
     if (const QString error =
-            WriteScoreFile(Settings, Paths.Folder(), *GameState, QDateTime::currentDateTime());
+            WriteScoreFile(Settings, Paths.UserFolder, *GameState, QDateTime::currentDateTime());
         !error.isEmpty())
         ShowError(MainWindow.get(), error);
 }
@@ -301,7 +298,7 @@ void TGameProgram::OpenEditor() {
              Board->btThrowDice, Board->btPlayCard, Board->btBuyCard, Board->btBank, Board->btTrade,
              Board->btChat, Board->btEndTurn, Board->edtDice, Board->Image1, Board->imgBarbarians})
         unused->hide();
-    Editor = new TfrmEditor(*EditorModel, Paths.Folder() + QStringLiteral("/maps"), Board);
+    Editor = new TfrmEditor(*EditorModel, EditorMapsFolder(), Board);
     Board->MayClose = [this] { return !Editor || Editor->close(); };
     connect(Board->PaintBox1, &TBoardCanvas::MouseMoved, this, &TGameProgram::EditorMouseMoved);
     connect(Board->PaintBox1, &TBoardCanvas::Clicked, this, &TGameProgram::EditorClicked);
@@ -358,6 +355,14 @@ void TGameProgram::ShowDiceValueMenu(TPoint tile) {
     Board->DrawTile(tile);
 }
 
+// The editor saves where the user may write: beside the program in a build folder, else among the
+// user's files. The lobby's map dialog starts with the maps that come with the program.
+QString TGameProgram::EditorMapsFolder() const {
+    const QString folder = Paths.UserFolder + QStringLiteral("/maps");
+    QDir().mkpath(folder);
+    return folder;
+}
+
 // Either window's closing ends the editor; the other follows.
 void TGameProgram::CloseEditor() {
     if (!EditorModel)
@@ -391,7 +396,7 @@ void TGameProgram::SendTypedLine(const QString& text) {
 }
 
 void TGameProgram::ShowOptions() {
-    TfrmOptions options(Settings, BoardOptions, Paths.Folder(),
+    TfrmOptions options(Settings, BoardOptions, Paths.DataFolder,
                         Board ? static_cast<QWidget*>(Board) : MainWindow.get());
     if (options.exec() != QDialog::Accepted)
         return;
@@ -408,7 +413,7 @@ void TGameProgram::Exit() {
     Exited = true;
     WriteBoardOptions(Settings, BoardOptions);
     if (CommandLine.LogEnabled)
-        QFile(WithExtension(Paths.ProgramPath, ".txt")).open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QFile(Paths.UserFile(".txt")).open(QIODevice::WriteOnly | QIODevice::Truncate);
     SoundPlayer->CloseAll();
     SoundBackEnd->WaitForLoading(2000);
     emit Finished();
