@@ -5,6 +5,7 @@
 #include "app/board_window.h"
 #include "app/chat_link.h"
 #include "app/chat_window.h"
+#include "app/found_games_list.h"
 #include "app/lobby_window.h"
 #include "app/main_menu.h"
 #include "app/options_dialog.h"
@@ -178,11 +179,32 @@ void TGameProgram::Join() {
 }
 
 void TGameProgram::JoinAt(const QString& typedAddress) {
-    Network->Lobby.OpenJoin(
-        typedAddress.toStdString(),
-        ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
-    Settings.WriteString(LastUsedSection, LastAddressKey, typedAddress.toStdString());
+    StartJoining(typedAddress,
+                 ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
     OpenLobbyWindow();
+    ShowFoundGames();
+}
+
+// The name by value: the lobby clears its view, name box included, before it takes the name.
+void TGameProgram::StartJoining(const QString& typedAddress, std::string playerName) {
+    Network->Lobby.OpenJoin(typedAddress.toStdString(), playerName);
+    Settings.WriteString(LastUsedSection, LastAddressKey, typedAddress.toStdString());
+}
+
+// The list asks where this program can reach: a pinned address's network, else every network.
+void TGameProgram::ShowFoundGames() {
+    const QHostAddress& pinned = Network->PinnedAddress();
+    auto* list = new TFoundGamesList(net::QueryTargets(pinned, net::LocalNetworks()),
+                                     static_cast<quint16>(Network->Lobby.ListenPort), pinned);
+    connect(list, &TFoundGamesList::JoinRequested, this, &TGameProgram::JoinFoundGame);
+    Lobby->ShowFoundGames(list);
+}
+
+// A game picked from the list is joined as if its address had been typed, with the name typed so far.
+void TGameProgram::JoinFoundGame(const QString& typedAddress) {
+    if (!Lobby || !Network->Lobby.View().Searching)
+        return;
+    StartJoining(typedAddress, Network->Lobby.View().NameText);
 }
 
 void TGameProgram::OpenLobbyWindow() {

@@ -68,7 +68,10 @@ signals:
 private:
     void ReadChatSettings();
     void ReadSoundSettings();
+    void StartJoining(const QString& typedAddress, std::string playerName);
     void OpenLobbyWindow();
+    void ShowFoundGames();
+    void JoinFoundGame(const QString& typedAddress);
     void OnLobbyChanged(const TLobbyView& view);
     void LobbyEnded(TLobbyResult result);
     void OpenGame();

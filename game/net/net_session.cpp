@@ -38,7 +38,8 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
       Session(game, Transport), Lobby(Session, *this), Turns(Session, Hooks()), Chat(Session),
       Actions(Session), Knights(Session), Barbarians(Session, Turns), Trade(Session),
       Cards(Session, Actions, Knights, Chat),
-      Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat, Cards), Game(game),
+      Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat, Cards),
+      Discovery([this] { return AnnounceGame(Session, Transport.ListeningPort()); }), Game(game),
       Pinned(pinnedAddress) {
     // Until the front end opens a board window with it, the game starts here.
     Lobby.GameStarts = [this] { Turns.StartGame(); };
@@ -69,6 +70,7 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
 
 void TNetSession::Close() {
     Retry.stop();
+    Discovery.Stop();
     Transport.Close();
     Game.NetState = nsNone;
     Session.PlayMode = pmNone;
@@ -80,8 +82,10 @@ std::string TNetSession::OwnAddress() {
 
 std::string TNetSession::StartListening(int port) {
     const QHostAddress address = Pinned.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : Pinned;
-    return Transport.Listen(address, static_cast<quint16>(port)) ? std::string()
-                                                                 : Transport.ErrorText().toStdString();
+    if (!Transport.Listen(address, static_cast<quint16>(port)))
+        return Transport.ErrorText().toStdString();
+    Discovery.Start(address, Transport.ListeningPort(), LocalNetworks());
+    return {};
 }
 
 void TNetSession::StartConnecting(const std::string& address, int port) {
@@ -95,7 +99,10 @@ void TNetSession::RetryConnecting() {
     Retry.start();
 }
 
+// Nothing typed is nothing to look for: the player picks a game from those found on the network.
 void TNetSession::Connect() {
+    if (HostAddress.isNull())
+        return;
     Transport.ConnectToHost(HostAddress, HostPort, Pinned);
 }
 
