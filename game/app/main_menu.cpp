@@ -21,7 +21,7 @@ namespace {
 constexpr int ButtonLeft = 40;
 constexpr int ButtonTop = 150;
 constexpr int ButtonWidth = 220;
-constexpr int ButtonHeight = 34;
+constexpr int MenuButtonHeight = 34;
 constexpr int ButtonGap = 10;
 
 QPixmap Background(qreal pixelRatio) {
@@ -52,7 +52,7 @@ QPushButton* MenuButton(const QString& caption, const char* name, int row, QWidg
                        "QPushButton:hover { background: rgba(255, 255, 255, 40); }"
                        "QPushButton:focus { background: rgba(255, 255, 255, 25); }"
                        "QPushButton:disabled { color: #b0a060; }"));
-    button->setGeometry(ButtonLeft, ButtonTop + row * (ButtonHeight + ButtonGap), ButtonWidth, ButtonHeight);
+    button->setGeometry(ButtonLeft, ButtonTop + row * (MenuButtonHeight + ButtonGap), ButtonWidth, MenuButtonHeight);
     return button;
 }
 } // namespace

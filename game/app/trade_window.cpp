@@ -26,7 +26,7 @@ constexpr int StatusHeight = 16;
 constexpr int MaxWindowHeight = 588;
 constexpr int ScrollBarWidth = 16;
 constexpr int ButtonWidth = 84;
-constexpr int ButtonHeight = 20;
+constexpr int TradeButtonHeight = 20;
 constexpr int CircleSize = 14;
 
 QPixmap ColourCircle(int colorIndex) {
@@ -44,7 +44,7 @@ QPixmap ColourCircle(int colorIndex) {
 QPushButton* RowButton(const char* name) {
     auto* button = new QPushButton;
     button->setObjectName(QLatin1String(name));
-    button->setFixedSize(ButtonWidth, ButtonHeight);
+    button->setFixedSize(ButtonWidth, TradeButtonHeight);
     return button;
 }
 
