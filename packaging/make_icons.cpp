@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         painter.setRenderHint(QPainter::Antialiasing);
         icon.render(&painter);
         painter.end();
-        const QString file = folder + QLatin1Char('/') + QString::fromLocal8Bit(argv[3]) + QStringLiteral(".png");
+        const QString file =
+            folder + QLatin1Char('/') + QString::fromLocal8Bit(argv[3]) + QStringLiteral(".png");
         if (!picture.save(file)) {
             std::fprintf(stderr, "tv_make_icons: cannot write %s\n", qPrintable(file));
             return 1;

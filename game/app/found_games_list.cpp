@@ -23,7 +23,8 @@ QStringList Cells(const net::TFoundGame& found) {
     cells[colAddress] = found.Address;
     cells[colMap] = FromWire(game.MapDescription);
     cells[colSeats] = QStringLiteral("%1 of %2").arg(game.SeatsTaken).arg(game.Seats);
-    cells[colRules] = game.RuleSet == TRuleSet::Veldrane ? QStringLiteral("Veldrane") : QStringLiteral("Kelvo");
+    cells[colRules] =
+        game.RuleSet == TRuleSet::Veldrane ? QStringLiteral("Veldrane") : QStringLiteral("Kelvo");
     cells[colState] = game.Started ? QStringLiteral("started") : QStringLiteral("waiting");
     return cells;
 }
@@ -37,7 +38,8 @@ TFoundGamesList::TFoundGamesList(QList<QHostAddress> targets, quint16 port, cons
     setObjectName(QStringLiteral("fraFoundGames"));
     lstFoundGames->setColumnCount(ColumnCount);
     lstFoundGames->setHeaderLabels({QStringLiteral("Host"), QStringLiteral("Address"), QStringLiteral("Map"),
-                                    QStringLiteral("Seats"), QStringLiteral("Rules"), QStringLiteral("State")});
+                                    QStringLiteral("Seats"), QStringLiteral("Rules"),
+                                    QStringLiteral("State")});
     lstFoundGames->setRootIsDecorated(false);
     lstFoundGames->setUniformRowHeights(true);
     lstFoundGames->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

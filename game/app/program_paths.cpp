@@ -21,8 +21,8 @@ QString EnvironmentFolder(const char* name, const QString& fallback) {
 
 // `file`'s name with its extension replaced, in `folder`.
 QString InFolder(const QString& folder, const QString& file, const char* extension) {
-    return QString::fromStdString(
-        ProgramFileWithExtension((folder + QLatin1Char('/') + QFileInfo(file).fileName()).toStdString(), extension));
+    return QString::fromStdString(ProgramFileWithExtension(
+        (folder + QLatin1Char('/') + QFileInfo(file).fileName()).toStdString(), extension));
 }
 
 } // namespace
@@ -48,7 +48,8 @@ QString TProgramPaths::UserFile(const char* extension) const {
 QString DataFolderOf(const QString& programFolder) {
     const QDir folder(programFolder);
     const QString shared = QDir::cleanPath(folder.absolutePath() + QLatin1String(InstalledData));
-    return !folder.exists(QStringLiteral("maps")) && QFileInfo(shared).isDir() ? shared : folder.absolutePath();
+    return !folder.exists(QStringLiteral("maps")) && QFileInfo(shared).isDir() ? shared
+                                                                               : folder.absolutePath();
 }
 
 TProgramPaths LocateProgramFiles(TProgramPaths paths, const TUserBaseFolders& base) {
@@ -62,7 +63,8 @@ TProgramPaths LocateProgramFiles(TProgramPaths paths, const TUserBaseFolders& ba
         QDir().mkpath(paths.UserFolder);
     }
     if (paths.SettingsPath.isEmpty()) {
-        const QString settingsFolder = ownFolder ? folder.absolutePath() : base.ConfigHome + QLatin1String(UserSubfolder);
+        const QString settingsFolder =
+            ownFolder ? folder.absolutePath() : base.ConfigHome + QLatin1String(UserSubfolder);
         QDir().mkpath(settingsFolder);
         paths.SettingsPath = InFolder(settingsFolder, paths.ProgramPath, ".ini");
     }

@@ -40,7 +40,8 @@ QByteArray NextDatagram(QUdpSocket& socket, QHostAddress& sender, quint16& sende
 }
 
 std::span<const std::uint8_t> Bytes(const QByteArray& datagram) {
-    return {reinterpret_cast<const std::uint8_t*>(datagram.constData()), static_cast<std::size_t>(datagram.size())};
+    return {reinterpret_cast<const std::uint8_t*>(datagram.constData()),
+            static_cast<std::size_t>(datagram.size())};
 }
 
 QByteArray Datagram(const TDiscoveryRecord& record) {
@@ -104,7 +105,8 @@ TDiscoveryResponder::~TDiscoveryResponder() {
     Stop();
 }
 
-bool TDiscoveryResponder::Start(const QHostAddress& address, quint16 port, const QList<TLocalNetwork>& networks) {
+bool TDiscoveryResponder::Start(const QHostAddress& address, quint16 port,
+                                const QList<TLocalNetwork>& networks) {
     Stop();
     Own = new QUdpSocket(this);
     if (!Own->bind(address, port, SharedBinding)) {
@@ -112,8 +114,9 @@ bool TDiscoveryResponder::Start(const QHostAddress& address, quint16 port, const
         return false;
     }
     connect(Own, &QUdpSocket::readyRead, this, [this] { Answer(*Own); });
-    const QList<QHostAddress> broadcasts =
-        address == QHostAddress(QHostAddress::AnyIPv4) ? QList<QHostAddress>() : QueryTargets(address, networks);
+    const QList<QHostAddress> broadcasts = address == QHostAddress(QHostAddress::AnyIPv4)
+                                               ? QList<QHostAddress>()
+                                               : QueryTargets(address, networks);
     if (!broadcasts.isEmpty()) {
         Broadcast = new QUdpSocket(this);
         if (Broadcast->bind(broadcasts.front(), port, SharedBinding))

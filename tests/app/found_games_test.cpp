@@ -77,8 +77,8 @@ TEST_F(FoundGames, AJoiningPlayerSeesTheGameOnTheNetworkAndJoinsItWithADoubleCli
     EXPECT_TRUE(list->isEnabled());
     ASSERT_TRUE(WaitFor([&] { return list->topLevelItemCount() == 1; }));
     EXPECT_LT(looking.elapsed(), 2000);
-    EXPECT_EQ(Row(list->topLevelItem(0)), (QStringList{"Anna", "127.0.0.1", "Harbour town", "1 of 4",
-                                                       "Veldrane", "waiting"}));
+    EXPECT_EQ(Row(list->topLevelItem(0)),
+              (QStringList{"Anna", "127.0.0.1", "Harbour town", "1 of 4", "Veldrane", "waiting"}));
 
     // Datagrams of nobody's making at the game port change nothing on either side; a query after
     // them is still answered, so they have been read.

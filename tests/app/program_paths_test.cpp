@@ -136,11 +136,13 @@ TEST_F(ProgramPaths, AnInstalledProgramReadsItsDataFromShareAndWritesUnderTheUse
 
     const QString settings = Base.ConfigHome + "/tolvaren/Tolvaren.ini";
     EXPECT_EQ(TSettingsFile(settings.toStdString()).ReadString("Sounds", "soChat", ""), "sounds/soChat.wav");
-    EXPECT_EQ(program.Sounds().Files[static_cast<std::size_t>(soChat)], (share + "/sounds/soChat.wav").toStdString());
+    EXPECT_EQ(program.Sounds().Files[static_cast<std::size_t>(soChat)],
+              (share + "/sounds/soChat.wav").toStdString());
     EXPECT_TRUE(QFileInfo::exists(Base.DataHome + "/tolvaren/Tolvaren.rec"));
     program.Host();
     ASSERT_NE(program.LobbyWindow(), nullptr);
-    EXPECT_EQ(program.LobbyWindow()->edtMapFile->text(), "Shipped") << "a first host is offered the shipped map";
+    EXPECT_EQ(program.LobbyWindow()->edtMapFile->text(), "Shipped")
+        << "a first host is offered the shipped map";
     QTest::mouseClick(program.LobbyWindow()->btCancel, Qt::LeftButton);
     program.MainMenu()->close();
     EXPECT_TRUE(QFileInfo::exists(Base.DataHome + "/tolvaren/Tolvaren.txt"));

@@ -162,8 +162,8 @@ TEST_F(FindingGames, GarbageGetsNoAnswerAndChangesNothing) {
     longQuery.append('\0');
     QByteArray laterVersion = longQuery.chopped(1);
     laterVersion[8] = 2;
-    const std::vector<QByteArray> garbage = {QByteArray(), QByteArray("hello"), longQuery, laterVersion,
-                                             QByteArray(4000, '\xFF'), longQuery.chopped(2)};
+    const std::vector<QByteArray> garbage = {QByteArray(), QByteArray("hello"),      longQuery,
+                                             laterVersion, QByteArray(4000, '\xFF'), longQuery.chopped(2)};
     const TLobbyView before = Anna.Net.Lobby.View();
     const TSeats seats = Anna.Net.Session.Seats;
     for (const QByteArray& datagram : garbage) {

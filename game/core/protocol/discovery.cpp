@@ -41,7 +41,7 @@ bool AllZero(std::span<const std::uint8_t> bytes) {
 // A text field as the encoder writes it: a length within the field, printable characters, a zero
 // tail. Nothing when it is not.
 std::optional<std::string> ReadText(TByteReader& in, std::span<const std::uint8_t> datagram,
-                                     std::size_t capacity) {
+                                    std::size_t capacity) {
     const std::size_t start = in.Position();
     const std::size_t length = datagram[start];
     const std::string text = in.GetShortString(capacity);
