@@ -123,6 +123,7 @@ TEST_F(FoundGames, AStartedGameIsListedButCannotBeJoined) {
     QTreeWidgetItem* game = list->topLevelItem(0);
     EXPECT_EQ(game->text(5), "started");
     EXPECT_FALSE(game->flags().testFlag(Qt::ItemIsEnabled));
+    test::SaveScreenshot(*client.LobbyWindow(), QStringLiteral("lobby_found_started_game"));
     DoubleClick(list, game);
     EXPECT_EQ(client.LobbyWindow()->lbStatus->text(), "Searching host...");
     EXPECT_EQ(TSettingsFile(Bert.SettingsPath()).ReadString("LastUsed", "IPadres", ""), "");
