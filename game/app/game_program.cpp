@@ -5,6 +5,7 @@
 #include "app/board_window.h"
 #include "app/chat_link.h"
 #include "app/chat_window.h"
+#include "app/found_games_list.h"
 #include "app/help.h"
 #include "app/lobby_window.h"
 #include "app/main_menu.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -39,10 +41,6 @@ namespace {
 constexpr char ParlorMissing[] =
     "parlor is not installed properly. Please see the README.md file for instructions.";
 
-QString WithExtension(const QString& programPath, const char* extension) {
-    return QString::fromStdString(ProgramFileWithExtension(programPath.toStdString(), extension));
-}
-
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch());
 }
@@ -55,14 +53,14 @@ void ShowError(QWidget* owner, const QString& text) {
 
 } // namespace
 
-QString TProgramPaths::Folder() const {
-    return QFileInfo(ProgramPath).absolutePath();
-}
-
+// The paths are located first, for the settings file is among them; "--settings FILE" is the user's
+// own file, which the program never writes a first time.
 TGameProgram::TGameProgram(TProgramPaths paths, TCommandLine commandLine)
-    : Settings((paths.SettingsPath.isEmpty() ? WithExtension(paths.ProgramPath, ".ini") : paths.SettingsPath)
-                   .toStdString()),
+    : Settings((paths = LocateProgramFiles(std::move(paths), TUserBaseFolders::FromEnvironment()))
+                   .SettingsPath.toStdString()),
       CommandLine(std::move(commandLine)), Paths(std::move(paths)) {
+    if (CommandLine.SettingsPath.empty())
+        WriteFirstSettings(Paths.SettingsPath, Paths.DataFolder);
     if (Paths.ParlorPath.isEmpty())
         Paths.ParlorPath = Paths.Folder() + QStringLiteral("/parlor");
     if (Paths.ChatService.isEmpty())
@@ -100,12 +98,12 @@ bool TGameProgram::Start() {
     }
     Random = std::make_unique<TRandom>(ClockSeed());
     Ui = std::make_unique<TQtGameUi>(*SoundPlayer, *Chat);
-    Ui->HelpPage = WithExtension(Paths.ProgramPath, ".html");
+    Ui->HelpPage = Paths.DataFile(".html");
     GameState = std::make_unique<TGame>(*Random, *Ui);
     Ui->PlayerName = [this](int seat) { return GameState->Player(seat).GetPlayerName(); };
 
     QGuiApplication::setWindowIcon(QPixmap::fromImage(TArtwork(1).Single(TPicture::ProgramIcon)));
-    MainWindow = std::make_unique<TfrmMain>(WithExtension(Paths.ProgramPath, ".html"));
+    MainWindow = std::make_unique<TfrmMain>(Ui->HelpPage);
     Ui->MainWindow = MainWindow.get();
     connect(MainWindow.get(), &TfrmMain::HostRequested, this, &TGameProgram::Host);
     connect(MainWindow.get(), &TfrmMain::JoinRequested, this, &TGameProgram::Join);
@@ -134,7 +132,7 @@ bool TGameProgram::Start() {
     QCoreApplication::processEvents();
 
     if (CommandLine.LogEnabled)
-        QFile(WithExtension(Paths.ProgramPath, ".rec")).open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QFile(Paths.UserFile(".rec")).open(QIODevice::WriteOnly | QIODevice::Truncate);
     Network->Lobby.ListenPort = ReadListenPort(Settings);
     Network->Trade.DefaultTradeOffer = BoardOptions.DefaultTradeOffer;
     CardDescriptions();
@@ -146,7 +144,7 @@ void TGameProgram::ReadChatSettings() {
     const TChatSettings chat = app::ReadChatSettings(Settings);
     if (chat.OldMethod) {
         InProcessChat = std::make_unique<TfrmChat>();
-        AddHelpKey(InProcessChat.get(), WithExtension(Paths.ProgramPath, ".html"));
+        AddHelpKey(InProcessChat.get(), Paths.DataFile(".html"));
         connect(InProcessChat.get(), &TfrmChat::LineTyped, this, &TGameProgram::SendTypedLine);
     }
     Chat->setAutoPopUp(chat.AutoPopup);
@@ -158,7 +156,7 @@ void TGameProgram::ReadChatSettings() {
 
 void TGameProgram::ReadSoundSettings() {
     SoundPlayer->SoundMode = BoardOptions.SoundMode;
-    SoundPlayer->Files = BuildSoundTable(Settings, Paths.Folder().toStdString());
+    SoundPlayer->Files = BuildSoundTable(Settings, Paths.DataFolder.toStdString());
     SoundPlayer->MaxVoices = ReadMaxVoices(Settings);
 }
 
@@ -170,7 +168,7 @@ void TGameProgram::Host() {
     // A first game is offered the plain map that comes with the program.
     const std::string lastMap = Settings.ReadString(LastUsedSection, LastMapKey, "");
     Network->Lobby.OpenHost(
-        lastMap.empty() ? (Paths.Folder() + QStringLiteral("/maps/plain.map")).toStdString() : lastMap,
+        lastMap.empty() ? (Paths.DataFolder + QStringLiteral("/maps/plain.map")).toStdString() : lastMap,
         ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
     OpenLobbyWindow();
 }
@@ -193,16 +191,37 @@ bool TGameProgram::JoinAt(const QString& typedAddress) {
         ShowError(MainWindow.get(), QString::fromStdString(problem));
         return false;
     }
-    Network->Lobby.OpenJoin(
-        typedAddress.toStdString(),
-        ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
-    Settings.WriteString(LastUsedSection, LastAddressKey, typedAddress.toStdString());
+    StartJoining(typedAddress,
+                 ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
     OpenLobbyWindow();
+    ShowFoundGames();
     return true;
 }
 
+// The name by value: the lobby clears its view, name box included, before it takes the name.
+void TGameProgram::StartJoining(const QString& typedAddress, std::string playerName) {
+    Network->Lobby.OpenJoin(typedAddress.toStdString(), playerName);
+    Settings.WriteString(LastUsedSection, LastAddressKey, typedAddress.toStdString());
+}
+
+// The list asks where this program can reach: a pinned address's network, else every network.
+void TGameProgram::ShowFoundGames() {
+    const QHostAddress& pinned = Network->PinnedAddress();
+    auto* list = new TFoundGamesList(net::QueryTargets(pinned, net::LocalNetworks()),
+                                     static_cast<quint16>(Network->Lobby.ListenPort), pinned);
+    connect(list, &TFoundGamesList::JoinRequested, this, &TGameProgram::JoinFoundGame);
+    Lobby->ShowFoundGames(list);
+}
+
+// A game picked from the list is joined as if its address had been typed, with the name typed so far.
+void TGameProgram::JoinFoundGame(const QString& typedAddress) {
+    if (!Lobby || !Network->Lobby.View().Searching)
+        return;
+    StartJoining(typedAddress, Network->Lobby.View().NameText);
+}
+
 void TGameProgram::OpenLobbyWindow() {
-    Lobby = new TfrmJoin(Network->Lobby, Paths.Folder() + QStringLiteral("/maps"), MainWindow.get());
+    Lobby = new TfrmJoin(Network->Lobby, Paths.DataFolder + QStringLiteral("/maps"), MainWindow.get());
     Lobby->setAttribute(Qt::WA_DeleteOnClose);
     Lobby->setWindowModality(Qt::ApplicationModal);
     connect(Lobby, &TfrmJoin::AddComputerRequested, this, &TGameProgram::AddComputer);
@@ -261,7 +280,7 @@ void TGameProgram::CloseGame() {
     Board = nullptr;
     BackToMenu();
     if (const QString error =
-            WriteScoreFile(Settings, Paths.Folder(), *GameState, QDateTime::currentDateTime());
+            WriteScoreFile(Settings, Paths.UserFolder, *GameState, QDateTime::currentDateTime());
         !error.isEmpty())
         ShowError(MainWindow.get(), error);
 }
@@ -271,8 +290,8 @@ void TGameProgram::AddComputer() {
     const auto arriving = std::ranges::count_if(Computers, [](const auto& computer) {
         return computer->Net.Session.LocalName.empty() && computer->Game.NetState == nsGathering;
     });
-    const auto seated =
-        std::ranges::count_if(Network->Session.Seats, [](const TSeat& seat) { return !seat.Address.empty(); });
+    const auto seated = std::ranges::count_if(Network->Session.Seats,
+                                              [](const TSeat& seat) { return !seat.Address.empty(); });
     if (seated + arriving >= GameState->GameRules.MaxPlayers) {
         ShowError(Lobby, QStringLiteral("The game is full"));
         return;
@@ -332,7 +351,7 @@ void TGameProgram::OpenEditor() {
              Board->btChat, Board->btEndTurn, Board->edtDice, Board->Image1, Board->imgBarbarians})
         unused->hide();
     AddHelpKey(Board, Ui->HelpPage);
-    Editor = new TfrmEditor(*EditorModel, Paths.Folder() + QStringLiteral("/maps"), Board);
+    Editor = new TfrmEditor(*EditorModel, EditorMapsFolder(), Board);
     Board->MayClose = [this] { return !Editor || Editor->close(); };
     connect(Board->PaintBox1, &TBoardCanvas::MouseMoved, this, &TGameProgram::EditorMouseMoved);
     connect(Board->PaintBox1, &TBoardCanvas::Clicked, this, &TGameProgram::EditorClicked);
@@ -391,6 +410,14 @@ void TGameProgram::ShowDiceValueMenu(TPoint tile) {
     Board->DrawTile(tile);
 }
 
+// The editor saves where the user may write: beside the program in a build folder, else among the
+// user's files. The lobby's map dialog starts with the maps that come with the program.
+QString TGameProgram::EditorMapsFolder() const {
+    const QString folder = Paths.UserFolder + QStringLiteral("/maps");
+    QDir().mkpath(folder);
+    return folder;
+}
+
 // Either window's closing ends the editor; the other follows.
 void TGameProgram::CloseEditor() {
     if (!EditorModel)
@@ -424,7 +451,7 @@ void TGameProgram::SendTypedLine(const QString& text) {
 }
 
 void TGameProgram::ShowOptions() {
-    TfrmOptions options(Settings, BoardOptions, Paths.Folder(),
+    TfrmOptions options(Settings, BoardOptions, Paths.DataFolder,
                         Board ? static_cast<QWidget*>(Board) : MainWindow.get());
     if (options.exec() != QDialog::Accepted)
         return;
@@ -447,7 +474,8 @@ bool TGameProgram::MayLeaveGame() {
                                  ? QStringLiteral("You are hosting this game: leaving ends it for everyone. "
                                                   "Do you want to leave?")
                                  : QStringLiteral("Do you want to leave this game?");
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Tolvaren"), question, QMessageBox::NoButton, Board);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tolvaren"), question, QMessageBox::NoButton,
+                    Board);
     box.addButton(QStringLiteral("Leave"), QMessageBox::AcceptRole);
     QPushButton* stay = box.addButton(QStringLiteral("Stay"), QMessageBox::RejectRole);
     box.setDefaultButton(stay);
@@ -463,7 +491,7 @@ void TGameProgram::Exit() {
     Exited = true;
     WriteBoardOptions(Settings, BoardOptions);
     if (CommandLine.LogEnabled)
-        QFile(WithExtension(Paths.ProgramPath, ".txt")).open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QFile(Paths.UserFile(".txt")).open(QIODevice::WriteOnly | QIODevice::Truncate);
     SoundPlayer->CloseAll();
     SoundBackEnd->WaitForLoading(2000);
     emit Finished();

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/lobby_window.h"
 #include "app/map_editor_window.h"
+#include "app/program_paths.h"
 #include "app/program_settings.h"
 #include "app/qt_game_ui.h"
 #include "app/sounds.h"
@@ -25,16 +26,6 @@ class TChatLink;
 class TQtSoundBackEnd;
 class TfrmMain;
 class TfrmChat;
-
-// Where the program finds its files. In the product they all sit beside the program.
-struct TProgramPaths {
-    QString ProgramPath;  // the program itself, for the names of its .ini, .rec, .txt and .html files
-    QString SettingsPath; // empty: the program's path with ".ini"
-    QString ParlorPath;   // empty: parlor beside the program
-    QString ChatService;  // empty: this process's own parlor name
-
-    QString Folder() const;
-};
 
 class TGameProgram : public QObject {
     Q_OBJECT
@@ -78,13 +69,17 @@ signals:
 private:
     void ReadChatSettings();
     void ReadSoundSettings();
+    void StartJoining(const QString& typedAddress, std::string playerName);
     void OpenLobbyWindow();
+    void ShowFoundGames();
+    void JoinFoundGame(const QString& typedAddress);
     void OnLobbyChanged(const TLobbyView& view);
     void LobbyEnded(TLobbyResult result);
     void OpenGame();
     void EditorMouseMoved(TPoint boardPixel);
     void EditorClicked(TPoint boardPixel, Qt::MouseButton button);
     void ShowDiceValueMenu(TPoint tile);
+    QString EditorMapsFolder() const;
     void CloseEditor();
     void CloseGame();
     void BackToMenu();

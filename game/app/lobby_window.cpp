@@ -1,5 +1,6 @@
 #include "app/lobby_window.h"
 
+#include "app/found_games_list.h"
 #include "app/named_widget.h"
 #include "app/wire_text.h"
 #include "model/vocabulary.h"
@@ -195,6 +196,8 @@ void TfrmJoin::Render(const TLobbyView& view) {
     for (int row = 0; row < SeatCount; ++row)
         lstPlayers->item(row)->setText(FromWire(view.Rows[static_cast<std::size_t>(row)]));
     Animate1->SetRunning(view.Searching);
+    if (FoundGames)
+        FoundGames->setEnabled(view.Searching);
     lbStatus->setText(FromWire(view.Status));
     lbStatus->setVisible(view.StatusVisible);
     btContinue->setVisible(view.ContinueVisible);
@@ -205,6 +208,13 @@ void TfrmJoin::Render(const TLobbyView& view) {
     QGuiApplication::setApplicationDisplayName(FromWire(view.ApplicationTitle));
     if (view.Result != TLobbyResult::None && isVisible())
         done(view.Result == TLobbyResult::Ok ? Accepted : Rejected);
+}
+
+void TfrmJoin::ShowFoundGames(TFoundGamesList* list) {
+    FoundGames = list;
+    auto* rows = static_cast<QVBoxLayout*>(layout());
+    rows->insertWidget(rows->count() - 1, list); // above the buttons
+    list->setEnabled(Lobby.View().Searching);
 }
 
 // Escape and the close button cancel the lobby like "Cancel".

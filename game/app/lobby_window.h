@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace kelvo::app {
 
+class TFoundGamesList;
+
 // The moving picture while a joining player looks for the host.
 class TSearchAnimation : public QWidget {
 public:
@@ -36,6 +38,8 @@ public:
 
     // Shows the lobby's view; the window closes once the lobby has ended.
     void Render(const TLobbyView& view);
+    // Joining: the games found on the network, to pick from while the host is not found yet.
+    void ShowFoundGames(TFoundGamesList* list);
 
     QLineEdit* edtMapFile;
     QPushButton* btLoadMap;
@@ -71,6 +75,7 @@ private:
     TLobby& Lobby;
     QString MapsFolder;
     bool DisconnectMenu = false;
+    TFoundGamesList* FoundGames = nullptr;
 };
 
 } // namespace kelvo::app

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/computer_mode.h"
 #include "app/game_program.h"
+#include "app/program_paths.h"
 
 #include <QApplication>
 
@@ -29,7 +30,8 @@ int main(int argc, char* argv[]) {
     }
     if (given.Computer) {
         QCoreApplication application(argc, argv);
-        return kelvo::app::RunComputerMode(given, QCoreApplication::applicationDirPath());
+        return kelvo::app::RunComputerMode(given,
+                                           kelvo::app::DataFolderOf(QCoreApplication::applicationDirPath()));
     }
 
     QApplication application(argc, argv);

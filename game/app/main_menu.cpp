@@ -15,11 +15,11 @@
 namespace kelvo::app {
 
 namespace {
-constexpr int ButtonLeft = 40;
-constexpr int ButtonTop = 150;
-constexpr int ButtonWidth = 220;
-constexpr int ButtonHeight = 34;
-constexpr int ButtonGap = 10;
+constexpr int MenuButtonLeft = 40;
+constexpr int MenuButtonTop = 150;
+constexpr int MenuButtonWidth = 220;
+constexpr int MenuButtonHeight = 34;
+constexpr int MenuButtonGap = 10;
 
 QPixmap Background(qreal pixelRatio) {
     RegisterArtwork();
@@ -49,7 +49,8 @@ QPushButton* MenuButton(const QString& caption, const char* name, int row, QWidg
                        "QPushButton:hover { background: rgba(255, 255, 255, 40); }"
                        "QPushButton:focus { background: rgba(255, 255, 255, 25); }"
                        "QPushButton:disabled { color: #b0a060; }"));
-    button->setGeometry(ButtonLeft, ButtonTop + row * (ButtonHeight + ButtonGap), ButtonWidth, ButtonHeight);
+    button->setGeometry(MenuButtonLeft, MenuButtonTop + row * (MenuButtonHeight + MenuButtonGap),
+                        MenuButtonWidth, MenuButtonHeight);
     return button;
 }
 } // namespace

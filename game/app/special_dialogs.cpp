@@ -63,7 +63,7 @@ constexpr int DiceWidth = 176;
 constexpr int DiceHeight = 36;
 constexpr int DiceMargin = 8;
 constexpr int ArrowWidth = 24;
-constexpr int ButtonHeight = 23;
+constexpr int DialogButtonHeight = 23;
 // The second die is the red one.
 constexpr std::array<int, 2> FirstFace{0, 6};
 
@@ -158,19 +158,19 @@ TfrmSetDice::TfrmSetDice(QWidget* parent)
         auto* more = new QPushButton(QStringLiteral(">"), this);
         less->setObjectName(QStringLiteral("btLess%1").arg(die + 1));
         more->setObjectName(QStringLiteral("btMore%1").arg(die + 1));
-        less->setGeometry(centre - ArrowWidth - 1, arrowsTop, ArrowWidth, ButtonHeight);
-        more->setGeometry(centre + 1, arrowsTop, ArrowWidth, ButtonHeight);
+        less->setGeometry(centre - ArrowWidth - 1, arrowsTop, ArrowWidth, DialogButtonHeight);
+        more->setGeometry(centre + 1, arrowsTop, ArrowWidth, DialogButtonHeight);
         connect(less, &QPushButton::clicked, this, [this, die] { Step(die, -1); });
         connect(more, &QPushButton::clicked, this, [this, die] { Step(die, 1); });
         btLess[static_cast<std::size_t>(die)] = less;
         btMore[static_cast<std::size_t>(die)] = more;
     }
-    const int okTop = arrowsTop + ButtonHeight + 10;
+    const int okTop = arrowsTop + DialogButtonHeight + 10;
     const int okWidth = 75;
-    btOk->setGeometry(DiceMargin + (DiceWidth - okWidth) / 2, okTop, okWidth, ButtonHeight + 2);
+    btOk->setGeometry(DiceMargin + (DiceWidth - okWidth) / 2, okTop, okWidth, DialogButtonHeight + 2);
     btOk->setDefault(true);
     connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
-    setFixedSize(DiceWidth + 2 * DiceMargin, okTop + ButtonHeight + 2 + DiceMargin);
+    setFixedSize(DiceWidth + 2 * DiceMargin, okTop + DialogButtonHeight + 2 + DiceMargin);
     DrawDice();
 }
 

@@ -27,7 +27,7 @@ constexpr int StatusHeight = 16;
 constexpr int MaxWindowHeight = 588;
 constexpr int ScrollBarWidth = 16;
 constexpr int ButtonWidth = 84;
-constexpr int ButtonHeight = 20;
+constexpr int TradeButtonHeight = 20;
 constexpr int CircleSize = 14;
 
 QPixmap ColourCircle(int colorIndex) {
@@ -45,7 +45,7 @@ QPixmap ColourCircle(int colorIndex) {
 QPushButton* RowButton(const char* name) {
     auto* button = new QPushButton;
     button->setObjectName(QLatin1String(name));
-    button->setFixedSize(ButtonWidth, ButtonHeight);
+    button->setFixedSize(ButtonWidth, TradeButtonHeight);
     return button;
 }
 

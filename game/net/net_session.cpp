@@ -40,7 +40,8 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
       Session(game, Transport), Lobby(Session, *this), Turns(Session, Hooks()), Chat(Session),
       Actions(Session), Knights(Session), Barbarians(Session, Turns), Trade(Session),
       Cards(Session, Actions, Knights, Chat),
-      Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat, Cards), Game(game),
+      Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat, Cards),
+      Discovery([this] { return AnnounceGame(Session, Transport.ListeningPort()); }), Game(game),
       Pinned(pinnedAddress) {
     // Until the front end opens a board window with it, the game starts here.
     Lobby.GameStarts = [this] { Turns.StartGame(); };
@@ -83,6 +84,7 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
 void TNetSession::Close() {
     Retry.stop();
     GiveUp.stop();
+    Discovery.Stop();
     Transport.Close();
     Game.NetState = nsNone;
     Session.PlayMode = pmNone;
@@ -94,15 +96,19 @@ std::string TNetSession::OwnAddress() {
 
 std::string TNetSession::StartListening(int port) {
     const QHostAddress address = Pinned.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : Pinned;
-    return Transport.Listen(address, static_cast<quint16>(port)) ? std::string()
-                                                                 : Transport.ErrorText().toStdString();
+    if (!Transport.Listen(address, static_cast<quint16>(port)))
+        return Transport.ErrorText().toStdString();
+    Discovery.Start(address, Transport.ListeningPort(), LocalNetworks());
+    return {};
 }
 
 void TNetSession::StartConnecting(const std::string& address, int port) {
     Retry.stop();
     HostAddress = QHostAddress(QString::fromStdString(address));
     HostPort = static_cast<quint16>(port);
-    GiveUp.start();
+    // Looking only at the list of found games never gives up.
+    if (!HostAddress.isNull())
+        GiveUp.start();
     Connect();
 }
 
@@ -110,7 +116,10 @@ void TNetSession::RetryConnecting() {
     Retry.start();
 }
 
+// Nothing typed is nothing to look for: the player picks a game from those found on the network.
 void TNetSession::Connect() {
+    if (HostAddress.isNull())
+        return;
     Transport.ConnectToHost(HostAddress, HostPort, Pinned);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/session.h"
 #include "engine/trade.h"
 #include "engine/turns.h"
+#include "net/game_discovery.h"
 #include "net/transport.h"
 
 #include <QHostAddress>
@@ -38,9 +39,13 @@ public:
     TTrade Trade;
     TCards Cards;
     TBoardCommands Commands;
+    // A listening host answers the queries of players looking for games until the main menu returns;
+    // once the game runs its answer says so, for a late-comer cannot join it.
+    TDiscoveryResponder Discovery;
 
     // Whether the program listens and connects from one given address only.
     bool IsPinned() const { return !Pinned.isNull(); }
+    const QHostAddress& PinnedAddress() const { return Pinned; }
 
     // The lobby and any game are over: every connection closes and no network game remains.
     void Close();

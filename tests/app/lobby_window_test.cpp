@@ -26,6 +26,7 @@ namespace kelvo::app {
 namespace {
 
 using test::TRecordingUi;
+
 using test::WaitFor;
 
 struct TProgram {

@@ -21,6 +21,7 @@ namespace kelvo::net {
 namespace {
 
 using test::TRecordingUi;
+
 using test::WaitFor;
 
 struct TProgram {

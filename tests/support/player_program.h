@@ -27,6 +27,7 @@
 
 namespace kelvo::app {
 
+using test::WaitFor;
 // A parlor inside the test, on a bus connection of its own, so that the test can type into it.
 struct TParlorInProcess {
     explicit TParlorInProcess(const QString& service)

@@ -42,7 +42,8 @@ bool IsDottedIpv4(const std::string& text) {
 } // namespace
 
 std::string ServerAddressProblem(const std::string& typed) {
-    if (IsDottedIpv4(typed.substr(0, typed.find(':'))))
+    // Nothing typed only looks for games on the network, to be picked from the list.
+    if (typed.empty() || IsDottedIpv4(typed.substr(0, typed.find(':'))))
         return {};
     return "\"" + typed +
            "\" is not an address. Type the host's IPv4 address, such as 192.168.1.5, optionally followed by a "

@@ -5,6 +5,7 @@
 
 #include "rules/build_checks.h"
 #include "support/board_fixture.h"
+#include "support/seats.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,6 @@ using bot::BestCorner;
 using bot::BestRobberTile;
 using bot::BestRoute;
 using bot::CornerPips;
-
-constexpr int Anna = 0;
-constexpr int Bert = 1;
 
 std::vector<TPoint> SharedCorners(TPoint t1, TPoint t2) {
     std::vector<TPoint> shared;

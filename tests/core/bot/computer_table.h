@@ -4,6 +4,7 @@
 
 #include "core/engine/program_hub.h"
 #include "engine/board_commands.h"
+#include "support/seats.h"
 
 #include <algorithm>
 #include <memory>
@@ -12,7 +13,6 @@
 
 namespace kelvo::test {
 
-inline constexpr int Anna = 0, Bert = 1;
 inline constexpr TPoint AnnasKnight{8, 3}, BertsKnight{10, 3};
 
 // Anna's roads along row 3 reach Bert's knight; his roads lead off it to two free corners.

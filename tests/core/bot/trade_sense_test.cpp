@@ -16,7 +16,7 @@ using bot::TTrader;
 
 constexpr TResourceCounts OneGrainOreFive{0, 1, 0, 0, 0, 5, 0, 0, 0};
 constexpr TResourceCounts GrainFourOreTwo{0, 4, 0, 0, 0, 2, 0, 0, 0};
-constexpr TResourceCounts Rich{0, 9, 9, 9, 9, 9, 9, 9, 9};
+constexpr TResourceCounts RichHand{0, 9, 9, 9, 9, 9, 9, 9, 9};
 constexpr TResourceCounts Grain{0, 1, 0, 0, 0, 0, 0, 0, 0};
 constexpr TResourceCounts Bricks{0, 0, 1, 0, 0, 0, 0, 0, 0};
 constexpr TResourceCounts Wool{0, 0, 0, 0, 1, 0, 0, 0, 0};
@@ -103,7 +103,7 @@ TEST(ComputerTradeTest, AnOfferIsTakenOnlyWhenItBringsTheCityNearerWhateverTheOt
         {{0, 1, 0, 0, 0, 3, 2, 0, 0}, {0, 1, 0, 0, 0, 0, -1, 0, 0}, false, false, "commodities kept"},
         {{0, 1, 0, 0, 2, 3, 0, 0, 0}, {0, 1, 0, 0, -1, 0, 0, 0, 0}, true, false, "near winning"},
     };
-    const THiddenHands hidden[] = {{Rich, {}}, {Grain, Rich}};
+    const THiddenHands hidden[] = {{RichHand, {}}, {Grain, RichHand}};
     TTradeTable table;
     const int score = table[0].Game.Player(table.Initiator).Score;
     for (const TAnswerCase& c : cases)
@@ -167,7 +167,7 @@ TEST(ComputerTradeTest, ASessionIsOpenedWithSpareRawMaterialsForWhatTheTargetLac
 }
 
 TEST(ComputerTradeTest, TheOfferItOpensWithIsTheSameWhateverTheOthersHold) {
-    const THiddenHands hidden[] = {{{}, {}}, {Rich, Rich}, {Grain, Ore}};
+    const THiddenHands hidden[] = {{{}, {}}, {RichHand, RichHand}, {Grain, Ore}};
     for (const THiddenHands& others : hidden) {
         TTradeTable table;
         table.Hands({0, 1, 0, 0, 3, 3, 0, 0, 0}, others.First, others.Second);

@@ -5,6 +5,7 @@
 
 #include "program_hub.h"
 #include "rules/apply_builds.h"
+#include "support/seats.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,9 @@ namespace {
 
 using test::TProgramHub;
 
-constexpr int Anna = 0; // hosts
-constexpr int Bert = 1;
-constexpr int Cleo = 2;
+using test::Anna; // hosts
+using test::Bert;
+using test::Cleo;
 
 constexpr TPoint Forest{2, 2}; // corners (4,2) (5,2) (6,2) (6,3) (5,3) (4,3)
 constexpr TPoint Sea{1, 1};

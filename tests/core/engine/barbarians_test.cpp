@@ -4,6 +4,7 @@
 #include "engine/barbarians.h"
 
 #include "program_hub.h"
+#include "support/seats.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,9 @@ namespace {
 
 using test::TProgramHub;
 
-constexpr int Anna = 0; // hosts and throws
-constexpr int Bert = 1;
-constexpr int Cleo = 2;
+using test::Anna; // hosts and throws
+using test::Bert;
+using test::Cleo;
 
 constexpr TPoint AnnasCity{8, 3};
 constexpr TPoint BertsCity{12, 3};

@@ -4,6 +4,7 @@
 #include "engine/board_commands.h"
 
 #include "program_hub.h"
+#include "support/seats.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ namespace {
 
 using test::TProgramHub;
 
-constexpr int Anna = 0; // hosts
-constexpr int Bert = 1;
+using test::Anna; // hosts
+using test::Bert;
 constexpr int EveryButtonButDice = cbPlayCard | cbBuyCard | cbTrade | cbEndTurn;
 constexpr TResourceCounts Plenty{0, 9, 9, 9, 9, 9, 9, 9, 9};
 

@@ -5,6 +5,7 @@
 #include "engine/cards.h"
 
 #include "program_hub.h"
+#include "support/seats.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@
 
 namespace kelvo::test {
 
-inline constexpr int Anna = 0; // hosts, and the first normal turn is hers
-inline constexpr int Bert = 1;
-inline constexpr int Cleo = 2;
-
+// Anna hosts, and the first normal turn is hers.
 struct TCardHub : TProgramHub {
     explicit TCardHub(int programs = 3, bool veldrane = false) : TProgramHub(programs, HooksOf(this)) {
         for (int k = 0; k < programs; ++k) {

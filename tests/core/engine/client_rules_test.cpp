@@ -5,6 +5,7 @@
 
 #include "protocol/message_table.h"
 #include "support/board_fixture.h"
+#include "support/seats.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,9 @@ namespace kelvo {
 namespace {
 
 constexpr int Unseated = -1;
-constexpr int Anna = 0;
-constexpr int Bert = 1; // active
-constexpr int Cleo = 2; // a driven knight of hers and a Turncoat removal wait for her choice
+using test::Anna;
+using test::Bert; // active
+using test::Cleo; // a driven knight of hers and a Turncoat removal wait for her choice
 
 constexpr TPoint Origin{10, 3};
 constexpr int CleosCode = 1 + KnightActiveBit;

@@ -6,6 +6,7 @@
 
 #include "program_hub.h"
 #include "support/resource_counts.h"
+#include "support/seats.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,9 @@ namespace {
 
 using test::TProgramHub;
 
-constexpr int Anna = 0; // hosts, and her turn is on
-constexpr int Bert = 1;
-constexpr int Cleo = 2;
+using test::Anna; // hosts, and her turn is on
+using test::Bert;
+using test::Cleo;
 
 // Anna's roads run along row 3 from (7,3) to (12,3); her level-2 knight stands at (8,3).
 // Bert's level-1 knight stands at (10,3); his roads lead off it through (10,2).

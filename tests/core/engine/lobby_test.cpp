@@ -305,7 +305,7 @@ TEST_F(HostLobby, ANewcomerIsGreetedWithTheLobbyStateThenRefusedWhenTooManyOrToo
     };
     // A running game greets with an empty table, which tells the newcomer that it has started; a
     // program on the host's own address finds that address seated.
-    for (const TCase c : {TCase{nsGathering, 8, false}, TCase{nsGathering, 9, true}, TCase{nsRunning, 3, true},
+    for (const TCase& c : {TCase{nsGathering, 8, false}, TCase{nsGathering, 9, true}, TCase{nsRunning, 3, true},
                           TCase{nsGathering, 3, true, "127.0.0.1"}}) {
         Host.Game.NetState = c.NetState;
         Host.Network.Clients = c.Clients;

@@ -33,9 +33,10 @@ TEST(ServerAddress, TheTextAfterTheFirstColonIsThePortWhenItIsANumber) {
 
 // The address as typed is checked before anybody searches for it; the port keeps its own rule.
 TEST(ServerAddress, OnlyADottedIpv4AddressNamesAHost) {
-    for (const char* typed : {"192.168.1.5", "127.0.0.1:3000", "10.0.0.1:abc", "0.0.0.0", "255.255.255.255:1"})
+    // Nothing typed is no problem either: the player picks a game from those found on the network.
+    for (const char* typed : {"192.168.1.5", "127.0.0.1:3000", "10.0.0.1:abc", "0.0.0.0", "255.255.255.255:1", ""})
         EXPECT_EQ(ServerAddressProblem(typed), "") << typed;
-    for (const char* typed : {"999.1.2.3:abc", "", ":4000", "1.2.3", "1.2.3.4.5", "a.b.c.d", "host", "1..2.3",
+    for (const char* typed : {"999.1.2.3:abc", ":4000", "1.2.3", "1.2.3.4.5", "a.b.c.d", "host", "1..2.3",
                               "1.2.3.4 ", "1234.1.1.1"})
         EXPECT_EQ(ServerAddressProblem(typed),
                   "\"" + std::string(typed) +

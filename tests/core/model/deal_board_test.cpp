@@ -1,5 +1,5 @@
+#include "deck_cards.h"
 #include "model/map.h"
-
 #include "support/island_map.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +21,8 @@ bool IsHot(int number) {
     return number == 6 || number == 8;
 }
 
-TDeck DeckOf(std::initializer_list<int> cards) {
-    TDeck deck;
-    deck.Count = static_cast<std::uint8_t>(cards.size());
-    std::ranges::copy(cards, deck.Cards.begin());
-    return deck;
-}
-
-std::multiset<int> Multiset(const TDeck& deck) {
-    return {deck.Cards.begin(), deck.Cards.begin() + deck.Count};
-}
+using test::DeckOf;
+using test::Multiset;
 
 std::vector<std::pair<P, P>> NeighbouringHotTiles(const TMap& map) {
     std::vector<std::pair<P, P>> pairs;

@@ -1,5 +1,7 @@
 #include "model/decks.h"
 
+#include "deck_cards.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,20 +24,11 @@ const std::array<std::string, 8> DefaultStrings{"",
                                                 "ABBCCDDEEFFGGHHIIJ",
                                                 "AAAABCDEF"};
 
-TDeck DeckOf(std::initializer_list<int> cards) {
-    TDeck deck;
-    deck.Count = static_cast<std::uint8_t>(cards.size());
-    std::ranges::copy(cards, deck.Cards.begin());
-    return deck;
-}
+using test::DeckOf;
+using test::Multiset;
 
 std::vector<int> CardsOf(const TDeck& deck) {
     return {deck.Cards.begin(), deck.Cards.begin() + deck.Count};
-}
-
-std::multiset<int> Multiset(const TDeck& deck) {
-    const auto cards = CardsOf(deck);
-    return {cards.begin(), cards.end()};
 }
 
 TEST(Random, SequenceForSeedOneIsPinned) {

@@ -4,6 +4,7 @@
 #include "rules/card_rules.h"
 
 #include "support/board_fixture.h"
+#include "support/seats.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ namespace {
 
 using test::TBoardFixture;
 
-constexpr int Anna = 0; // plays the card
-constexpr int Bert = 1;
+using test::Anna; // plays the card
+using test::Bert;
 
 struct TPreconditionCase {
     const char* Name;

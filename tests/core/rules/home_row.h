@@ -2,6 +2,7 @@
 // The corners and seats that the build tests speak of.
 
 #include "model/board.h"
+#include "support/seats.h"
 
 namespace kelvo::test {
 
@@ -12,8 +13,6 @@ inline constexpr TPoint East{9, 3};
 inline constexpr TPoint Far{10, 3};
 inline constexpr TPoint Farther{11, 3};
 
-// Anna (seat 0) is the local player; Bert is seat 1.
-inline constexpr int Anna = 0;
-inline constexpr int Bert = 1;
+// Anna (seat 0) is the local player.
 
 } // namespace kelvo::test

@@ -1,6 +1,7 @@
 #include "rules/knights.h"
 
 #include "support/board_fixture.h"
+#include "support/seats.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ namespace {
 
 using test::TBoardFixture;
 
-constexpr int Anna = 0;
-constexpr int Bert = 1;
+using test::Anna;
+using test::Bert;
 
 // Anna's road (6,2)-(7,2)-(8,2); (7,2) is the corner the checks look at.
 constexpr TPoint Here{7, 2};

@@ -3,6 +3,7 @@
 #include "route_networks.h"
 #include "route_reference.h"
 #include "support/board_fixture.h"
+#include "support/seats.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,9 @@ namespace {
 
 using test::TBoardFixture;
 
-constexpr int Anna = 0;
-constexpr int Bert = 1;
-constexpr int Cleo = 2;
+using test::Anna;
+using test::Bert;
+using test::Cleo;
 
 // Corners (a, b) and (a + 1, b) are always neighbours: a line of pieces along a row of corners.
 void Line(TBoardFixture& f, int owner, TPoint from, int count, bool ships = false) {
