@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::array<const char*, 3> TrackNames{"Science", "Trade", "Politics"};
 
-const std::string& Name(const TGame& game, int seat) {
-    return game.Player(seat).GetPlayerName();
-}
-
 void RequirePlayableTile(TPoint tile) {
     if (!IsPlayableTile(tile))
         throw TSyncError(SyncErrorOffTheBoard);
@@ -163,8 +159,8 @@ void TActions::OnRobber(const TRobberMessage& message) {
     Game.ChaseCorner = NoPoint;
     const int kind = message.StolenKind;
     if (kind != rkNothing && victim != Nobody && Game.Player(victim).GetResource(kind) > 0) {
-        std::string thiefText = Name(Game, thief);
-        std::string victimText = Name(Game, victim);
+        std::string thiefText = Game.PlayerName(thief);
+        std::string victimText = Game.PlayerName(victim);
         if (Game.IsLocal(thief)) {
             thiefText = "You";
             Game.Ui.PlaySound(soStolen);
@@ -192,7 +188,7 @@ void TActions::OnRobber(const TRobberMessage& message) {
 void TActions::OnCityImprovement(const TCityImprovementMessage& message) {
     const TBuildOutcome outcome = ApplyImprovement(Game, message.Player, message.Track);
     RequireInStep(outcome.Verdict);
-    Game.Ui.AddLogLine(Name(Game, message.Player) + " increases citylevel of " +
+    Game.Ui.AddLogLine(Game.PlayerName(message.Player) + " increases citylevel of " +
                        TrackNames[static_cast<std::size_t>(message.Track - FirstCommodity)] + ".");
     if (outcome.MetropolisTrack != 0)
         Game.MetropolisTrack = outcome.MetropolisTrack;
@@ -205,8 +201,8 @@ void TActions::OnSwapNumbers(const TSwapNumbersMessage& message) {
     RequireSeat(Game, Game.ActivePlayer);
     TTile& first = Game.Tiles[message.FirstTile];
     TTile& second = Game.Tiles[message.SecondTile];
-    Game.Ui.AddLogLine(Name(Game, Game.ActivePlayer) + " swaps " + std::to_string(first.Number) + " and " +
-                       std::to_string(second.Number));
+    Game.Ui.AddLogLine(Game.PlayerName(Game.ActivePlayer) + " swaps " + std::to_string(first.Number) +
+                       " and " + std::to_string(second.Number));
     std::swap(first.Number, second.Number);
     Game.Ui.RedrawBoard();
     // Rings mark what others did; the player knows its own swap.
@@ -242,8 +238,8 @@ void TActions::OnRemoveRoute(const TRemoveRouteMessage& message) {
     Game.Ui.PlaySound(soMoveShip);
     if (!Game.IsLocal(remover))
         Game.Ui.HighlightAction(SidePixel(a, b));
-    Game.Ui.AddLogLine(Name(Game, remover) + (ship ? " removes ship of " : " removes road of ") +
-                       Name(Game, owner) + ".");
+    Game.Ui.AddLogLine(Game.PlayerName(remover) + (ship ? " removes ship of " : " removes road of ") +
+                       Game.PlayerName(owner) + ".");
     AwardLongestRoute(Game);
 }
 

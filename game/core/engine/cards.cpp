@@ -16,10 +16,6 @@ namespace kelvo {
 
 namespace {
 
-const std::string& Name(const TGame& game, int seat) {
-    return game.Player(seat).GetPlayerName();
-}
-
 std::string DeckName(TCard card) {
     return std::string(DeckNames[static_cast<std::size_t>(card.Deck)]);
 }
@@ -36,7 +32,7 @@ int ChosenKind(const TResourceCounts& chosen) {
 TCard RequireCardInSlot(const TGame& game, int owner, int slot, TCard named) {
     RequireSeat(game, owner);
     if (CardInSlot(game.Player(owner), slot) != named)
-        throw TSyncError("Sync Error; there is no such card in the hand of " + Name(game, owner) + ".");
+        throw TSyncError("Sync Error; there is no such card in the hand of " + game.PlayerName(owner) + ".");
     return named;
 }
 
@@ -212,7 +208,7 @@ void TCards::OnAcquired(const TCardMessage& message) {
     const THandCard held{static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0,
                          static_cast<std::uint8_t>(bonus ? 1 : 0)};
     if (!player.AddCard(held, playable && !bonus))
-        throw TSyncError(Name(Game, p) + " cannot hold more than " + std::to_string(MaxHandCards) +
+        throw TSyncError(Game.PlayerName(p) + " cannot hold more than " + std::to_string(MaxHandCards) +
                          " cards.");
     if (bonus)
         player.AddVictoryCard();
@@ -222,24 +218,24 @@ void TCards::OnAcquired(const TCardMessage& message) {
         Game.Ui.PlaySound(soBuyCard);
     if (bought) {
         Game.Ui.AddLogLine(local ? "You bought a " + CardName(card) + "-card."
-                                 : Name(Game, p) + " bought a development-card");
+                                 : Game.PlayerName(p) + " bought a development-card");
         if (local)
             Game.SetButtons(Game.ButtonMask | cbBuyCard);
     } else if (bonus) {
-        Game.Ui.AddLogLine(Name(Game, p) + " received and played a " + CardName(card) + "-card.");
+        Game.Ui.AddLogLine(Game.PlayerName(p) + " received and played a " + CardName(card) + "-card.");
     } else if (saviour) {
         Game.Ui.AddLogLine(local ? "You got a " + CardName(card) + "-card."
-                                 : Name(Game, p) + " got a " + DeckName(card) + "-card");
+                                 : Game.PlayerName(p) + " got a " + DeckName(card) + "-card");
     } else {
         Game.Ui.AddLogLine(local ? "You received a " + CardName(card) + "-card."
-                                 : Name(Game, p) + " received a " + DeckName(card) + "-card");
+                                 : Game.PlayerName(p) + " received a " + DeckName(card) + "-card");
     }
 }
 
 void TCards::OnPlayed(int player, int slot, TCard card) {
     Game.Ui.PlaySound(soPlayCard);
     MarkPlayed(Game.Player(player), slot);
-    Game.Ui.AddLogLine(Name(Game, player) + " plays a " + CardName(card) + "-card");
+    Game.Ui.AddLogLine(Game.PlayerName(player) + " plays a " + CardName(card) + "-card");
     Session.PassOnNow();
     ApplyCardEffect(player, card);
 }
@@ -248,18 +244,18 @@ void TCards::OnStolen(int thief, int victim, int slot, TCard card) {
     MarkPlayed(Game.Player(victim), slot);
     if (!Game.Player(thief).AddCard(
             {static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0, 0}, true))
-        throw TSyncError(Name(Game, thief) + " cannot hold more than " + std::to_string(MaxHandCards) +
+        throw TSyncError(Game.PlayerName(thief) + " cannot hold more than " + std::to_string(MaxHandCards) +
                          " cards.");
     const bool party = Game.IsLocal(thief) || Game.IsLocal(victim);
-    Game.Ui.AddLogLine(Name(Game, thief) + " steals a " + (party ? CardName(card) : DeckName(card)) +
-                       "-card from " + Name(Game, victim));
+    Game.Ui.AddLogLine(Game.PlayerName(thief) + " steals a " + (party ? CardName(card) : DeckName(card)) +
+                       "-card from " + Game.PlayerName(victim));
 }
 
 void TCards::OnDiscarded(int player, int slot, TCard card) {
     MarkPlayed(Game.Player(player), slot);
     Game.Ui.AddLogLine(Game.IsLocal(player)
                            ? "You discarded a " + CardName(card) + "-card."
-                           : Name(Game, player) + " discarded a " + DeckName(card) + "-card");
+                           : Game.PlayerName(player) + " discarded a " + DeckName(card) + "-card");
 }
 
 // ---- Effects.
@@ -347,7 +343,8 @@ void TCards::Wedding(int player) {
         return;
     const int amount = GiftCount(Game.Player(local));
     Game.Ui.PlaySound(soDiscardResources);
-    const TResourceCounts gift = Game.Ui.ChooseResources(WeddingRequest(Game, Name(Game, player), amount));
+    const TResourceCounts gift =
+        Game.Ui.ChooseResources(WeddingRequest(Game, Game.PlayerName(player), amount));
     Session.Broadcast(
         TTransferMessage{static_cast<std::int8_t>(local), static_cast<std::int8_t>(player), gift},
         tfPresentOrTheft);
@@ -439,7 +436,7 @@ void TCards::TileYield(int player, TTileKind kind) {
     const TResourceKind resource = kelvo::TileResource[kind];
     Game.Player(player).AddResource(resource, total);
     if (!Game.GameRules.HideTradings || Game.IsLocal(player))
-        Game.Ui.AddLogLine(Name(Game, player) + " receives " + std::to_string(total) + " " +
+        Game.Ui.AddLogLine(Game.PlayerName(player) + " receives " + std::to_string(total) + " " +
                            std::string(ResourceNames[resource]));
 }
 

@@ -15,10 +15,6 @@ namespace {
 
 constexpr int CodeMask = 7;
 
-const std::string& Name(const TGame& game, int seat) {
-    return game.Player(seat).GetPlayerName();
-}
-
 int LevelOfCode(int code) {
     const int level = code & CodeMask;
     if (level < 1 || level > 3)
@@ -228,22 +224,22 @@ void TKnights::OnKnight(const TKnightMessage& message) {
     switch (message.SubAction) {
     case ksBuild:
         RequireInStep(PlaceKnight(Game, p, 1, false, a));
-        Game.Ui.AddLogLine(Name(Game, p) + " builds knight");
+        Game.Ui.AddLogLine(Game.PlayerName(p) + " builds knight");
         break;
     case ksActivate:
         RequireInStep(kelvo::ActivateKnight(Game, p, a));
-        Game.Ui.AddLogLine(Name(Game, p) + " activates knight");
+        Game.Ui.AddLogLine(Game.PlayerName(p) + " activates knight");
         break;
     case ksUpgrade:
         RequireInStep(kelvo::UpgradeKnight(Game, p, a));
-        Game.Ui.AddLogLine(Name(Game, p) + " upgrades knight");
+        Game.Ui.AddLogLine(Game.PlayerName(p) + " upgrades knight");
         break;
     case ksMove:
         OnMove(p, a, message.PointB);
         break;
     case ksChaseRobber:
         RequireInStep(ChaseRobberWithKnight(Game, p, a));
-        Game.Ui.AddLogLine(Name(Game, p) + " attacks robber with knight");
+        Game.Ui.AddLogLine(Game.PlayerName(p) + " attacks robber with knight");
         break;
     case ksMustPlaceDisplaced:
         OnMustPlaceDisplaced(p, message.KnightCode, a);
@@ -277,8 +273,9 @@ void TKnights::OnKnight(const TKnightMessage& message) {
 void TKnights::OnMove(int mover, TPoint from, TPoint to) {
     RequireInStep(CheckKnightMove(Game, mover, from, to));
     const std::optional<TBoardKnight> driven = KnightAt(Game, to);
-    Game.Ui.AddLogLine(driven ? Name(Game, mover) + " attacks knight of " + Name(Game, driven->Owner)
-                              : Name(Game, mover) + " moves knight");
+    Game.Ui.AddLogLine(driven
+                           ? Game.PlayerName(mover) + " attacks knight of " + Game.PlayerName(driven->Owner)
+                           : Game.PlayerName(mover) + " moves knight");
     MoveKnight(Game, mover, from, to);
     if (Game.IsLocal(mover))
         Game.SetMode(TBoardMode::EndOfTurn);
@@ -306,7 +303,7 @@ void TKnights::OnPlaceDisplaced(int owner, int code, TPoint corner, TPoint origi
     const int level = LevelOfCode(code);
     RequireRule(ValidateRelocation(Game, owner, origin, corner));
     RequireInStep(PlaceKnight(Game, owner, level, IsActiveCode(code), corner));
-    Game.Ui.AddLogLine(Name(Game, owner) + " moves knight");
+    Game.Ui.AddLogLine(Game.PlayerName(owner) + " moves knight");
     const auto pending = std::ranges::find(Game.PendingRelocations, TPendingRelocation{owner, code, origin});
     if (pending != Game.PendingRelocations.end())
         Game.PendingRelocations.erase(pending);
@@ -322,7 +319,8 @@ void TKnights::OnIntrigue(int mover, TPoint corner) {
     if (!driven)
         throw TSyncError("Sync Error; there is no knight here.");
     RequireRule(ValidateIntrigueTarget(Game, mover, corner));
-    Game.Ui.AddLogLine("Intrigue: " + Name(Game, mover) + " attacks knight of " + Name(Game, driven->Owner));
+    Game.Ui.AddLogLine("Intrigue: " + Game.PlayerName(mover) + " attacks knight of " +
+                       Game.PlayerName(driven->Owner));
     RemoveKnight(Game, corner);
     Session.PassOnNow();
     if (Session.IsHost())
@@ -333,7 +331,7 @@ void TKnights::OnTurncoatChoose(int victim) {
     const TPlayer& player = Game.Player(victim);
     if (!HasKnightOnBoard(player))
         throw TSyncError("Sync Error; this player has no knight.");
-    Game.Ui.AddLogLine("Turncoat: " + Name(Game, victim) + " has to remove a knight");
+    Game.Ui.AddLogLine("Turncoat: " + Game.PlayerName(victim) + " has to remove a knight");
     // A player who has left removes nothing, and the card player goes on at once.
     if (!player.Connected) {
         if (Game.IsLocal(Game.ActivePlayer))
@@ -362,13 +360,13 @@ std::string TKnights::OnTurncoatRemove(int victim, TPoint corner) {
     const int top = knight->Slot + knight->Slot % 2;
     const int slot = FreeSlotUpTo(Game.Player(active), top);
     if (slot == 0) {
-        Game.Ui.AddLogLine(Name(Game, active) + " has no more knights left.");
+        Game.Ui.AddLogLine(Game.PlayerName(active) + " has no more knights left.");
         if (local)
             Game.SetMode(TBoardMode::EndOfTurn);
         return local ? "You cannot build anymore knights of this strength." : "";
     }
     if (FreeRouteEnds(Game, active, NoPoint).Count == 0) {
-        Game.Ui.AddLogLine(Name(Game, active) + " has no place to build a knight");
+        Game.Ui.AddLogLine(Game.PlayerName(active) + " has no place to build a knight");
         if (local)
             Game.SetMode(TBoardMode::EndOfTurn);
         return local ? "You have no place to build this knight." : "";
@@ -387,7 +385,7 @@ void TKnights::OnTurncoatBuild(int player, int code, TPoint corner) {
         throw TSyncError("Sync Error; no turncoat to place.");
     RequireInStep(PlaceKnight(Game, player, KnightSlotStrength(code & CodeMask), IsActiveCode(code), corner));
     Game.TurncoatCode = 0;
-    Game.Ui.AddLogLine("Turncoat: " + Name(Game, player) + " builds knight");
+    Game.Ui.AddLogLine("Turncoat: " + Game.PlayerName(player) + " builds knight");
 }
 
 void TKnights::AskNextRelocation() {

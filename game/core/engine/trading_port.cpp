@@ -12,10 +12,6 @@ namespace kelvo {
 
 namespace {
 
-const std::string& Name(const TGame& game, int seat) {
-    return game.Player(seat).GetPlayerName();
-}
-
 // The raw material offered: the last one with a positive count, or none.
 int OfferedKind(const TResourceCounts& offer) {
     for (int kind = LastRawMaterial; kind >= FirstRawMaterial; --kind)
@@ -81,7 +77,7 @@ TVerdict TTradingPort::Trade() {
     if (SelectedPlayer < 0)
         return ReportRefusal(Game, TVerdict::Refuse("Select an opponent first"));
     const int asked = SelectedPlayer;
-    WaitText = "Wait for " + Name(Game, asked) + " to respond...";
+    WaitText = "Wait for " + Game.PlayerName(asked) + " to respond...";
     std::erase(OpenPlayers, asked);
     SelectedPlayer = OpenPlayers.empty() ? -1 : OpenPlayers.front();
     const TResourceCounts offer = std::exchange(OfferVector, NoResources);
@@ -121,10 +117,10 @@ void TTradingPort::OnOffer(const TTradingPortMessage& message) {
     const int kind = OfferedKind(message.Resources);
     if (kind == rkNothing)
         throw TSyncError("Sync Error; no raw material is offered.");
-    const std::string& offerer = Name(Game, message.CardPlayer);
+    const std::string& offerer = Game.PlayerName(message.CardPlayer);
     Game.Ui.AddLogLine("Trading port: " + offerer + " offers one " +
                        std::string(ResourceNames[static_cast<std::size_t>(kind)]) + " to " +
-                       Name(Game, message.AskedPlayer) + "...");
+                       Game.PlayerName(message.AskedPlayer) + "...");
     if (!Game.IsLocal(message.AskedPlayer))
         return;
     // The answer must not overtake the offer, and frames are handled while the dialog is open.
@@ -147,14 +143,14 @@ void TTradingPort::OnPaid(const TTradingPortMessage& message) {
     const int cardPlayer = message.CardPlayer;
     const int asked = message.AskedPlayer;
     if (!Game.GameRules.HideTradings || Game.IsLocal(cardPlayer) || Game.IsLocal(asked))
-        Game.Ui.AddLogLine(Name(Game, asked) + " pays " + ResourcesText(message.Resources, false, true));
+        Game.Ui.AddLogLine(Game.PlayerName(asked) + " pays " + ResourcesText(message.Resources, false, true));
     Game.Player(asked).AddResources(message.Resources, 1);
     Game.Player(cardPlayer).AddResources(message.Resources, -1);
     AnswerApplied(cardPlayer);
 }
 
 void TTradingPort::OnNoCommodity(const TTradingPortMessage& message) {
-    const std::string& asked = Name(Game, message.AskedPlayer);
+    const std::string& asked = Game.PlayerName(message.AskedPlayer);
     Game.Ui.AddLogLine("Error: " + asked + " had no commodities to pay.");
     AnswerApplied(message.CardPlayer);
     Session.PassOnNow();

@@ -57,6 +57,7 @@ struct TSharedGame : TBoard {
     // Throws std::out_of_range for a seat that holds no player.
     TPlayer& Player(int seat) { return Players.at(static_cast<std::size_t>(seat)); }
     const TPlayer& Player(int seat) const { return Players.at(static_cast<std::size_t>(seat)); }
+    const std::string& PlayerName(int seat) const { return Player(seat).GetPlayerName(); }
 
     // Seats a new player at the end of the table.
     TPlayer& SeatPlayer(const std::string& name, int colorIndex);

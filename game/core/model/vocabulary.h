@@ -42,6 +42,10 @@ enum TTileKind : std::uint8_t {
     tkRandom, tkSea, tkDesert, tkGold, tkPlains, tkHills, tkForest, tkMeadow, tkMountains
 };
 inline constexpr int TileKindCount = 9;
+// The five lands whose tiles yield a raw material.
+constexpr bool IsProducingLand(TTileKind kind) {
+    return kind >= tkPlains && kind <= tkMountains;
+}
 inline constexpr std::array<std::string_view, TileKindCount> TileKindNames{
     "Random", "Sea", "Desert", "Gold", "Plains", "Hills", "Forest", "Meadow", "Mountains"};
 inline constexpr std::array<TResourceKind, TileKindCount> TileResource{

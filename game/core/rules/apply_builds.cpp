@@ -20,9 +20,6 @@ constexpr const char* InvalidTrack = "Sync Error; invalid city-development.";
 constexpr const char* TrackComplete = "Sync Error; maximum level reached.";
 constexpr const char* NotOwnCity = "Sync Error; this city belongs to another player.";
 
-bool IsProducingLand(TTileKind kind) {
-    return kind >= tkPlains && kind < TileKindCount;
-}
 bool IsTrack(int track) {
     return track >= FirstCommodity && track <= LastCommodity;
 }
@@ -50,10 +47,6 @@ TVerdict CheckCorner(const TGame& game, int p, TPoint c) {
     if (!IsPlayableCorner(c))
         return TVerdict::Refuse(SyncErrorOffTheBoard);
     return TVerdict::Accept();
-}
-
-const std::string& Name(const TGame& game, int seat) {
-    return game.Player(seat).GetPlayerName();
 }
 
 void AddScore(TPlayer& player, int points) {
@@ -282,7 +275,7 @@ TVerdict ApplySabotage(TGame& game, int actor, TPoint c) {
         return TVerdict::Refuse(NoCityToSabotage);
     corner.Piece = cpSabotagedCity;
     corner.Sabotaged = true;
-    game.Ui.AddLogLine("City of " + Name(game, corner.Owner) + " sabotaged. (repair: 1 wood + 1 ore)");
+    game.Ui.AddLogLine("City of " + game.PlayerName(corner.Owner) + " sabotaged. (repair: 1 wood + 1 ore)");
     Finish(game, actor, CornerPixel(c), soBarbariansWin);
     return TVerdict::Accept();
 }
@@ -311,7 +304,7 @@ TVerdict ApplyMetropolis(TGame& game, int p, int track, TPoint c) {
             AddScore(game.Player(holder), -2);
         game.MetropolisOwner[track] = static_cast<std::int8_t>(p);
     }
-    game.Ui.AddLogLine(Name(game, p) + " builds Metropole.");
+    game.Ui.AddLogLine(game.PlayerName(p) + " builds Metropole.");
     Finish(game, p, CornerPixel(c), soBuildMetropole);
     return TVerdict::Accept();
 }

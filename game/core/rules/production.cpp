@@ -35,10 +35,6 @@ int DiceNumber(const TTile& tile) {
     return tile.Number & 0x0F;
 }
 
-bool IsProducingLand(TTileKind kind) {
-    return kind >= tkPlains && kind <= tkMountains;
-}
-
 // The commodity a city makes of a raw material in a Veldrane game, or nothing.
 TResourceKind CityCommodity(TResourceKind raw) {
     return raw == rkWood || raw == rkWool || raw == rkOre ? static_cast<TResourceKind>(raw + 3) : rkNothing;
