@@ -36,8 +36,9 @@ play_at() {
     for map in "${maps[@]}"; do
         for seed in $(seq 1 "$seeds"); do
             # A game that stops moving is cut off; what it printed until then is compared all the same.
+            # The programs' own folder differs between the two builds; it reads as BIN.
             (cd "$bin" && timeout 30 ./Tolvaren --bot --host "$map.map" --players 4 --bots 3 --seed "$seed" \
-                --address 127.0.0.61 </dev/null >"$root/$commit/out/$map-$seed.txt" 2>&1) || true
+                --address 127.0.0.61 </dev/null 2>&1 | sed "s|$bin|BIN|g" >"$root/$commit/out/$map-$seed.txt") || true
         done
     done
 }
