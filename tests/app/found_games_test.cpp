@@ -8,6 +8,7 @@
 #include "support/qt_app.h"
 #include "support/recording_ui.h"
 #include "support/screenshot.h"
+#include "support/sea_map.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -24,13 +25,11 @@ class FoundGames : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Folder.isValid());
-        TMap map;
-        NewMap(map);
-        map.GameRules.Description = "Harbour town";
-        map.GameRules.VeldraneRules = true;
-        map.GameRules.MinPlayers = 1; // the host may start alone, so that a started game is found
         MapPath = Folder.filePath(QStringLiteral("harbour.map")).toStdString();
-        ASSERT_TRUE(SaveMap(map, MapPath).Accepted());
+        ASSERT_TRUE(test::SaveSeaMap(MapPath, "Harbour town", [](TGameRules& rules) {
+            rules.VeldraneRules = true;
+            rules.MinPlayers = 1; // the host may start alone, so that a started game is found
+        }));
         Port = FreePort();
         Anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[LastUsed]\nMap=" + MapPath +
                            "\nPlayerName=Anna\n");

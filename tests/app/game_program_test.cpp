@@ -12,6 +12,7 @@
 #include "support/qt_app.h"
 #include "support/recording_ui.h"
 #include "support/screenshot.h"
+#include "support/sea_map.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,11 +49,8 @@ class GameProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Folder.isValid());
-        TMap map;
-        NewMap(map);
-        map.GameRules.Description = "Harbour town";
         MapPath = Folder.filePath(QStringLiteral("harbour.map")).toStdString();
-        ASSERT_TRUE(SaveMap(map, MapPath).Accepted());
+        ASSERT_TRUE(test::SaveSeaMap(MapPath, "Harbour town"));
         Port = FreePort();
     }
 
@@ -108,8 +106,9 @@ TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGam
     ASSERT_TRUE(WaitFor([&] { return client.BoardWindow() == nullptr; }))
         << "the host's leaving ends the game";
     EXPECT_EQ(answerer.Shown,
-              (std::vector<QString>{"You are hosting this game: leaving ends it for everyone. Do you want to leave?",
-                                    "Server connection lost."}));
+              (std::vector<QString>{
+                  "You are hosting this game: leaving ends it for everyone. Do you want to leave?",
+                  "Server connection lost."}));
     EXPECT_TRUE(host.MainMenu()->isVisible());
     EXPECT_TRUE(client.MainMenu()->isVisible());
 }
@@ -292,8 +291,8 @@ namespace {
 // address a computer took is turned away with the reason; and nobody is added beyond the map's most.
 TEST_F(GameProgram, ComputersTakeFreeAddressesAndAProgramOnATakenOneIsTurnedAway) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.51"));
-    anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[LastUsed]\nPlayerName=Anna\nMap=" +
-                       TV_MAPS_DIR + "/plain.map\n");
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
+                       "\n[LastUsed]\nPlayerName=Anna\nMap=" + TV_MAPS_DIR + "/plain.map\n");
     TPlayerProgram bert(Folder, QStringLiteral("bert"), QStringLiteral("127.0.0.2"));
     bert.WriteSettings("[LastUsed]\nPlayerName=Bert\n");
     TPlayerProgram twin(Folder, QStringLiteral("twin"), QStringLiteral("127.0.0.3"));
@@ -331,8 +330,9 @@ TEST_F(GameProgram, ComputersTakeFreeAddressesAndAProgramOnATakenOneIsTurnedAway
     twin.Start().JoinAt(address);
     ASSERT_TRUE(WaitFor([&] { return twin.Program->LobbyWindow() == nullptr; }));
     picture.stop();
-    EXPECT_EQ(refusal, "Another program with the address 127.0.0.3 is already in this game. Every program of a "
-                       "game needs an address of its own.");
+    EXPECT_EQ(refusal,
+              "Another program with the address 127.0.0.3 is already in this game. Every program of a "
+              "game needs an address of its own.");
     TMessageBoxAnswerer answerer;
     EXPECT_TRUE(twin.Program->MainMenu()->isVisible());
     EXPECT_EQ(lobby.lstPlayers->item(1)->text(), "[127.0.0.3] Computer 1") << "the computer keeps its seat";
@@ -353,8 +353,8 @@ TEST_F(GameProgram, ComputersTakeFreeAddressesAndAProgramOnATakenOneIsTurnedAway
 // Options changed in the dialog during a game reach the game and the board's menu.
 TEST_F(GameProgram, OptionsChangedDuringAGameTakeEffect) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
-    anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[LastUsed]\nPlayerName=Anna\nMap=" +
-                       TV_MAPS_DIR + "/plain.map\n");
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
+                       "\n[LastUsed]\nPlayerName=Anna\nMap=" + TV_MAPS_DIR + "/plain.map\n");
     TGameProgram& host = anna.Start();
     host.Host();
     anna.ClickRow(0);
@@ -398,7 +398,8 @@ TEST_F(GameProgram, TheMapEditorShowsHiddenTilesAndTheCornerDots) {
     for (int kind = 0; kind < tools.lstTiles->count(); ++kind)
         EXPECT_FALSE(tools.lstTiles->item(kind)->icon().isNull()) << "tile kind " << kind;
     for (int row = 1; row < tools.lstHarbors->count(); ++row)
-        EXPECT_FALSE(tools.lstHarbors->item(row)->icon().isNull()) << tools.lstHarbors->item(row)->text().toStdString();
+        EXPECT_FALSE(tools.lstHarbors->item(row)->icon().isNull())
+            << tools.lstHarbors->item(row)->text().toStdString();
 
     tools.lstTiles->setCurrentRow(tkHills);
     tools.chkVisible->setChecked(false);

@@ -7,6 +7,7 @@
 #include "support/qt_app.h"
 #include "support/recording_ui.h"
 #include "support/screenshot.h"
+#include "support/sea_map.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -54,11 +55,8 @@ class LobbyWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Folder.isValid());
-        TMap map;
-        NewMap(map);
-        map.GameRules.Description = "Two bays";
         MapPath = Folder.filePath(QStringLiteral("bays.map")).toStdString();
-        ASSERT_TRUE(SaveMap(map, MapPath).Accepted());
+        ASSERT_TRUE(test::SaveSeaMap(MapPath, "Two bays"));
     }
 
     void Host(const std::string& map = {}) {
@@ -68,12 +66,8 @@ protected:
     }
     // A map of the test's folder whose rules `change` has altered.
     std::string SaveMapWith(const char* file, const std::function<void(TGameRules&)>& change) {
-        TMap map;
-        NewMap(map);
-        map.GameRules.Description = "Two bays";
-        change(map.GameRules);
         const std::string path = Folder.filePath(QString::fromLatin1(file)).toStdString();
-        EXPECT_TRUE(SaveMap(map, path).Accepted());
+        EXPECT_TRUE(test::SaveSeaMap(path, "Two bays", change));
         return path;
     }
     std::string Address() const { return "127.0.0.1:" + std::to_string(Anna.Net.Transport.ListeningPort()); }
@@ -217,19 +211,17 @@ TEST_F(LobbyWindow, ASecondProgramOnAnAddressInTheGameIsTurnedAwayAndTheFirstKee
     Seat(Bert, QStringLiteral("Bert"), 3);
     ASSERT_TRUE(WaitFor([&] { return Anna.Row(3) == "[127.0.0.2] Bert"; }));
 
-    const struct {
-        const char* Address;
-    } cases[] = {{"127.0.0.2"}, {"127.0.0.1"}};
+    const struct { const char* Address; } cases[] = {{"127.0.0.2"}, {"127.0.0.1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Address);
         TProgram twin(c.Address, 44);
         twin.Net.Lobby.OpenJoin(Address(), "");
         twin.Window.show();
         ASSERT_TRUE(WaitFor([&] { return !twin.Window.isVisible(); }));
-        EXPECT_EQ(twin.Ui.Messages, std::vector<std::string>{"Another program with the address " +
-                                                             std::string(c.Address) +
-                                                             " is already in this game. Every program of a game "
-                                                             "needs an address of its own."});
+        EXPECT_EQ(twin.Ui.Messages,
+                  std::vector<std::string>{"Another program with the address " + std::string(c.Address) +
+                                           " is already in this game. Every program of a game "
+                                           "needs an address of its own."});
         if (std::string(c.Address) == "127.0.0.2")
             test::SaveScreenshot(twin.Window, QStringLiteral("lobby_duplicate_address"));
     }
@@ -296,9 +288,10 @@ TEST_F(LobbyWindow, AJoiningPlayerIsToldOfAMalformedAddressAndOfAHostThatDoesNot
     Bert.Net.Lobby.OpenJoin("999.1.2.3:abc", "");
     EXPECT_EQ(Bert.Net.Lobby.View().Result, TLobbyResult::Cancel);
     ASSERT_EQ(Bert.Ui.Messages.size(), 1u);
-    EXPECT_EQ(Bert.Ui.Messages[0], "\"999.1.2.3:abc\" is not an address. Type the host's IPv4 address, such as "
-                                   "192.168.1.5, optionally followed by a colon and its port, such as "
-                                   "192.168.1.5:20931.");
+    EXPECT_EQ(Bert.Ui.Messages[0],
+              "\"999.1.2.3:abc\" is not an address. Type the host's IPv4 address, such as "
+              "192.168.1.5, optionally followed by a colon and its port, such as "
+              "192.168.1.5:20931.");
 
     // Nothing listens at the port until the host opens its lobby.
     const quint16 port = [] {
@@ -362,10 +355,11 @@ TEST_F(LobbyWindow, TheHostIsWarnedOfRulesOutsideTheEditorsBounds) {
         rules.MinPlayers = 255;
     }));
     EXPECT_TRUE(Anna.Window.lbMapWarning->isVisible());
-    EXPECT_EQ(Anna.Window.lbMapWarning->text(),
-              "Warning: this map's rules are outside the editor's bounds: Max. score 255 (the editor allows 4 - "
-              "32), Players min. 255 (the editor allows 1 - 8), more players needed than allowed. The game may "
-              "not be playable to its end.");
+    EXPECT_EQ(
+        Anna.Window.lbMapWarning->text(),
+        "Warning: this map's rules are outside the editor's bounds: Max. score 255 (the editor allows 4 - "
+        "32), Players min. 255 (the editor allows 1 - 8), more players needed than allowed. The game may "
+        "not be playable to its end.");
     test::SaveScreenshot(Anna.Window, QStringLiteral("lobby_rules_warning"));
 }
 

@@ -7,6 +7,7 @@
 #include "support/player_program.h"
 #include "support/qt_app.h"
 #include "support/recording_ui.h"
+#include "support/sea_map.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,13 +119,8 @@ TEST_F(ProgramPaths, AnInstalledProgramReadsItsDataFromShareAndWritesUnderTheUse
     ASSERT_TRUE(appReady);
     const QString share = Dir(QStringLiteral("usr/share/tolvaren"));
     Make(QStringLiteral("usr/share/tolvaren/sounds/soChat.wav"));
-    {
-        TMap map;
-        NewMap(map);
-        map.GameRules.Description = "Shipped";
-        Dir(QStringLiteral("usr/share/tolvaren/maps"));
-        ASSERT_TRUE(SaveMap(map, (share + "/maps/plain.map").toStdString()).Accepted());
-    }
+    Dir(QStringLiteral("usr/share/tolvaren/maps"));
+    ASSERT_TRUE(test::SaveSeaMap((share + "/maps/plain.map").toStdString(), "Shipped"));
     QTemporaryDir unused;
     TPlayerProgram player(unused, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
     player.Paths.ProgramPath = Dir(QStringLiteral("usr/bin")) + "/Tolvaren";

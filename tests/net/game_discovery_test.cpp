@@ -7,6 +7,7 @@
 #include "net/net_session.h"
 #include "support/qt_app.h"
 #include "support/recording_ui.h"
+#include "support/sea_map.h"
 #include "support/wait.h"
 
 #include <QTemporaryDir>
@@ -61,12 +62,8 @@ class FindingGames : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Folder.isValid());
-        TMap map;
-        NewMap(map);
-        map.GameRules.Description = "Two bays";
-        map.GameRules.MaxPlayers = 6;
         MapPath = Folder.filePath("bays.map").toStdString();
-        ASSERT_TRUE(SaveMap(map, MapPath).Accepted());
+        ASSERT_TRUE(test::SaveSeaMap(MapPath, "Two bays", [](TGameRules& rules) { rules.MaxPlayers = 6; }));
         // Test traffic never leaves the machine.
         for (const QHostAddress& target : Targets)
             ASSERT_TRUE(target.isLoopback()) << target.toString().toStdString();
