@@ -8,6 +8,7 @@
 #include "app/help.h"
 #include "app/play_card_dialog.h"
 #include "support/board_fixture.h"
+#include "support/board_window_fixture.h"
 #include "support/qt_app.h"
 #include "support/recording_sounds.h"
 #include "support/screenshot.h"
@@ -40,7 +41,8 @@ class TNotificationService : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
     explicit TNotificationService(const QString& connectionName)
-        : Name(connectionName), Bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName)) {
+        : Name(connectionName),
+          Bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName)) {
         Bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
                            QDBusConnection::ExportAllSlots);
         Registered = Bus.registerService(QLatin1String(NotificationService));
@@ -64,20 +66,9 @@ private:
     QDBusConnection Bus;
 };
 
-class BoardReachTest : public testing::Test {
+class BoardReachTest : public test::TBoardWindowFixture {
 protected:
-    const bool AppReady = (test::QtApp(), true);
-    test::TBoardFixture F{3};
-    TBoardOptions Options;
-    test::TNamedSounds Sounds;
-    std::unique_ptr<TfrmBoard> Board;
-
-    TfrmBoard& Open() {
-        Board = std::make_unique<TfrmBoard>(F.Game, Options, Sounds.Player, true);
-        Board->setAttribute(Qt::WA_DeleteOnClose, false);
-        Board->OpenGame();
-        return *Board;
-    }
+    TfrmBoard& Open() { return TBoardWindowFixture::Open(true); }
     // The turn of the local player begins.
     void LocalTurn() {
         F.Game.ActivePlayer = F.Game.LocalPlayer;
@@ -99,8 +90,9 @@ TEST_F(BoardReachTest, InASmallWindowTheBoardIsWholeAndEveryButtonWithinReach) {
         const TBoardCanvas& canvas = *Board->PaintBox1;
         EXPECT_GE(canvas.width(), BoardArea.width() * 3 / 4);
         EXPECT_GE(canvas.Scale(), 0.6) << "the board is drawn whole, scaled down at most this far";
-        for (QWidget* button : {static_cast<QWidget*>(Board->btThrowDice), static_cast<QWidget*>(Board->btEndTurn),
-                                static_cast<QWidget*>(Board->btChat)}) {
+        for (QWidget* button :
+             {static_cast<QWidget*>(Board->btThrowDice), static_cast<QWidget*>(Board->btEndTurn),
+              static_cast<QWidget*>(Board->btChat)}) {
             Board->scbWindow->ensureWidgetVisible(button);
             QTest::qWait(0);
             EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect())

@@ -11,6 +11,7 @@
 #include "engine/board_commands.h"
 #include "engine/trade.h"
 #include "support/board_fixture.h"
+#include "support/board_window_fixture.h"
 #include "support/late_game.h"
 #include "support/qt_app.h"
 #include "support/recording_sounds.h"
@@ -40,20 +41,8 @@ namespace {
 constexpr QColor Red(255, 0, 0), Lime(0, 255, 0), Aqua(0, 255, 255);
 constexpr int AllButtons = cbDice | cbBuyCard | cbPlayCard | cbTrade | cbEndTurn;
 
-class BoardWindowTest : public testing::Test {
+class BoardWindowTest : public test::TBoardWindowFixture {
 protected:
-    const bool AppReady = (test::QtApp(), true);
-    test::TBoardFixture F{3};
-    TBoardOptions Options;
-    test::TNamedSounds Sounds;
-    std::unique_ptr<TfrmBoard> Board;
-
-    TfrmBoard& Open(bool testMode = false) {
-        Board = std::make_unique<TfrmBoard>(F.Game, Options, Sounds.Player, testMode);
-        Board->setAttribute(Qt::WA_DeleteOnClose, false);
-        Board->OpenGame();
-        return *Board;
-    }
     QColor PromptColour() const { return Board->lbCommand->palette().color(QPalette::Window); }
     int Enabled() const {
         int mask = 0;
