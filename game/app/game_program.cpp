@@ -346,9 +346,10 @@ void TGameProgram::OpenEditor() {
     Board->setWindowTitle(QStringLiteral("Tolvaren - map editor"));
     Board->EditorLook = true;
     // The command bar keeps its two lines for the editor's status; a game's buttons have no use here.
-    for (QWidget* unused : std::initializer_list<QWidget*>{
-             Board->btThrowDice, Board->btPlayCard, Board->btBuyCard, Board->btBank, Board->btTrade,
-             Board->btChat, Board->btEndTurn, Board->edtDice, Board->Image1, Board->imgBarbarians})
+    for (QWidget* unused :
+         std::initializer_list<QWidget*>{Board->btThrowDice, Board->btPlayCard, Board->btBuyCard,
+                                         Board->btBank, Board->btTrade, Board->btChat, Board->btEndTurn,
+                                         Board->btBuild, Board->edtDice, Board->Image1, Board->imgBarbarians})
         unused->hide();
     AddHelpKey(Board, Ui->HelpPage);
     Editor = new TfrmEditor(*EditorModel, EditorMapsFolder(), Board);

@@ -168,6 +168,12 @@ TEST_F(GameProgram, AMapMakerBuildsAMapSavesItAndHostsAGameOnIt) {
     ASSERT_NE(program.EditorWindow(), nullptr);
     ASSERT_NE(program.BoardWindow(), nullptr);
     EXPECT_TRUE(program.MainMenu()->isVisible());
+    const TfrmBoard& board = *program.BoardWindow();
+    for (const QWidget* gameOnly :
+         {static_cast<QWidget*>(board.btThrowDice), static_cast<QWidget*>(board.btEndTurn),
+          static_cast<QWidget*>(board.btBuild), static_cast<QWidget*>(board.edtDice)})
+        EXPECT_FALSE(gameOnly->isVisible())
+            << gameOnly->objectName().toStdString() << ": no use in the editor";
     TfrmEditor& tools = *program.EditorWindow();
 
     tools.lstTiles->setCurrentRow(tkHills);
