@@ -6,14 +6,15 @@
 #   tools/compare_transcripts.sh BEFORE [AFTER] [N]
 #
 # BEFORE and AFTER are git commits (AFTER defaults to HEAD); each is built once, release, in
-# build/transcripts/<commit>/ from a temporary worktree. Exit 0 when every transcript matches.
+# build/transcripts/<commit>/ from a temporary worktree (TRANSCRIPTS_ROOT names another folder, so
+# that several worktrees share the builds). Exit 0 when every transcript matches.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 before=$(git rev-parse --verify "${1:?usage: tools/compare_transcripts.sh BEFORE [AFTER] [N]}^{commit}")
 after=$(git rev-parse --verify "${2:-HEAD}^{commit}")
 seeds=${3:-50}
-root=$PWD/build/transcripts
+root=${TRANSCRIPTS_ROOT:-$PWD/build/transcripts}
 maps=(plain isles large veldrane)
 
 # build_at COMMIT: the release programs of that commit, built once.
