@@ -1,6 +1,7 @@
 #include "engine/actions.h"
 
 #include "engine/commands.h"
+#include "engine/questions.h"
 #include "ports/game_ui.h"
 #include "rules/apply_builds.h"
 #include "rules/board_lookup.h"
@@ -186,8 +187,8 @@ void TActions::OnRobber(const TRobberMessage& message) {
 }
 
 void TActions::OnCityImprovement(const TCityImprovementMessage& message) {
-    const TBuildOutcome outcome = ApplyImprovement(Game, message.Player, message.Track);
-    RequireInStep(outcome.Verdict);
+    const TEffect outcome = ApplyImprovement(Game, message.Player, message.Track);
+    Present(Game, outcome);
     Game.Ui.AddLogLine(Game.PlayerName(message.Player) + " increases citylevel of " +
                        TrackNames[static_cast<std::size_t>(message.Track - FirstCommodity)] + ".");
     if (outcome.MetropolisTrack != 0)
@@ -240,7 +241,7 @@ void TActions::OnRemoveRoute(const TRemoveRouteMessage& message) {
         Game.Ui.HighlightAction(SidePixel(a, b));
     Game.Ui.AddLogLine(Game.PlayerName(remover) + (ship ? " removes ship of " : " removes road of ") +
                        Game.PlayerName(owner) + ".");
-    AwardLongestRoute(Game);
+    Present(Game, AwardLongestRoute(Game));
 }
 
 } // namespace kelvo

@@ -96,7 +96,7 @@ bool TBarbarians::BarbarianAttack() {
         }
     }
     // After every attack, whatever its outcome, every knight on the board rests.
-    SetKnightsActive(Game, AllOwners, false);
+    Present(Game, SetKnightsActive(Game, AllOwners, false));
     return losesCity;
 }
 
@@ -124,8 +124,8 @@ TVerdict TBarbarians::PillageCity(TPoint corner) {
 
 void TBarbarians::OnPillage(const TPillageMessage& message) {
     RequireSeat(Game, message.Player);
-    RequireInStep(ReduceCity(Game, message.Player, message.Corner));
-    AwardLongestRoute(Game);
+    Present(Game, ReduceCity(Game, message.Player, message.Corner));
+    Present(Game, AwardLongestRoute(Game));
 }
 
 TTurnHooks KnightHooks(TKnights& knights, TBarbarians& barbarians) {

@@ -1,6 +1,7 @@
 #include "engine/board_commands.h"
 
 #include "engine/commands.h"
+#include "engine/questions.h"
 #include "ports/game_ui.h"
 #include "rules/build_checks.h"
 #include "rules/knights.h"

@@ -1,6 +1,7 @@
 #include "engine/cards.h"
 
 #include "engine/commands.h"
+#include "engine/questions.h"
 #include "ports/game_ui.h"
 #include "rules/knights.h"
 #include "rules/production.h"
@@ -276,7 +277,7 @@ void TCards::ApplySharedEffect(int player, TCard card) {
         if (PlayKnight(Game, player))
             Game.Ui.PlaySound(soLargestArmy);
     } else if (card == card::FieldMarshall) {
-        SetKnightsActive(Game, player, true);
+        Present(Game, SetKnightsActive(Game, player, true));
     } else if (card == card::MerchantFleet) {
         Game.MerchantFleetTurn = {Game.TurnNumber, player};
     } else if (card == card::ConstructionCrane) {

@@ -223,22 +223,22 @@ void TKnights::OnKnight(const TKnightMessage& message) {
     std::string notice;
     switch (message.SubAction) {
     case ksBuild:
-        RequireInStep(PlaceKnight(Game, p, 1, false, a));
+        Present(Game, PlaceKnight(Game, p, 1, false, a));
         Game.Ui.AddLogLine(Game.PlayerName(p) + " builds knight");
         break;
     case ksActivate:
-        RequireInStep(kelvo::ActivateKnight(Game, p, a));
+        Present(Game, kelvo::ActivateKnight(Game, p, a));
         Game.Ui.AddLogLine(Game.PlayerName(p) + " activates knight");
         break;
     case ksUpgrade:
-        RequireInStep(kelvo::UpgradeKnight(Game, p, a));
+        Present(Game, kelvo::UpgradeKnight(Game, p, a));
         Game.Ui.AddLogLine(Game.PlayerName(p) + " upgrades knight");
         break;
     case ksMove:
         OnMove(p, a, message.PointB);
         break;
     case ksChaseRobber:
-        RequireInStep(ChaseRobberWithKnight(Game, p, a));
+        Present(Game, ChaseRobberWithKnight(Game, p, a));
         Game.Ui.AddLogLine(Game.PlayerName(p) + " attacks robber with knight");
         break;
     case ksMustPlaceDisplaced:
@@ -263,7 +263,7 @@ void TKnights::OnKnight(const TKnightMessage& message) {
         break;
     }
     Game.Ui.RedrawBoard();
-    AwardLongestRoute(Game);
+    Present(Game, AwardLongestRoute(Game));
     if (!notice.empty()) {
         Session.PassOnNow();
         Game.Ui.ShowMessage(notice);
@@ -276,7 +276,7 @@ void TKnights::OnMove(int mover, TPoint from, TPoint to) {
     Game.Ui.AddLogLine(driven
                            ? Game.PlayerName(mover) + " attacks knight of " + Game.PlayerName(driven->Owner)
                            : Game.PlayerName(mover) + " moves knight");
-    MoveKnight(Game, mover, from, to);
+    Present(Game, MoveKnight(Game, mover, from, to));
     if (Game.IsLocal(mover))
         Game.SetMode(TBoardMode::EndOfTurn);
     if (!driven)
@@ -302,7 +302,7 @@ void TKnights::OnMustPlaceDisplaced(int owner, int code, TPoint origin) {
 void TKnights::OnPlaceDisplaced(int owner, int code, TPoint corner, TPoint origin) {
     const int level = LevelOfCode(code);
     RequireRule(ValidateRelocation(Game, owner, origin, corner));
-    RequireInStep(PlaceKnight(Game, owner, level, IsActiveCode(code), corner));
+    Present(Game, PlaceKnight(Game, owner, level, IsActiveCode(code), corner));
     Game.Ui.AddLogLine(Game.PlayerName(owner) + " moves knight");
     const auto pending = std::ranges::find(Game.PendingRelocations, TPendingRelocation{owner, code, origin});
     if (pending != Game.PendingRelocations.end())
@@ -383,7 +383,7 @@ void TKnights::OnTurncoatBuild(int player, int code, TPoint corner) {
     if (!ChoiceOpen(Game, {static_cast<std::int8_t>(player), ksTurncoatBuild, static_cast<std::uint8_t>(code),
                            corner, NoPoint}))
         throw TSyncError("Sync Error; no turncoat to place.");
-    RequireInStep(PlaceKnight(Game, player, KnightSlotStrength(code & CodeMask), IsActiveCode(code), corner));
+    Present(Game, PlaceKnight(Game, player, KnightSlotStrength(code & CodeMask), IsActiveCode(code), corner));
     Game.TurncoatCode = 0;
     Game.Ui.AddLogLine("Turncoat: " + Game.PlayerName(player) + " builds knight");
 }

@@ -4,7 +4,29 @@
 #include "ports/game_ui.h"
 #include "protocol/message_table.h"
 
+#include <variant>
+
 namespace kelvo {
+
+namespace {
+
+struct TEventPresenter {
+    TGameUi& Ui;
+    void operator()(const TRedrawEvent&) const { Ui.RedrawBoard(); }
+    void operator()(const THighlightEvent& event) const { Ui.HighlightAction(event.Pixel); }
+    void operator()(const TSoundEvent& event) const { Ui.PlaySound(event.Sound); }
+    void operator()(const TLogEvent& event) const { Ui.AddLogLine(event.Line); }
+};
+
+} // namespace
+
+void Present(TGame& game, const TEffect& effect) {
+    RequireInStep(effect.Verdict);
+    for (const TGameEvent& event : effect.Events)
+        std::visit(TEventPresenter{game.Ui}, event);
+    if (effect.Prompt)
+        game.SetMode(*effect.Prompt);
+}
 
 TGameSession::TGameSession(TGame& game, TNetworkPort& network) : Game(game), Network(network) {}
 

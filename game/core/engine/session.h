@@ -7,6 +7,7 @@
 #include "ports/network_port.h"
 #include "protocol/message_dispatcher.h"
 #include "protocol/messages.h"
+#include "rules/effect.h"
 #include "rules/sync_errors.h"
 
 #include <span>
@@ -33,6 +34,9 @@ inline void RequireInStep(const TVerdict& verdict) {
     if (!verdict.Accepted())
         throw TSyncError(verdict.Message);
 }
+// A handler's effect: refused, it is the sync error and nothing changed; accepted, the user sees
+// and hears what happened and this program's player is prompted for what the effect leaves open.
+void Present(TGame& game, const TEffect& effect);
 // A rule the sending program checked before it sent: its refusal says why the message is out of step.
 inline void RequireRule(const TVerdict& verdict) {
     if (!verdict.Accepted())

@@ -1,6 +1,7 @@
 #include "engine/turns.h"
 
 #include "engine/commands.h"
+#include "engine/questions.h"
 #include "ports/game_ui.h"
 #include "rules/apply_builds.h"
 #include "rules/production.h"
@@ -443,7 +444,7 @@ void TTurns::OnBuild(const TBuildMessage& message) {
     const int p = message.Player;
     const TPoint a = message.Corner1;
     const TPoint b = message.Corner2;
-    TBuildOutcome outcome;
+    TEffect outcome;
     if (message.Operation == boBuild) {
         switch (message.Piece) {
         case cpSettlement:
@@ -454,15 +455,15 @@ void TTurns::OnBuild(const TBuildMessage& message) {
             outcome = ApplyCity(Game, p, a);
             break;
         case cpCityWalls:
-            outcome.Verdict = ApplyCityWalls(Game, p, a);
+            outcome = ApplyCityWalls(Game, p, a);
             break;
         case cpSabotagedCity:
-            outcome.Verdict = ApplySabotage(Game, p, a);
+            outcome = ApplySabotage(Game, p, a);
             break;
         case cpScienceMetropolis:
         case cpTradeMetropolis:
         case cpPoliticsMetropolis:
-            outcome.Verdict = ApplyMetropolis(Game, p, message.Piece, a);
+            outcome = ApplyMetropolis(Game, p, message.Piece, a);
             break;
         case cpRoad:
             outcome = ApplyRoad(Game, p, a, b);
@@ -474,13 +475,12 @@ void TTurns::OnBuild(const TBuildMessage& message) {
             break;
         }
     } else if (message.Piece == cpShip) {
-        outcome.Verdict = ApplyLiftShip(Game, p, a, b);
+        outcome = ApplyLiftShip(Game, p, a, b);
     }
-    if (!outcome.Verdict.Accepted())
-        throw TSyncError(outcome.Verdict.Message);
+    Present(Game, outcome);
     if (IsLocalSeat(Game, p))
         Game.Player(p).BuiltThisTurn = true;
-    AwardLongestRoute(Game);
+    Present(Game, AwardLongestRoute(Game));
     AskFreeChoices(outcome.FreeChoices);
 }
 

@@ -1,6 +1,5 @@
 #include "rules/apply_builds.h"
 
-#include "ports/game_ui.h"
 #include "rules/build_checks.h"
 
 #include <algorithm>
@@ -54,15 +53,15 @@ void AddScore(TPlayer& player, int points) {
 }
 
 // The common ending: redraw, draw attention to another player's action, sound.
-void Finish(TGame& game, int p, TPoint pixel, TEventSound sound) {
-    game.Ui.RedrawBoard();
+void Finish(TEffect& effect, const TGame& game, int p, TPoint pixel, TEventSound sound) {
+    effect.Redraw();
     if (!game.IsLocal(p))
-        game.Ui.HighlightAction(pixel);
-    game.Ui.PlaySound(sound);
+        effect.Highlight(pixel);
+    effect.Sound(sound);
 }
 
 // Lays the piece and discovers the tiles at both ends; the discoveries yield only in normal play.
-TBuildOutcome LayRoute(TGame& game, int p, TPoint a, TPoint b, bool ship) {
+TEffect LayRoute(TGame& game, int p, TPoint a, TPoint b, bool ship) {
     AddRoute(game.Routes, a, b, p, ship);
     TResourceCounts found = Discover(game, a);
     const TResourceCounts atB = Discover(game, b);
@@ -70,7 +69,7 @@ TBuildOutcome LayRoute(TGame& game, int p, TPoint a, TPoint b, bool ship) {
         found[kind] = static_cast<std::int8_t>(std::min(found[kind] + atB[kind], MaxResourceCount));
     const int gold = found[0];
     found[0] = 0;
-    TBuildOutcome outcome;
+    TEffect outcome;
     if (game.GameRules.ResourcesOnDiscover && game.TurnNumber > 2) {
         game.Player(p).AddResources(found, 1);
         if (game.IsLocal(p))
@@ -114,12 +113,6 @@ int TakeStartingResources(TGame& game, int p, TPoint c) {
     return game.IsLocal(p) ? gold : 0;
 }
 
-TBuildOutcome Refused(const TVerdict& verdict) {
-    TBuildOutcome outcome;
-    outcome.Verdict = verdict;
-    return outcome;
-}
-
 } // namespace
 
 TPoint SidePixel(TPoint a, TPoint b) {
@@ -141,59 +134,60 @@ TResourceCounts Discover(TGame& game, TPoint c) {
     return found;
 }
 
-TBuildOutcome ApplyRoad(TGame& game, int p, TPoint a, TPoint b) {
+TEffect ApplyRoad(TGame& game, int p, TPoint a, TPoint b) {
     if (TVerdict verdict = CheckFreeSide(game, p, a, b); !verdict.Accepted())
-        return Refused(verdict);
-    TBuildOutcome outcome = LayRoute(game, p, a, b, false);
+        return TEffect::Refused(verdict);
+    TEffect outcome = LayRoute(game, p, a, b, false);
     TPlayer& player = game.Player(p);
     player.RoadsLeft -= 1;
-    game.Ui.AddLogLine(player.GetPlayerName() + " builds road.");
-    Finish(game, p, SidePixel(a, b), soBuildStreet);
+    outcome.Log(player.GetPlayerName() + " builds road.");
+    Finish(outcome, game, p, SidePixel(a, b), soBuildStreet);
     return outcome;
 }
 
-TBuildOutcome ApplyShip(TGame& game, int p, TPoint a, TPoint b) {
+TEffect ApplyShip(TGame& game, int p, TPoint a, TPoint b) {
     if (TVerdict verdict = CheckFreeSide(game, p, a, b); !verdict.Accepted())
-        return Refused(verdict);
+        return TEffect::Refused(verdict);
     game.ShipMovePending = false;
-    TBuildOutcome outcome = LayRoute(game, p, a, b, true);
+    TEffect outcome = LayRoute(game, p, a, b, true);
     TPlayer& player = game.Player(p);
     player.ShipsLeft -= 1;
-    game.Ui.AddLogLine(player.GetPlayerName() + " builds ship.");
+    outcome.Log(player.GetPlayerName() + " builds ship.");
     if (game.IsLocal(p))
         player.ShipsBuiltThisTurn.push_back({a, b});
-    Finish(game, p, SidePixel(a, b), soBuildShip);
+    Finish(outcome, game, p, SidePixel(a, b), soBuildShip);
     return outcome;
 }
 
-TVerdict ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
+TEffect ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
     if (TVerdict verdict = CheckSide(game, p, a, b); !verdict.Accepted())
-        return verdict;
+        return TEffect::Refused(verdict);
     bool isShip = false;
     if (FindRoute(game.Routes, a, b, &isShip) != p || !isShip)
-        return TVerdict::Refuse(NoShipToLift);
+        return TEffect::Refused(TVerdict::Refuse(NoShipToLift));
     RemoveRoute(game.Routes, a, b);
     TPlayer& player = game.Player(p);
     player.ShipsLeft += 1;
-    game.Ui.RedrawBoard();
+    TEffect effect;
+    effect.Redraw();
     if (game.IsLocal(p)) {
         player.ShipMovedThisTurn = true;
-        game.SetMode(TBoardMode::MovedShip);
+        effect.Prompt = TBoardMode::MovedShip;
         game.ShipMovePending = true;
         game.LiftedShip = {a, b};
     }
-    game.Ui.PlaySound(soMoveShip);
+    effect.Sound(soMoveShip);
     if (!game.IsLocal(p))
-        game.Ui.HighlightAction(SidePixel(a, b));
-    return TVerdict::Accept();
+        effect.Highlight(SidePixel(a, b));
+    return effect;
 }
 
-TBuildOutcome ApplySettlement(TGame& game, int p, TPoint c) {
+TEffect ApplySettlement(TGame& game, int p, TPoint c) {
     if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
-        return Refused(verdict);
+        return TEffect::Refused(verdict);
     TCorner& corner = game.Corners[c];
     if (corner.Piece != cpNothing)
-        return Refused(TVerdict::Refuse(SyncErrorCornerTaken));
+        return TEffect::Refused(TVerdict::Refuse(SyncErrorCornerTaken));
     TPlayer& player = game.Player(p);
     TCornerPiece piece = cpSettlement;
     int points = 1;
@@ -206,36 +200,36 @@ TBuildOutcome ApplySettlement(TGame& game, int p, TPoint c) {
     }
     corner.Piece = piece;
     corner.Owner = static_cast<std::int8_t>(p);
-    game.Ui.RedrawBoard();
+    TEffect outcome;
+    outcome.Redraw();
     RecordSetupCorner(game, p, c);
-    TBuildOutcome outcome;
     if (game.TurnNumber == 2)
         outcome.FreeChoices = TakeStartingResources(game, p, c);
     player.SettlementsLeft -= 1;
     AddScore(player, points);
-    game.Ui.AddLogLine(player.GetPlayerName() + " builds settlement.");
-    Finish(game, p, CornerPixel(c), soBuildVillage);
+    outcome.Log(player.GetPlayerName() + " builds settlement.");
+    Finish(outcome, game, p, CornerPixel(c), soBuildVillage);
     return outcome;
 }
 
-TBuildOutcome ApplyCity(TGame& game, int p, TPoint c) {
+TEffect ApplyCity(TGame& game, int p, TPoint c) {
     if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
-        return Refused(verdict);
+        return TEffect::Refused(verdict);
     TCorner& corner = game.Corners[c];
     const bool ownSettlementOrRuin =
         corner.Owner == p && (corner.Piece == cpSettlement || corner.Piece == cpIslandSettlement ||
                               corner.Piece == cpSabotagedCity);
     const bool setupCity = corner.Piece == cpNothing && game.TurnNumber <= 2;
     if (!ownSettlementOrRuin && !setupCity)
-        return Refused(TVerdict::Refuse(NothingToUpgrade));
+        return TEffect::Refused(TVerdict::Refuse(NothingToUpgrade));
     TPlayer& player = game.Player(p);
     const bool repaired = corner.Sabotaged;
     corner.Piece = cpCity;
     corner.Sabotaged = false;
     corner.Owner = static_cast<std::int8_t>(p);
-    game.Ui.RedrawBoard();
+    TEffect outcome;
+    outcome.Redraw();
     RecordSetupCorner(game, p, c);
-    TBuildOutcome outcome;
     if (game.TurnNumber == 2) {
         outcome.FreeChoices = TakeStartingResources(game, p, c);
         SettleIsland(game, p, CornerIsland(game.Tiles, c));
@@ -248,55 +242,58 @@ TBuildOutcome ApplyCity(TGame& game, int p, TPoint c) {
     }
     if (game.TurnNumber == 1 || game.TurnNumber == 2)
         AddScore(player, 1);
-    game.Ui.AddLogLine(player.GetPlayerName() + (repaired ? " repairs city." : " builds city."));
-    Finish(game, p, CornerPixel(c), soBuildCity);
+    outcome.Log(player.GetPlayerName() + (repaired ? " repairs city." : " builds city."));
+    Finish(outcome, game, p, CornerPixel(c), soBuildCity);
     return outcome;
 }
 
-TVerdict ApplyCityWalls(TGame& game, int p, TPoint c) {
+TEffect ApplyCityWalls(TGame& game, int p, TPoint c) {
     if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
-        return verdict;
+        return TEffect::Refused(verdict);
     TCorner& corner = game.Corners[c];
     if (corner.Owner != p || !IsCity(corner.Piece) || corner.Walls)
-        return TVerdict::Refuse(NoCityForWalls);
+        return TEffect::Refused(TVerdict::Refuse(NoCityForWalls));
     corner.Walls = true;
     TPlayer& player = game.Player(p);
     player.CityWallsLeft -= 1;
-    game.Ui.AddLogLine(player.GetPlayerName() + " builds citywalls.");
-    Finish(game, p, CornerPixel(c), soBuildCityWalls);
-    return TVerdict::Accept();
+    TEffect effect;
+    effect.Log(player.GetPlayerName() + " builds citywalls.");
+    Finish(effect, game, p, CornerPixel(c), soBuildCityWalls);
+    return effect;
 }
 
-TVerdict ApplySabotage(TGame& game, int actor, TPoint c) {
+TEffect ApplySabotage(TGame& game, int actor, TPoint c) {
     if (TVerdict verdict = CheckCorner(game, actor, c); !verdict.Accepted())
-        return verdict;
+        return TEffect::Refused(verdict);
     TCorner& corner = game.Corners[c];
     if (!IsPlainCity(corner.Piece) || !game.IsSeat(corner.Owner))
-        return TVerdict::Refuse(NoCityToSabotage);
+        return TEffect::Refused(TVerdict::Refuse(NoCityToSabotage));
     corner.Piece = cpSabotagedCity;
     corner.Sabotaged = true;
-    game.Ui.AddLogLine("City of " + game.PlayerName(corner.Owner) + " sabotaged. (repair: 1 wood + 1 ore)");
-    Finish(game, actor, CornerPixel(c), soBarbariansWin);
-    return TVerdict::Accept();
+    TEffect effect;
+    effect.Log("City of " + game.PlayerName(corner.Owner) + " sabotaged. (repair: 1 wood + 1 ore)");
+    Finish(effect, game, actor, CornerPixel(c), soBarbariansWin);
+    return effect;
 }
 
-TVerdict ApplyMetropolis(TGame& game, int p, int track, TPoint c) {
+TEffect ApplyMetropolis(TGame& game, int p, int track, TPoint c) {
     // The kind is checked before anything changes: with another kind the demotion below would
     // turn settlements or knights into cities.
     if (!IsTrack(track))
-        return TVerdict::Refuse("Invalid Metropole-kind");
+        return TEffect::Refused(TVerdict::Refuse("Invalid Metropole-kind"));
     if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
-        return verdict;
+        return TEffect::Refused(verdict);
     TCorner& corner = game.Corners[c];
     if (corner.Owner != p || (!IsPlainCity(corner.Piece) && corner.Piece != track))
-        return TVerdict::Refuse(NoCityForMetropolis);
+        return TEffect::Refused(TVerdict::Refuse(NoCityForMetropolis));
     for (int x = 0; x < PlayableCornerColumns; ++x)
         for (int y = 0; y < PlayableCornerRows; ++y)
             if (TCorner& other = game.Corners[{x, y}]; other.Piece == track)
                 other.Piece = cpCity;
     corner.Piece = static_cast<TCornerPiece>(track);
     corner.Owner = static_cast<std::int8_t>(p);
-    game.Ui.RedrawBoard();
+    TEffect effect;
+    effect.Redraw();
     const int holder = game.MetropolisOwner[track];
     if (holder != p) {
         AddScore(game.Player(p), 2);
@@ -304,40 +301,40 @@ TVerdict ApplyMetropolis(TGame& game, int p, int track, TPoint c) {
             AddScore(game.Player(holder), -2);
         game.MetropolisOwner[track] = static_cast<std::int8_t>(p);
     }
-    game.Ui.AddLogLine(game.PlayerName(p) + " builds Metropole.");
-    Finish(game, p, CornerPixel(c), soBuildMetropole);
-    return TVerdict::Accept();
+    effect.Log(game.PlayerName(p) + " builds Metropole.");
+    Finish(effect, game, p, CornerPixel(c), soBuildMetropole);
+    return effect;
 }
 
-TBuildOutcome ApplyImprovement(TGame& game, int p, int track) {
+TEffect ApplyImprovement(TGame& game, int p, int track) {
     if (!game.IsSeat(p))
-        return Refused(TVerdict::Refuse(SyncErrorUnknownPlayer));
+        return TEffect::Refused(TVerdict::Refuse(SyncErrorUnknownPlayer));
     if (!IsTrack(track))
-        return Refused(TVerdict::Refuse(InvalidTrack));
+        return TEffect::Refused(TVerdict::Refuse(InvalidTrack));
     TPlayer& player = game.Player(p);
     const int old = player.CityLevel[track];
     if (old >= 5)
-        return Refused(TVerdict::Refuse(TrackComplete));
+        return TEffect::Refused(TVerdict::Refuse(TrackComplete));
     player.SetCityLevel(track, old + 1);
-    TBuildOutcome outcome;
+    TEffect outcome;
     // Only the improver's program asks for the city; every other program hears the improvement.
     if (game.IsLocal(p) && WinsMetropolis(game, p, track, old + 1)) {
-        game.SetMode(TBoardMode::Metropolis);
+        outcome.Prompt = TBoardMode::Metropolis;
         outcome.MetropolisTrack = track;
     } else {
-        game.Ui.PlaySound(soIncreaseCityLevel);
+        outcome.Sound(soIncreaseCityLevel);
     }
     return outcome;
 }
 
-TVerdict ReduceCity(TGame& game, int p, TPoint c) {
+TEffect ReduceCity(TGame& game, int p, TPoint c) {
     if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
-        return verdict;
+        return TEffect::Refused(verdict);
     TCorner& corner = game.Corners[c];
     if (corner.Piece < cpCity || corner.Piece > cpSabotagedCity)
-        return TVerdict::Accept();
+        return {};
     if (corner.Owner != p)
-        return TVerdict::Refuse(NotOwnCity);
+        return TEffect::Refused(TVerdict::Refuse(NotOwnCity));
     TPlayer& player = game.Player(p);
     AddScore(player, -2);
     if (corner.Walls)
@@ -353,11 +350,12 @@ TVerdict ReduceCity(TGame& game, int p, TPoint c) {
         player.CitiesLeft += 1;
         AddScore(player, 1);
     }
-    game.Ui.PlaySound(soBuildVillage);
-    game.Ui.RedrawBoard();
+    TEffect effect;
+    effect.Sound(soBuildVillage);
+    effect.Redraw();
     if (!game.IsLocal(p))
-        game.Ui.HighlightAction(CornerPixel(c));
-    return TVerdict::Accept();
+        effect.Highlight(CornerPixel(c));
+    return effect;
 }
 
 void ResetGameState(TGame& game) {

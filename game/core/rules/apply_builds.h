@@ -1,6 +1,6 @@
 #pragma once
-// The effect of a build on every program's copy of the game: board, stock, score and what the
-// user sees and hears. Every program applies the same build message the same way; only the
+// The effect of a build on every program's copy of the game: board, stock, score, and the events
+// of what the user sees and hears. Every program applies the same build message the same way; only the
 // acting player's own program learns of a further choice, which the engine asks for and sends.
 //
 // A build that does not fit the board (unknown seat, a position off the board, a side whose
@@ -9,42 +9,30 @@
 
 #include "model/game.h"
 #include "model/verdict.h"
+#include "rules/effect.h"
 #include "rules/sync_errors.h"
 
 namespace kelvo {
-
-// What applying a build leaves to the engine of this program.
-struct TBuildOutcome {
-    // Refused: the message was out of step with the board and nothing changed.
-    TVerdict Verdict;
-    // The free choices (gold) the local player has won. The engine asks for them once the build
-    // is applied everywhere it matters, never in the middle of it, and sends the choice as a
-    // resource transfer of kind 7 from the bank.
-    int FreeChoices = 0;
-    // On the improver's own program, when the improvement wins a metropolis: the track whose
-    // metropolis must now be placed. The board remembers it for the choice of the city.
-    int MetropolisTrack = 0;
-};
 
 // Turns the face-down tiles at playable corner c face up and counts what they yield: entry 0 the
 // gold tiles (free choices), the other entries the resources of land tiles.
 TResourceCounts Discover(TGame& game, TPoint c);
 
-TBuildOutcome ApplyRoad(TGame& game, int p, TPoint a, TPoint b);
-TBuildOutcome ApplyShip(TGame& game, int p, TPoint a, TPoint b);
+TEffect ApplyRoad(TGame& game, int p, TPoint a, TPoint b);
+TEffect ApplyShip(TGame& game, int p, TPoint a, TPoint b);
 // The first half of moving a ship; the second half is an ordinary ship build.
-TVerdict ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b);
+TEffect ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b);
 // A settlement (build kinds 1 and 2); whether it is stored as an island settlement is decided here.
-TBuildOutcome ApplySettlement(TGame& game, int p, TPoint c);
+TEffect ApplySettlement(TGame& game, int p, TPoint c);
 // An upgrade of a settlement, the set-up city of a Veldrane game, or the repair of a sabotaged city.
-TBuildOutcome ApplyCity(TGame& game, int p, TPoint c);
-TVerdict ApplyCityWalls(TGame& game, int p, TPoint c);
-TVerdict ApplySabotage(TGame& game, int actor, TPoint c);
+TEffect ApplyCity(TGame& game, int p, TPoint c);
+TEffect ApplyCityWalls(TGame& game, int p, TPoint c);
+TEffect ApplySabotage(TGame& game, int actor, TPoint c);
 // track is the metropolis kind 6, 7 or 8.
-TVerdict ApplyMetropolis(TGame& game, int p, int track, TPoint c);
-TBuildOutcome ApplyImprovement(TGame& game, int p, int track);
+TEffect ApplyMetropolis(TGame& game, int p, int track, TPoint c);
+TEffect ApplyImprovement(TGame& game, int p, int track);
 // The barbarians pillage a city of p; a corner without a city is left alone.
-TVerdict ReduceCity(TGame& game, int p, TPoint c);
+TEffect ReduceCity(TGame& game, int p, TPoint c);
 
 // When the game table opens, before the players are seated.
 void ResetGameState(TGame& game);

@@ -1,6 +1,5 @@
 #include "rules/knights.h"
 
-#include "ports/game_ui.h"
 #include "rules/board_lookup.h"
 #include "rules/sync_errors.h"
 
@@ -107,9 +106,9 @@ constexpr char InvalidStrengthError[] = "Sync Error; invalid knight-strength.";
 constexpr char NoSuchKnightError[] = "Sync Error; there is no knight of this player here.";
 constexpr char InactiveKnightError[] = "Sync Error; this knight is not active.";
 
-void Highlight(TGame& game, int p, TPoint corner) {
+void Highlight(TEffect& effect, const TGame& game, int p, TPoint corner) {
     if (!game.IsLocal(p))
-        game.Ui.HighlightAction(CornerPixel(corner));
+        effect.Highlight(CornerPixel(corner));
 }
 
 // A player and a corner of the board; a refusal names what is not.
@@ -138,8 +137,8 @@ int FreeSlot(const TKnightSlots& knights, int level) {
 
 // Places p's knight with the slots given (the player's own, or a copy in which an upgraded knight
 // has already left its slot), carrying over the marks of this turn.
-void Place(TGame& game, int p, int slot, bool active, TPoint corner, TKnightSlots knights,
-           TKnightSlot marks) {
+TEffect Place(TGame& game, int p, int slot, bool active, TPoint corner, TKnightSlots knights,
+              TKnightSlot marks) {
     Slot(knights, slot) = {.Placed = true,
                            .Active = active,
                            .UsedThisTurn = marks.UsedThisTurn,
@@ -149,9 +148,11 @@ void Place(TGame& game, int p, int slot, bool active, TPoint corner, TKnightSlot
     c.Piece = KnightPiece(KnightSlotStrength(slot), active);
     c.Owner = static_cast<std::int8_t>(p);
     c.KnightSlot = static_cast<std::uint8_t>(slot);
-    game.Ui.RedrawBoard();
-    Highlight(game, p, corner);
-    game.Ui.PlaySound(soBuildKnight);
+    TEffect effect;
+    effect.Redraw();
+    Highlight(effect, game, p, corner);
+    effect.Sound(soBuildKnight);
+    return effect;
 }
 
 } // namespace
@@ -318,7 +319,7 @@ bool HasKnightOnBoard(const TPlayer& player) {
     return std::ranges::any_of(player.Knights, [](const TKnightSlot& slot) { return slot.Placed; });
 }
 
-void SetKnightsActive(TGame& game, int owner, bool active) {
+TEffect SetKnightsActive(TGame& game, int owner, bool active) {
     for (int x = 0; x < PlayableCornerColumns; ++x)
         for (int y = 0; y < PlayableCornerRows; ++y) {
             TCorner& corner = game.Corners[{x, y}];
@@ -331,7 +332,9 @@ void SetKnightsActive(TGame& game, int owner, bool active) {
             knight.UsedThisTurn = active;
             corner.Piece = KnightPiece(KnightSlotStrength(slot), active);
         }
-    game.Ui.RedrawBoard();
+    TEffect effect;
+    effect.Redraw();
+    return effect;
 }
 
 std::optional<TBoardKnight> KnightAt(const TGame& game, TPoint corner) {
@@ -342,29 +345,28 @@ std::optional<TBoardKnight> KnightAt(const TGame& game, TPoint corner) {
     return TBoardKnight{c.Owner, slot, Slot(game.Player(c.Owner).Knights, slot).Active};
 }
 
-TVerdict PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner) {
+TEffect PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner) {
     if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted())
-        return verdict;
+        return TEffect::Refused(verdict);
     if (level < 1 || level > 3)
-        return TVerdict::Refuse(InvalidStrengthError);
+        return TEffect::Refused(TVerdict::Refuse(InvalidStrengthError));
     // A knight never takes the place of a building or of another knight, which would be lost.
     if (!IsEmpty(game, corner))
-        return TVerdict::Refuse(SyncErrorCornerTaken);
+        return TEffect::Refused(TVerdict::Refuse(SyncErrorCornerTaken));
     const int slot = FreeSlot(game.Player(p).Knights, level);
     if (slot == 0)
-        return TVerdict::Refuse(NoKnightsLeftError);
-    Place(game, p, slot, active, corner, game.Player(p).Knights, {});
-    return TVerdict::Accept();
+        return TEffect::Refused(TVerdict::Refuse(NoKnightsLeftError));
+    return Place(game, p, slot, active, corner, game.Player(p).Knights, {});
 }
 
-TVerdict UpgradeKnight(TGame& game, int p, TPoint corner) {
+TEffect UpgradeKnight(TGame& game, int p, TPoint corner) {
     if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted())
-        return verdict;
+        return TEffect::Refused(verdict);
     const int slot = KnightSlotAt(game.Corners[corner]);
     if (slot == 0 || slot >= 5)
-        return TVerdict::Refuse(InvalidStrengthError);
+        return TEffect::Refused(TVerdict::Refuse(InvalidStrengthError));
     if (game.Corners[corner].Owner != p)
-        return TVerdict::Refuse(NoSuchKnightError);
+        return TEffect::Refused(TVerdict::Refuse(NoSuchKnightError));
     // The knight leaves its slot marked as promoted, and the mark goes with it to the new one.
     TKnightSlots knights = game.Player(p).Knights;
     TKnightSlot& old = Slot(knights, slot);
@@ -372,23 +374,23 @@ TVerdict UpgradeKnight(TGame& game, int p, TPoint corner) {
     old.Placed = false;
     const int raised = FreeSlot(knights, KnightSlotStrength(slot) + 1);
     if (raised == 0)
-        return TVerdict::Refuse(NoKnightsLeftError);
-    Place(game, p, raised, old.Active, corner, knights, old);
-    return TVerdict::Accept();
+        return TEffect::Refused(TVerdict::Refuse(NoKnightsLeftError));
+    return Place(game, p, raised, old.Active, corner, knights, old);
 }
 
-TVerdict ActivateKnight(TGame& game, int p, TPoint corner) {
+TEffect ActivateKnight(TGame& game, int p, TPoint corner) {
     if (TVerdict verdict = CheckOwnKnight(game, p, corner); !verdict.Accepted())
-        return verdict;
+        return TEffect::Refused(verdict);
     const int slot = OwnKnightSlot(game, p, corner);
     game.Corners[corner].Piece = KnightPiece(KnightSlotStrength(slot), true);
     TKnightSlot& knight = Slot(game.Player(p).Knights, slot);
     knight.Active = true;
     knight.UsedThisTurn = true;
-    game.Ui.RedrawBoard();
-    Highlight(game, p, corner);
-    game.Ui.PlaySound(soActivateKnight);
-    return TVerdict::Accept();
+    TEffect effect;
+    effect.Redraw();
+    Highlight(effect, game, p, corner);
+    effect.Sound(soActivateKnight);
+    return effect;
 }
 
 TVerdict CheckKnightMove(const TGame& game, int p, TPoint from, TPoint to) {
@@ -403,9 +405,9 @@ TVerdict CheckKnightMove(const TGame& game, int p, TPoint from, TPoint to) {
     return TVerdict::Accept();
 }
 
-TVerdict MoveKnight(TGame& game, int p, TPoint from, TPoint to) {
+TEffect MoveKnight(TGame& game, int p, TPoint from, TPoint to) {
     if (TVerdict verdict = CheckKnightMove(game, p, from, to); !verdict.Accepted())
-        return verdict;
+        return TEffect::Refused(verdict);
     RemoveKnight(game, to);
     const int slot = OwnKnightSlot(game, p, from);
     TCorner& target = game.Corners[to];
@@ -419,27 +421,29 @@ TVerdict MoveKnight(TGame& game, int p, TPoint from, TPoint to) {
     target.Owner = static_cast<std::int8_t>(p);
     origin.Piece = cpNothing;
     origin.Owner = -1;
-    game.Ui.RedrawBoard();
-    game.Ui.PlaySound(soMoveKnight);
-    return TVerdict::Accept();
+    TEffect effect;
+    effect.Redraw();
+    effect.Sound(soMoveKnight);
+    return effect;
 }
 
-TVerdict ChaseRobberWithKnight(TGame& game, int p, TPoint corner) {
+TEffect ChaseRobberWithKnight(TGame& game, int p, TPoint corner) {
     if (TVerdict verdict = CheckOwnKnight(game, p, corner); !verdict.Accepted())
-        return verdict;
+        return TEffect::Refused(verdict);
     const int slot = OwnKnightSlot(game, p, corner);
     TKnightSlot& knight = Slot(game.Player(p).Knights, slot);
     if (!knight.Active)
-        return TVerdict::Refuse(InactiveKnightError);
+        return TEffect::Refused(TVerdict::Refuse(InactiveKnightError));
     if (!RobberOrPirateNear(game, corner))
-        return TVerdict::Refuse(std::string("Sync Error; ") + NotHereText);
+        return TEffect::Refused(TVerdict::Refuse(std::string("Sync Error; ") + NotHereText));
     game.Corners[corner].Piece = KnightPiece(KnightSlotStrength(slot), false);
     knight.Active = false;
     knight.UsedThisTurn = true;
     game.ChaseCorner = corner;
+    TEffect effect;
     if (game.IsLocal(p))
-        game.SetMode(TBoardMode::Robber);
-    return TVerdict::Accept();
+        effect.Prompt = TBoardMode::Robber;
+    return effect;
 }
 
 std::optional<TBoardKnight> RemoveKnight(TGame& game, TPoint corner) {

@@ -7,6 +7,7 @@
 #include "model/game.h"
 #include "model/verdict.h"
 #include "model/vocabulary.h"
+#include "rules/effect.h"
 
 #include <optional>
 
@@ -42,8 +43,8 @@ TCornerCount FreeRouteEnds(const TGame& game, int p, TPoint except);
 bool HasKnightOnBoard(const TPlayer& player);
 inline constexpr int AllOwners = -1;
 // Every knight of `owner` (or of AllOwners) becomes active and used, or inactive and
-// unused, on its corner and in its owner's slot; the board is redrawn.
-void SetKnightsActive(TGame& game, int owner, bool active);
+// unused, on its corner and in its owner's slot.
+TEffect SetKnightsActive(TGame& game, int owner, bool active);
 
 // A knight as it stands on the board.
 struct TBoardKnight {
@@ -59,14 +60,14 @@ std::optional<TBoardKnight> KnightAt(const TGame& game, TPoint corner);
 
 // Effects of the knight messages, applied by every program. Each first makes sure the message is in
 // step with the board (the player, the corners, the knight it names, a free slot); when it is not,
-// it changes and shows nothing and refuses with the text of the sync error.
+// it changes nothing and refuses with the text of the sync error.
 // A new knight, on an empty corner.
-TVerdict PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner);
-TVerdict UpgradeKnight(TGame& game, int p, TPoint corner);
-TVerdict ActivateKnight(TGame& game, int p, TPoint corner);
+TEffect PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner);
+TEffect UpgradeKnight(TGame& game, int p, TPoint corner);
+TEffect ActivateKnight(TGame& game, int p, TPoint corner);
 // p's active knight goes to an empty corner; a knight standing there is driven away first.
-TVerdict MoveKnight(TGame& game, int p, TPoint from, TPoint to);
-TVerdict ChaseRobberWithKnight(TGame& game, int p, TPoint corner);
+TEffect MoveKnight(TGame& game, int p, TPoint from, TPoint to);
+TEffect ChaseRobberWithKnight(TGame& game, int p, TPoint corner);
 // Whether p's knight at `from` may go to `to` on this board, driving away the knight there if any:
 // an active own knight, a corner it can reach, at most a weaker knight of another player there.
 TVerdict CheckKnightMove(const TGame& game, int p, TPoint from, TPoint to);

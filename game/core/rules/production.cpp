@@ -1,8 +1,6 @@
 #include "rules/production.h"
 
 #include "model/decks.h"
-#include "ports/game_ui.h"
-#include "rules/resource_requests.h"
 
 #include <array>
 #include <cstdlib>
@@ -114,11 +112,6 @@ int Produce(TGame& game, int sum) {
         game.Player(game.LocalPlayer).GetCityLevel(rkPaper) >= AqueductLevel)
         freeChoices = 1;
     return freeChoices;
-}
-
-TResourceCounts ChooseGold(TGame& game, int count) {
-    game.Ui.PlaySound(soReceiveGold);
-    return game.Ui.ChooseResources(GoldRequest(count));
 }
 
 std::vector<TProgressCardDeal> DealProgressCards(TGame& game, int red, int event) {

@@ -17,12 +17,8 @@ TResourceCounts CornerYield(const TGameRules& rules, TCornerPiece piece, TTileKi
 
 // Hands the yield of a thrown sum to every player of this program's copy; a 7 yields nothing.
 // Returns the local player's free choices (gold fields, the aqueduct), which the caller settles
-// with ChooseGold.
+// with ChooseGold (engine/questions.h).
 int Produce(TGame& game, int sum);
-
-// The local player picks `count` raw materials freely. Returns the choice, to be sent as a
-// resource transfer of kind 7 from the bank to the local player.
-TResourceCounts ChooseGold(TGame& game, int count);
 
 struct TProgressCardDeal {
     int Seat = 0;

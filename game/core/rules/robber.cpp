@@ -1,7 +1,5 @@
 #include "rules/robber.h"
 
-#include "ports/game_ui.h"
-#include "rules/resource_requests.h"
 
 #include <algorithm>
 
@@ -115,15 +113,6 @@ std::vector<int> VictimCandidates(const TGame& game, int thief, TPoint tile) {
     return victims;
 }
 
-int ChooseVictim(const TGame& game, int thief, TPoint tile) {
-    const std::vector<int> candidates = VictimCandidates(game, thief, tile);
-    if (candidates.empty())
-        return -1;
-    if (candidates.size() == 1)
-        return candidates.front();
-    return game.Ui.ChooseVictim(candidates);
-}
-
 bool IsQuietTurn(const TGame& game) {
     return game.GameRules.NoRobberTurn3 && game.TurnNumber <= LastQuietTurn;
 }
@@ -138,11 +127,6 @@ int RobberDiscardCount(const TGame& game, int sum) {
     const TPlayer& player = game.Player(game.LocalPlayer);
     const int cards = player.ResourceCount();
     return cards > player.HandLimit(game.Corners, game.HandLimitBase) ? cards / 2 : 0;
-}
-
-TResourceCounts DiscardForRobber(TGame& game, int count) {
-    game.Ui.PlaySound(soDiscardResources);
-    return game.Ui.ChooseResources(RobberDiscardRequest(game, count));
 }
 
 } // namespace kelvo

@@ -27,8 +27,6 @@ std::vector<int> TileVictims(const TGame& game, TPoint tile);
 // Whom `thief` may rob there: building owners around the tile, then, on sea, ship owners along its
 // sides; each once, never the thief, only players still in the game and holding resources.
 std::vector<int> VictimCandidates(const TGame& game, int thief, TPoint tile);
-// The victim of `thief` at the tile: -1 for nobody, the one candidate, or the user's pick.
-int ChooseVictim(const TGame& game, int thief, TPoint tile);
 
 // Whether a thrown sum sets the robber rules going: a 7, except in the first turns when the rules
 // spare them.
@@ -38,8 +36,5 @@ bool SevenMovesRobber(const TGame& game, int sum);
 // The cards the local player must discard after a thrown `sum`: half the hand when it is over the
 // hand limit, else 0.
 int RobberDiscardCount(const TGame& game, int sum);
-// The local player picks `count` cards from the hand. Returns them, to be sent as a resource
-// transfer of kind 6 from the local player to the bank.
-TResourceCounts DiscardForRobber(TGame& game, int count);
 
 } // namespace kelvo

@@ -1,6 +1,5 @@
 #include "rules/routes.h"
 
-#include "ports/game_ui.h"
 #include "rules/board_lookup.h"
 
 #include <algorithm>
@@ -404,7 +403,7 @@ int RouteLength(const TGame& game, int p) {
     return search.BestLength();
 }
 
-void AwardLongestRoute(TGame& game) {
+TEffect AwardLongestRoute(TGame& game) {
     int previousHolder = -1;
     int longest = -1;
     int leader = -1;
@@ -424,15 +423,17 @@ void AwardLongestRoute(TGame& game) {
             ++leaders;
         }
     }
+    TEffect effect;
     if (longest < 5)
-        return;
+        return effect;
     if (leaders == 1) {
         game.Player(leader).SetHasLongestRoute(true);
         if (leader != previousHolder)
-            game.Ui.PlaySound(soLongestRoute);
+            effect.Sound(soLongestRoute);
     } else if (previousHolder >= 0 && game.Player(previousHolder).LongestRoute == longest) {
         game.Player(previousHolder).SetHasLongestRoute(true);
     }
+    return effect;
 }
 
 void ComputeFinalScores(TGame& game) {

@@ -7,6 +7,7 @@
 
 #include "model/board.h"
 #include "model/game.h"
+#include "rules/effect.h"
 
 namespace kelvo {
 
@@ -24,8 +25,8 @@ int WalkRoute(const TGame& game, int p, TPoint x, const TRoutePiece& walked, con
 // The longest route of p: the longest trail measured from every piece that starts a route.
 int RouteLength(const TGame& game, int p);
 
-// Recomputes every player's route and moves the 2-point bonus.
-void AwardLongestRoute(TGame& game);
+// Recomputes every player's route and moves the 2-point bonus; a new holder hears it.
+TEffect AwardLongestRoute(TGame& game);
 // Every player's score relative to the average, in per cent, rounded.
 void ComputeFinalScores(TGame& game);
 

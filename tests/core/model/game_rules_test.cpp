@@ -47,7 +47,7 @@ struct TCount {
     std::uint8_t TGameRules::*Field;
     std::uint8_t Default;
 };
-const TCount Counts[] = {
+const TCount CountFields[] = {
     {59, &TGameRules::MaxCardsInHand, 16}, {60, &TGameRules::Settlements, 5}, {61, &TGameRules::Cities, 4},
     {62, &TGameRules::Roads, 15},          {63, &TGameRules::Ships, 15},      {64, &TGameRules::MaxScore, 12},
     {65, &TGameRules::MinPlayers, 2},      {66, &TGameRules::MaxPlayers, 4},
@@ -61,7 +61,7 @@ TGameRules Distinct() {
     for (const auto& option : Options)
         rules.*option.Field = false;
     std::uint8_t value = 101;
-    for (const auto& count : Counts)
+    for (const auto& count : CountFields)
         rules.*count.Field = value++;
     rules.Reserved57 = {0xA1, 0xA2};
     rules.Reserved67 = {0xB1, 0xB2, 0xB3};
@@ -78,7 +78,7 @@ TEST(GameRulesRecord, IsSeventyBytesWithEveryFieldAtItsOffset) {
     EXPECT_EQ(bytes[57], 0xA1);
     EXPECT_EQ(bytes[58], 0xA2);
     std::uint8_t value = 101;
-    for (const auto& count : Counts)
+    for (const auto& count : CountFields)
         EXPECT_EQ(bytes[static_cast<std::size_t>(count.Offset)], value++) << "offset " << count.Offset;
     EXPECT_EQ(bytes[67], 0xB1);
     EXPECT_EQ(bytes[68], 0xB2);
@@ -99,7 +99,7 @@ TEST(GameRulesRecord, EachOptionOwnsOneByte) {
 
 TEST(GameRulesRecord, DecodingReadsEachCountFromItsOffset) {
     TRulesBytes bytes = Encoded(Distinct());
-    for (const auto& count : Counts) {
+    for (const auto& count : CountFields) {
         bytes[static_cast<std::size_t>(count.Offset)] = 0xEE;
         EXPECT_EQ(DecodeGameRules(bytes).*count.Field, 0xEE) << "offset " << count.Offset;
         bytes[static_cast<std::size_t>(count.Offset)] = 0;
@@ -161,7 +161,7 @@ TEST(GameRulesDefaults, NewMapResetsEveryField) {
             option.Offset == 49 || option.Offset == 54; // MustMoveRobber, NoAdjacentSixEight
         EXPECT_EQ(rules.*option.Field, expected) << "option at " << option.Offset;
     }
-    for (const auto& count : Counts)
+    for (const auto& count : CountFields)
         EXPECT_EQ(rules.*count.Field, count.Default) << "offset " << count.Offset;
     EXPECT_FALSE(rules.FirstTwoOnSameIsland);
     EXPECT_FALSE(rules.NewIslandBonus);

@@ -2,6 +2,7 @@
 
 #include "core/rules/home_row.h"
 #include "support/board_fixture.h"
+#include "support/effect.h"
 #include "support/resource_counts.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST(ApplyRoad, DiscoveredTilesYieldOnlyInNormalPlayAndGoldOnlyAsksTheBuilder) {
         t.Tile({3, 3}, tkGold, false);
         t.Tile({4, 3}, tkGold, false);
 
-        const TBuildOutcome outcome = ApplyRoad(t.Game, row.Builder, Home, East);
+        const TEffect outcome = Shown(t.Game, ApplyRoad(t.Game, row.Builder, Home, East));
 
         ASSERT_TRUE(outcome.Verdict.Accepted());
         EXPECT_EQ(t.Game.Player(row.Builder).Resources, row.Hand);
@@ -112,7 +113,7 @@ TEST(ApplyRoad, OneGoldTileAndTwoLandTilesGiveOneResourceEachAndOneChoice) {
     t.Tile({4, 2}, tkMeadow, false);
     t.Tile({3, 3}, tkPlains, true);
     t.Tile({4, 3}, tkGold, false);
-    EXPECT_EQ(ApplyRoad(t.Game, Anna, Home, East).FreeChoices, 1);
+    EXPECT_EQ(Shown(t.Game, ApplyRoad(t.Game, Anna, Home, East)).FreeChoices, 1);
     EXPECT_EQ(t.Game.Player(Anna).Resources, Counts({{rkWood, 1}, {rkWool, 1}}));
 }
 
@@ -127,7 +128,7 @@ TEST(ApplyRoad, LaysTheRoadTakesItFromStockAndTellsTheTable) {
         SCOPED_TRACE(row.Log);
         TBoardFixture f;
         const int roads = f.Game.Player(row.Builder).RoadsLeft;
-        ASSERT_TRUE(ApplyRoad(f.Game, row.Builder, Home, East).Verdict.Accepted());
+        ASSERT_TRUE(Shown(f.Game, ApplyRoad(f.Game, row.Builder, Home, East)).Verdict.Accepted());
         EXPECT_EQ(f.Game.Routes, (TRouteList{{Home, East, false, row.Builder}}));
         EXPECT_EQ(f.Game.Player(row.Builder).RoadsLeft, roads - 1);
         EXPECT_EQ(f.Ui.Log, std::vector<std::string>{row.Log});
@@ -143,7 +144,7 @@ TEST(ApplyShip, LaysTheShipAndRemembersItOnlyForTheLocalPlayer) {
         TBoardFixture f;
         f.Game.ShipMovePending = true;
         const int ships = f.Game.Player(builder).ShipsLeft;
-        ASSERT_TRUE(ApplyShip(f.Game, builder, Home, East).Verdict.Accepted());
+        ASSERT_TRUE(Shown(f.Game, ApplyShip(f.Game, builder, Home, East)).Verdict.Accepted());
         EXPECT_FALSE(f.Game.ShipMovePending);
         EXPECT_EQ(f.Game.Routes, (TRouteList{{Home, East, true, builder}}));
         EXPECT_EQ(f.Game.Player(builder).ShipsLeft, ships - 1);
@@ -161,7 +162,7 @@ TEST(MoveShip, ALiftedShipReturnsToStockAndItsNewPlacementTakesItAgain) {
     f.Ship(Home, East, Anna);
     const int ships = f.Game.Player(Anna).ShipsLeft;
 
-    ASSERT_TRUE(ApplyLiftShip(f.Game, Anna, Home, East).Accepted());
+    ASSERT_TRUE(Shown(f.Game, ApplyLiftShip(f.Game, Anna, Home, East)).Accepted());
     EXPECT_TRUE(f.Game.Routes.empty());
     EXPECT_EQ(f.Game.Player(Anna).ShipsLeft, ships + 1);
     EXPECT_TRUE(f.Game.Player(Anna).ShipMovedThisTurn);
@@ -170,7 +171,7 @@ TEST(MoveShip, ALiftedShipReturnsToStockAndItsNewPlacementTakesItAgain) {
     EXPECT_EQ(f.Ui.Sounds, std::vector<TEventSound>{soMoveShip});
     EXPECT_TRUE(f.Ui.Highlights.empty());
 
-    ASSERT_TRUE(ApplyShip(f.Game, Anna, Far, Farther).Verdict.Accepted());
+    ASSERT_TRUE(Shown(f.Game, ApplyShip(f.Game, Anna, Far, Farther)).Verdict.Accepted());
     EXPECT_EQ(f.Game.Player(Anna).ShipsLeft, ships);
     EXPECT_FALSE(f.Game.ShipMovePending);
     EXPECT_EQ(f.Game.Routes, (TRouteList{{Far, Farther, true, Anna}}));
@@ -180,13 +181,13 @@ TEST(MoveShip, AnotherPlayersLiftOnlyReturnsTheShipToStock) {
     TBoardFixture f;
     f.Ship(Home, East, Bert);
     const int ships = f.Game.Player(Bert).ShipsLeft;
-    ASSERT_TRUE(ApplyLiftShip(f.Game, Bert, Home, East).Accepted());
+    ASSERT_TRUE(Shown(f.Game, ApplyLiftShip(f.Game, Bert, Home, East)).Accepted());
     EXPECT_EQ(f.Game.Player(Bert).ShipsLeft, ships + 1);
     EXPECT_FALSE(f.Game.Player(Bert).ShipMovedThisTurn);
     EXPECT_FALSE(f.Game.ShipMovePending);
     EXPECT_TRUE(f.Ui.Commands.empty());
     EXPECT_EQ(f.Ui.Highlights, std::vector<TPoint>{SidePixel(Home, East)});
-    ASSERT_TRUE(ApplyShip(f.Game, Bert, Far, Farther).Verdict.Accepted());
+    ASSERT_TRUE(Shown(f.Game, ApplyShip(f.Game, Bert, Far, Farther)).Verdict.Accepted());
     EXPECT_EQ(f.Game.Player(Bert).ShipsLeft, ships);
 }
 
@@ -195,7 +196,7 @@ TEST(ApplySettlement, BuildsFromStockForOnePoint) {
     f.LandBlock(1, 1, 6, 5, tkPlains, 2);
     f.Game.Player(Anna).IslandsSettled[2] = true;
     const int stock = f.Game.Player(Anna).SettlementsLeft;
-    ASSERT_TRUE(ApplySettlement(f.Game, Anna, Home).Verdict.Accepted());
+    ASSERT_TRUE(Shown(f.Game, ApplySettlement(f.Game, Anna, Home)).Verdict.Accepted());
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpSettlement);
     EXPECT_EQ(f.Game.Corners[Home].Owner, Anna);
     EXPECT_EQ(f.Game.Player(Anna).SettlementsLeft, stock - 1);
@@ -233,7 +234,7 @@ TEST(ApplySettlement, ANewIslandEarnsTheIslandBonus) {
         TPlayer& anna = f.Game.Player(Anna);
         anna.IslandBonuses = row.BonusesBefore;
         anna.IslandsSettled[6] = row.AlreadySettled;
-        ApplySettlement(f.Game, Anna, Home);
+        Shown(f.Game, ApplySettlement(f.Game, Anna, Home));
         EXPECT_EQ(f.Game.Corners[Home].Piece, row.Piece);
         EXPECT_EQ(anna.Score, row.Points);
         EXPECT_EQ(anna.IslandBonuses, row.BonusesBefore + (row.AlreadySettled ? 0 : 1));
@@ -249,8 +250,8 @@ TEST(ApplySettlement, OnlyTheFirstSettlerOfAnIslandGetsTheBonusWhenSoRuled) {
         f.LandBlock(1, 1, 6, 5, tkPlains, 3);
         f.Game.GameRules.NewIslandBonus = true;
         f.Game.GameRules.OnlyFirstGetsIslandBonus = onlyFirst;
-        ApplySettlement(f.Game, Anna, Home);
-        ApplySettlement(f.Game, Bert, Farther);
+        Shown(f.Game, ApplySettlement(f.Game, Anna, Home));
+        Shown(f.Game, ApplySettlement(f.Game, Bert, Farther));
         EXPECT_EQ(f.Game.Player(Anna).Score, 2);
         EXPECT_EQ(f.Game.Player(Bert).Score, onlyFirst ? 1 : 2);
         EXPECT_EQ(f.Game.Player(Bert).IslandBonuses, onlyFirst ? 0 : 1);
@@ -263,7 +264,7 @@ TEST(ApplySettlement, SetupTurnsRecordTheCornerAndPayNoBonus) {
     t.Game.GameRules.NewIslandBonus = true;
     t.Tile({3, 2}, tkGold, true);
     t.Tile({4, 2}, tkForest, true);
-    EXPECT_EQ(ApplySettlement(t.Game, Anna, Home).FreeChoices, 0);
+    EXPECT_EQ(Shown(t.Game, ApplySettlement(t.Game, Anna, Home)).FreeChoices, 0);
     const TPlayer& anna = t.Game.Player(Anna);
     EXPECT_EQ(anna.SetupCorners[0], Home);
     EXPECT_EQ(anna.Score, 1);
@@ -280,7 +281,7 @@ TEST(ApplySettlement, TheSecondSetupSettlementYieldsItsTilesAndOwesTheLocalPlaye
         t.Tile({3, 2}, tkForest, true);
         t.Tile({4, 2}, tkGold, true);
         t.Tile({3, 3}, tkGold, false);
-        const TBuildOutcome outcome = ApplySettlement(t.Game, builder, Home);
+        const TEffect outcome = Shown(t.Game, ApplySettlement(t.Game, builder, Home));
         EXPECT_EQ(t.Game.Player(builder).SetupCorners[1], Home);
         EXPECT_EQ(t.Game.Player(builder).Resources, Counts({{rkWood, 1}}));
         EXPECT_EQ(outcome.FreeChoices, builder == Anna ? 2 : 0);
@@ -294,7 +295,7 @@ TEST(ApplyCity, AnUpgradeReturnsTheSettlementToStock) {
     anna.SetScore(1);
     const int settlements = anna.SettlementsLeft;
     const int cities = anna.CitiesLeft;
-    ASSERT_TRUE(ApplyCity(f.Game, Anna, Home).Verdict.Accepted());
+    ASSERT_TRUE(Shown(f.Game, ApplyCity(f.Game, Anna, Home)).Verdict.Accepted());
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpCity);
     EXPECT_EQ(anna.SettlementsLeft, settlements + 1);
     EXPECT_EQ(anna.CitiesLeft, cities - 1);
@@ -310,7 +311,7 @@ TEST(ApplyCity, RepairingASabotagedCityChangesNeitherStockNorScore) {
     bert.SetScore(2);
     const int settlements = bert.SettlementsLeft;
     const int cities = bert.CitiesLeft;
-    ASSERT_TRUE(ApplyCity(f.Game, Bert, Home).Verdict.Accepted());
+    ASSERT_TRUE(Shown(f.Game, ApplyCity(f.Game, Bert, Home)).Verdict.Accepted());
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpCity);
     EXPECT_FALSE(f.Game.Corners[Home].Sabotaged);
     EXPECT_EQ(bert.SettlementsLeft, settlements);
@@ -327,7 +328,7 @@ TEST(ApplyCity, ASetupCityIsWorthTwoPointsAndYieldsEveryProducingTile) {
     TPlayer& anna = f.Game.Player(Anna);
     const int settlements = anna.SettlementsLeft;
     const int cities = anna.CitiesLeft;
-    ASSERT_TRUE(ApplyCity(f.Game, Anna, Home).Verdict.Accepted());
+    ASSERT_TRUE(Shown(f.Game, ApplyCity(f.Game, Anna, Home)).Verdict.Accepted());
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpCity);
     EXPECT_EQ(anna.SettlementsLeft, settlements);
     EXPECT_EQ(anna.CitiesLeft, cities - 1);
@@ -342,7 +343,7 @@ TEST(ApplyCity, ASetupCityIsWorthTwoPointsAndYieldsEveryProducingTile) {
 TEST(ApplyCityWalls, WallsTheCityFromStock) {
     TBoardFixture f;
     f.Piece(Home, Anna, cpTradeMetropolis);
-    ASSERT_TRUE(ApplyCityWalls(f.Game, Anna, Home).Accepted());
+    ASSERT_TRUE(Shown(f.Game, ApplyCityWalls(f.Game, Anna, Home)).Accepted());
     EXPECT_TRUE(f.Game.Corners[Home].Walls);
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpTradeMetropolis);
     EXPECT_EQ(f.Game.Player(Anna).CityWallsLeft, 2);
@@ -357,7 +358,7 @@ TEST(ApplySabotage, SabotagesTheCityAndNamesItsOwner) {
         TBoardFixture f;
         f.City(Home, victim);
         f.Game.Player(victim).SetScore(2);
-        ASSERT_TRUE(ApplySabotage(f.Game, actor, Home).Accepted());
+        ASSERT_TRUE(Shown(f.Game, ApplySabotage(f.Game, actor, Home)).Accepted());
         EXPECT_EQ(f.Game.Corners[Home].Piece, cpSabotagedCity);
         EXPECT_TRUE(f.Game.Corners[Home].Sabotaged);
         EXPECT_EQ(f.Game.Corners[Home].Owner, victim);
@@ -372,7 +373,7 @@ TEST(ApplySabotage, SabotagesTheCityAndNamesItsOwner) {
 TEST(ApplyMetropolis, TheFirstMetropolisOfATrackEarnsTwoPoints) {
     TBoardFixture f;
     f.City(Home, Anna).Piece(Far, Bert, cpScienceMetropolis);
-    ASSERT_TRUE(ApplyMetropolis(f.Game, Anna, cpTradeMetropolis, Home).Accepted());
+    ASSERT_TRUE(Shown(f.Game, ApplyMetropolis(f.Game, Anna, cpTradeMetropolis, Home)).Accepted());
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpTradeMetropolis);
     EXPECT_EQ(f.Game.Corners[Far].Piece, cpScienceMetropolis);
     EXPECT_EQ(f.Game.MetropolisOwner[rkCloth], Anna);
@@ -387,7 +388,7 @@ TEST(ApplyMetropolis, ATakeoverMovesTwoPointsAndLeavesThePreviousHolderAPlainCit
     f.Game.MetropolisOwner[rkCoins] = Bert;
     f.Game.Player(Bert).SetScore(4);
     f.Game.Player(Anna).SetScore(2);
-    ASSERT_TRUE(ApplyMetropolis(f.Game, Anna, cpPoliticsMetropolis, Home).Accepted());
+    ASSERT_TRUE(Shown(f.Game, ApplyMetropolis(f.Game, Anna, cpPoliticsMetropolis, Home)).Accepted());
     EXPECT_EQ(f.Game.Corners[Far].Piece, cpCity);
     EXPECT_EQ(f.Game.Corners[Far].Owner, Bert);
     EXPECT_EQ(f.Game.Corners[Home].Piece, cpPoliticsMetropolis);
@@ -421,7 +422,7 @@ TEST(ApplyImprovement, RaisesTheLevelAndOnTheImproversProgramAsksForAMetropolisW
         f.Game.MetropolisOwner[rkPaper] = static_cast<std::int8_t>(row.Holder);
         if (row.Holder >= 0 && row.Holder != row.Improver)
             f.Game.Player(row.Holder).CityLevel[rkPaper] = static_cast<std::int8_t>(row.HolderLevel);
-        const TBuildOutcome outcome = ApplyImprovement(f.Game, row.Improver, rkPaper);
+        const TEffect outcome = Shown(f.Game, ApplyImprovement(f.Game, row.Improver, rkPaper));
         ASSERT_TRUE(outcome.Verdict.Accepted());
         EXPECT_EQ(f.Game.Player(row.Improver).CityLevel[rkPaper], row.OldLevel + 1);
         EXPECT_EQ(outcome.MetropolisTrack, row.AsksForCity ? rkPaper : 0);
@@ -440,7 +441,7 @@ TEST(ReduceCity, APillagedCityBecomesASettlementWhileTheOwnerHasOne) {
     anna.CityWallsLeft = 2;
     const int settlements = anna.SettlementsLeft;
     const int cities = anna.CitiesLeft;
-    ASSERT_TRUE(ReduceCity(f.Game, Anna, Home).Accepted());
+    ASSERT_TRUE(Shown(f.Game, ReduceCity(f.Game, Anna, Home)).Accepted());
     const TCorner& corner = f.Game.Corners[Home];
     EXPECT_EQ(corner.Piece, cpSettlement);
     EXPECT_EQ(corner.Owner, Anna);
@@ -460,7 +461,7 @@ TEST(ReduceCity, APillagedCityOfAnOwnerWithoutSettlementsDisappears) {
     bert.SetScore(5);
     bert.SettlementsLeft = 0;
     const int cities = bert.CitiesLeft;
-    ASSERT_TRUE(ReduceCity(f.Game, Bert, Home).Accepted());
+    ASSERT_TRUE(Shown(f.Game, ReduceCity(f.Game, Bert, Home)).Accepted());
     EXPECT_EQ(f.Game.Corners[Home], TCorner{});
     EXPECT_EQ(bert.Score, 3);
     EXPECT_EQ(bert.CitiesLeft, cities);
@@ -498,31 +499,31 @@ TEST(OutOfStep, ABuildThatDoesNotFitTheBoardChangesNothing) {
     struct TRow {
         const char* Description;
         std::function<void(TBoardFixture&)> Arrange;
-        std::function<TVerdict(TGame&)> Apply;
+        std::function<TEffect(TGame&)> Apply;
         std::string Expected; // empty: accepted, yet nothing to do
     };
     const auto road = [](int p, TPoint a, TPoint b) {
-        return [=](TGame& g) { return ApplyRoad(g, p, a, b).Verdict; };
+        return [=](TGame& g) { return Shown(g, ApplyRoad(g, p, a, b)); };
     };
     const auto ship = [](int p, TPoint a, TPoint b) {
-        return [=](TGame& g) { return ApplyShip(g, p, a, b).Verdict; };
+        return [=](TGame& g) { return Shown(g, ApplyShip(g, p, a, b)); };
     };
     const auto lift = [](int p, TPoint a, TPoint b) {
-        return [=](TGame& g) { return ApplyLiftShip(g, p, a, b); };
+        return [=](TGame& g) { return Shown(g, ApplyLiftShip(g, p, a, b)); };
     };
     const auto settlement = [](int p, TPoint c) {
-        return [=](TGame& g) { return ApplySettlement(g, p, c).Verdict; };
+        return [=](TGame& g) { return Shown(g, ApplySettlement(g, p, c)); };
     };
-    const auto city = [](int p, TPoint c) { return [=](TGame& g) { return ApplyCity(g, p, c).Verdict; }; };
-    const auto walls = [](int p, TPoint c) { return [=](TGame& g) { return ApplyCityWalls(g, p, c); }; };
-    const auto sabotage = [](int p, TPoint c) { return [=](TGame& g) { return ApplySabotage(g, p, c); }; };
+    const auto city = [](int p, TPoint c) { return [=](TGame& g) { return Shown(g, ApplyCity(g, p, c)); }; };
+    const auto walls = [](int p, TPoint c) { return [=](TGame& g) { return Shown(g, ApplyCityWalls(g, p, c)); }; };
+    const auto sabotage = [](int p, TPoint c) { return [=](TGame& g) { return Shown(g, ApplySabotage(g, p, c)); }; };
     const auto metropolis = [](int p, int track, TPoint c) {
-        return [=](TGame& g) { return ApplyMetropolis(g, p, track, c); };
+        return [=](TGame& g) { return Shown(g, ApplyMetropolis(g, p, track, c)); };
     };
     const auto improve = [](int p, int track) {
-        return [=](TGame& g) { return ApplyImprovement(g, p, track).Verdict; };
+        return [=](TGame& g) { return Shown(g, ApplyImprovement(g, p, track)); };
     };
-    const auto reduce = [](int p, TPoint c) { return [=](TGame& g) { return ReduceCity(g, p, c); }; };
+    const auto reduce = [](int p, TPoint c) { return [=](TGame& g) { return Shown(g, ReduceCity(g, p, c)); }; };
     const auto board = [](TBoardFixture& f) {
         f.Settlement(Home, Anna).City(Far, Bert).Road(East, Far, Bert).Ship(Far, Farther, Bert);
     };
@@ -620,7 +621,7 @@ TEST(OutOfStep, ABuildThatDoesNotFitTheBoardChangesNothing) {
         TBoardFixture f;
         row.Arrange(f);
         const auto before = Snapshot(f.Game);
-        const TVerdict verdict = row.Apply(f.Game);
+        const TVerdict verdict = row.Apply(f.Game).Verdict;
         EXPECT_EQ(verdict.Message, row.Expected);
         EXPECT_EQ(verdict.Accepted(), row.Expected.empty());
         EXPECT_TRUE(Snapshot(f.Game) == before);

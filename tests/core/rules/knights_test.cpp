@@ -1,6 +1,7 @@
 #include "rules/knights.h"
 
 #include "support/board_fixture.h"
+#include "support/effect.h"
 #include "support/seats.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 
 namespace kelvo {
 namespace {
+
+using test::Shown;
 
 using test::TBoardFixture;
 
@@ -48,6 +51,9 @@ TKnightState StateOf(const TGame& game) {
 
 std::string Text(const TVerdict& verdict) {
     return verdict.Accepted() ? "accepted" : verdict.Message;
+}
+std::string Text(const TEffect& effect) {
+    return Text(effect.Verdict);
 }
 
 #define EXPECT_ACCEPTED(verdict) EXPECT_EQ(Text(verdict), "accepted")
@@ -290,20 +296,20 @@ TEST(KnightWalks, TheEmptyStartNeverCountsEvenRoundALoop) {
 
 TEST(PlaceKnight, UsesTheFirstFreeSlotOfTheLevel) {
     TKnightFixture f;
-    EXPECT_ACCEPTED(PlaceKnight(f.Game, Bert, 2, true, Here));
+    EXPECT_ACCEPTED(Shown(f.Game, PlaceKnight(f.Game, Bert, 2, true, Here)));
     const TCorner& c = f.Game.Corners[Here];
     EXPECT_EQ(c.Piece, cpKnight2Active);
     EXPECT_EQ(c.Owner, Bert);
     EXPECT_EQ(c.KnightSlot, 3);
     EXPECT_EQ(f.SlotOf(Bert, 3), (TKnightSlot{.Placed = true, .Active = true}));
-    EXPECT_ACCEPTED(PlaceKnight(f.Game, Bert, 2, false, {8, 2}));
+    EXPECT_ACCEPTED(Shown(f.Game, PlaceKnight(f.Game, Bert, 2, false, {8, 2})));
     EXPECT_EQ(f.Game.Corners[(TPoint{8, 2})].KnightSlot, 4);
     EXPECT_EQ(f.Game.Corners[(TPoint{8, 2})].Piece, cpKnight2);
     EXPECT_EQ(f.Ui.BoardRedraws, 2);
     EXPECT_EQ(f.Ui.Highlights, (std::vector<TPoint>{CornerPixel(Here), CornerPixel({8, 2})}));
     EXPECT_EQ(f.Ui.Sounds, (std::vector<TEventSound>{soBuildKnight, soBuildKnight}));
 
-    EXPECT_ACCEPTED(PlaceKnight(f.Game, Anna, 1, false, {6, 2}));
+    EXPECT_ACCEPTED(Shown(f.Game, PlaceKnight(f.Game, Anna, 1, false, {6, 2})));
     EXPECT_EQ(f.Ui.Highlights.size(), 2u) << "the local player's own knight is not highlighted";
 }
 
@@ -311,7 +317,7 @@ TEST(PlaceKnight, WithoutAFreeSlotIsASyncErrorThatChangesNothing) {
     TKnightFixture f;
     f.Knight({20, 9}, Anna, 1, false).Knight({19, 9}, Anna, 2, false);
     const TKnightState before = StateOf(f.Game);
-    EXPECT_EQ(Text(PlaceKnight(f.Game, Anna, 1, false, Here)), "Sync Error; no more knights left.");
+    EXPECT_EQ(Text(Shown(f.Game, PlaceKnight(f.Game, Anna, 1, false, Here))), "Sync Error; no more knights left.");
     EXPECT_EQ(StateOf(f.Game), before);
     EXPECT_TRUE(f.Ui.Messages.empty()) << "the engine shows it";
     EXPECT_TRUE(f.Ui.Sounds.empty());
@@ -329,83 +335,83 @@ TEST(KnightEffects, OutOfStepMessagesChangeNothing) {
     const std::string inactive = "Sync Error; this knight is not active.";
     struct TCase {
         const char* Name;
-        std::function<TVerdict(TGame&)> Effect;
+        std::function<TEffect(TGame&)> Effect;
         std::string Expected;
     } const cases[] = {
         {"no such seat",
          [](TGame& g) {
-             return PlaceKnight(g, 7, 1, false, {6, 2});
+             return Shown(g, PlaceKnight(g, 7, 1, false, {6, 2}));
          },
          unknown},
         {"outside the board",
          [](TGame& g) {
-             return PlaceKnight(g, Anna, 1, false, {21, 3});
+             return Shown(g, PlaceKnight(g, Anna, 1, false, {21, 3}));
          },
          offBoard},
         {"on the border ring",
          [](TGame& g) {
-             return PlaceKnight(g, Anna, 1, false, {-1, 3});
+             return Shown(g, PlaceKnight(g, Anna, 1, false, {-1, 3}));
          },
          offBoard},
         {"no such level",
          [](TGame& g) {
-             return PlaceKnight(g, Anna, 0, false, {6, 2});
+             return Shown(g, PlaceKnight(g, Anna, 0, false, {6, 2}));
          },
          strength},
         {"level four",
          [](TGame& g) {
-             return PlaceKnight(g, Anna, 4, false, {6, 2});
+             return Shown(g, PlaceKnight(g, Anna, 4, false, {6, 2}));
          },
          strength},
         {"onto a settlement",
          [](TGame& g) {
-             return PlaceKnight(g, Anna, 1, false, {8, 2});
+             return Shown(g, PlaceKnight(g, Anna, 1, false, {8, 2}));
          },
          taken},
         {"onto another knight",
          [](TGame& g) {
-             return PlaceKnight(g, Anna, 2, false, {9, 2});
+             return Shown(g, PlaceKnight(g, Anna, 2, false, {9, 2}));
          },
          taken},
         {"activate nothing",
          [](TGame& g) {
-             return ActivateKnight(g, Anna, {6, 2});
+             return Shown(g, ActivateKnight(g, Anna, {6, 2}));
          },
          noKnight},
-        {"activate another's", [](TGame& g) { return ActivateKnight(g, Bert, Here); }, noKnight},
+        {"activate another's", [](TGame& g) { return Shown(g, ActivateKnight(g, Bert, Here)); }, noKnight},
         {"move nothing",
          [](TGame& g) {
-             return MoveKnight(g, Anna, {6, 2}, {9, 2});
+             return Shown(g, MoveKnight(g, Anna, {6, 2}, {9, 2}));
          },
          noKnight},
-        {"move nowhere", [](TGame& g) { return MoveKnight(g, Anna, Here, Here); }, offBoard},
+        {"move nowhere", [](TGame& g) { return Shown(g, MoveKnight(g, Anna, Here, Here)); }, offBoard},
         {"move off the board",
          [](TGame& g) {
-             return MoveKnight(g, Anna, Here, {-2, 0});
+             return Shown(g, MoveKnight(g, Anna, Here, {-2, 0}));
          },
          offBoard},
         {"move onto a settlement",
          [](TGame& g) {
-             return MoveKnight(g, Anna, Here, {8, 2});
+             return Shown(g, MoveKnight(g, Anna, Here, {8, 2}));
          },
          "Sync Error; This place is occupied"},
         {"move out of reach",
          [](TGame& g) {
-             return MoveKnight(g, Anna, Here, {12, 5});
+             return Shown(g, MoveKnight(g, Anna, Here, {12, 5}));
          },
          "Sync Error; You cannot reach this place"},
         {"move an inactive knight",
          [](TGame& g) {
-             return MoveKnight(g, Bert, {9, 2}, {8, 2});
+             return Shown(g, MoveKnight(g, Bert, {9, 2}, {8, 2}));
          },
          inactive},
-        {"chase with another's", [](TGame& g) { return ChaseRobberWithKnight(g, Bert, Here); }, noKnight},
+        {"chase with another's", [](TGame& g) { return Shown(g, ChaseRobberWithKnight(g, Bert, Here)); }, noKnight},
         {"chase with an inactive one",
          [](TGame& g) {
-             return ChaseRobberWithKnight(g, Bert, {9, 2});
+             return Shown(g, ChaseRobberWithKnight(g, Bert, {9, 2}));
          },
          inactive},
-        {"upgrade another's", [](TGame& g) { return UpgradeKnight(g, Bert, Here); }, noKnight},
+        {"upgrade another's", [](TGame& g) { return Shown(g, UpgradeKnight(g, Bert, Here)); }, noKnight},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -421,7 +427,7 @@ TEST(UpgradeKnight, RaisesTheKnightKeepingItsActivityAndMarksIt) {
     TKnightFixture f;
     f.Knight(Here, Bert, 2, true);
     f.SlotOf(Bert, 2).UsedThisTurn = true;
-    EXPECT_ACCEPTED(UpgradeKnight(f.Game, Bert, Here));
+    EXPECT_ACCEPTED(Shown(f.Game, UpgradeKnight(f.Game, Bert, Here)));
     EXPECT_EQ(f.Game.Corners[Here].Piece, cpKnight2Active);
     EXPECT_EQ(f.Game.Corners[Here].KnightSlot, 3);
     EXPECT_EQ(f.SlotOf(Bert, 3),
@@ -430,7 +436,7 @@ TEST(UpgradeKnight, RaisesTheKnightKeepingItsActivityAndMarksIt) {
     EXPECT_EQ(f.Ui.Sounds, (std::vector<TEventSound>{soBuildKnight}));
     EXPECT_EQ(f.Ui.Highlights, (std::vector<TPoint>{CornerPixel(Here)}));
 
-    EXPECT_ACCEPTED(UpgradeKnight(f.Game, Bert, Here));
+    EXPECT_ACCEPTED(Shown(f.Game, UpgradeKnight(f.Game, Bert, Here)));
     EXPECT_EQ(f.Game.Corners[Here].Piece, cpKnight3Active);
     EXPECT_EQ(f.Game.Corners[Here].KnightSlot, 5);
 }
@@ -452,7 +458,7 @@ TEST(UpgradeKnight, SyncErrorsChangeNothing) {
         if (c.Slot != 0)
             f.Knight(Here, Anna, c.Slot, false);
         const TKnightState before = StateOf(f.Game);
-        EXPECT_EQ(Text(UpgradeKnight(f.Game, Anna, Here)), c.Expected) << c.Name;
+        EXPECT_EQ(Text(Shown(f.Game, UpgradeKnight(f.Game, Anna, Here))), c.Expected) << c.Name;
         EXPECT_EQ(StateOf(f.Game), before) << c.Name;
     }
 }
@@ -460,7 +466,7 @@ TEST(UpgradeKnight, SyncErrorsChangeNothing) {
 TEST(ActivateKnight, ActivatesAndMarksTheKnightUsed) {
     TKnightFixture f;
     f.Knight(Here, Bert, 6, false);
-    EXPECT_ACCEPTED(ActivateKnight(f.Game, Bert, Here));
+    EXPECT_ACCEPTED(Shown(f.Game, ActivateKnight(f.Game, Bert, Here)));
     EXPECT_EQ(f.Game.Corners[Here].Piece, cpKnight3Active);
     EXPECT_EQ(f.SlotOf(Bert, 6), (TKnightSlot{.Placed = true, .Active = true, .UsedThisTurn = true}));
     EXPECT_EQ(f.Ui.Sounds, (std::vector<TEventSound>{soActivateKnight}));
@@ -472,7 +478,7 @@ TEST(ActivateKnight, ActivatesAndMarksTheKnightUsed) {
 TEST(MoveKnight, MovesTheSlotAndLeavesTheKnightInactive) {
     TKnightFixture f;
     f.Knight({6, 2}, Anna, 4, true);
-    EXPECT_ACCEPTED(MoveKnight(f.Game, Anna, {6, 2}, {8, 2}));
+    EXPECT_ACCEPTED(Shown(f.Game, MoveKnight(f.Game, Anna, {6, 2}, {8, 2})));
     EXPECT_EQ(f.Game.Corners[(TPoint{6, 2})], TCorner{});
     const TCorner& to = f.Game.Corners[{8, 2}];
     EXPECT_EQ(to.Piece, cpKnight2);
@@ -490,7 +496,7 @@ TEST(MoveKnight, TakesTheCornerOfADrivenKnightWhoseSlotIsFreed) {
         f.Knight({6, 2}, Anna, 5, true).Knight(Here, Bert, 1, true);
         EXPECT_EQ(KnightAt(f.Game, Here), (TBoardKnight{Bert, 1, true}));
         EXPECT_EQ(KnightAt(f.Game, Here)->Code(), 1 + KnightActiveBit);
-        EXPECT_ACCEPTED(MoveKnight(f.Game, Anna, {6, 2}, Here));
+        EXPECT_ACCEPTED(Shown(f.Game, MoveKnight(f.Game, Anna, {6, 2}, Here)));
         EXPECT_EQ(f.Game.Corners[Here].Owner, Anna);
         EXPECT_EQ(f.Game.Corners[Here].Piece, cpKnight3);
         EXPECT_EQ(f.Game.Corners[Here].KnightSlot, 5);
@@ -502,9 +508,9 @@ TEST(MoveKnight, TakesTheCornerOfADrivenKnightWhoseSlotIsFreed) {
 TEST(MoveKnight, NeverDrivesAwayAnEqualKnightOrOneOfItsOwner) {
     TKnightFixture f;
     f.Knight({6, 2}, Anna, 3, true).Knight(Here, Bert, 4, false).Knight({8, 2}, Anna, 1, false);
-    EXPECT_EQ(Text(MoveKnight(f.Game, Anna, {6, 2}, Here)), "Sync Error; This knight is too strong for you");
+    EXPECT_EQ(Text(Shown(f.Game, MoveKnight(f.Game, Anna, {6, 2}, Here))), "Sync Error; This knight is too strong for you");
     f.Game.Corners[Here] = {};
-    EXPECT_EQ(Text(MoveKnight(f.Game, Anna, {6, 2}, {8, 2})),
+    EXPECT_EQ(Text(Shown(f.Game, MoveKnight(f.Game, Anna, {6, 2}, {8, 2}))),
               "Sync Error; You cannot drive away your own knights");
 }
 
@@ -522,7 +528,7 @@ TEST(ChaseRobberWithKnight, UsesTheKnightAndPromptsOnlyItsOwner) {
         TKnightFixture f;
         f.Knight(Here, chaser, 3, true);
         f.Game.Tiles[CornerTiles(Here)[2]].Pirate = true;
-        EXPECT_ACCEPTED(ChaseRobberWithKnight(f.Game, chaser, Here));
+        EXPECT_ACCEPTED(Shown(f.Game, ChaseRobberWithKnight(f.Game, chaser, Here)));
         EXPECT_EQ(f.Game.Corners[Here].Piece, cpKnight2);
         EXPECT_EQ(f.SlotOf(chaser, 3), (TKnightSlot{.Placed = true, .Active = false, .UsedThisTurn = true}));
         EXPECT_EQ(f.Game.ChaseCorner, Here);

@@ -146,23 +146,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, AqueductTest,
                                          TAqueductCase{"NumberNobodyHas", 3, true, true, 4, 1}),
                          [](const testing::TestParamInfo<TAqueductCase>& info) { return info.param.Name; });
 
-TEST(ChooseGoldTest, AsksForRawMaterialsWithoutBoundAndReturnsTheChoice) {
-    TRandom random(1);
-    test::TDialogRecordingUi ui;
-    TGame game(random, ui);
-    const TResourceCounts choice = Counts({{rkGrain, 1}, {rkOre, 2}});
-    ui.ResourceAnswers.push_back(choice);
-
-    EXPECT_EQ(ChooseGold(game, 3), choice);
-
-    EXPECT_EQ(ui.Sounds, std::vector<TEventSound>{soReceiveGold});
-    ASSERT_EQ(ui.ResourceRequests.size(), 1u);
-    EXPECT_EQ(ui.ResourceRequests[0].Caption, "Gold");
-    EXPECT_EQ(ui.ResourceRequests[0].Count, 3);
-    EXPECT_EQ(ui.ResourceRequests[0].Kinds, TResourceKinds::Raw);
-    EXPECT_EQ(ui.ResourceRequests[0].Bound, std::nullopt);
-}
-
 struct TDealCase {
     const char* Name;
     bool Veldrane;

@@ -3,6 +3,7 @@
 #include "route_networks.h"
 #include "route_reference.h"
 #include "support/board_fixture.h"
+#include "support/effect.h"
 #include "support/seats.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 
 namespace kelvo {
 namespace {
+
+using test::Shown;
 
 using test::TBoardFixture;
 
@@ -42,7 +45,7 @@ TEST(RouteLength, StraightLineFromASettlement) {
         f.Settlement({4, 2}, Anna);
         Line(f, Anna, {4, 2}, roads);
         EXPECT_EQ(RouteLength(f.Game, Anna), roads);
-        AwardLongestRoute(f.Game);
+        Shown(f.Game, AwardLongestRoute(f.Game));
         EXPECT_EQ(f.Game.Player(Anna).HasLongestRoute, roads >= 5) << roads << " roads";
     }
 }
@@ -203,7 +206,7 @@ TEST_P(AwardLongestRoute_, MovesTheBonus) {
     Line(f, Bert, {0, 5}, c.BertRoads);
     if (c.PreviousHolder >= 0)
         f.Game.Player(c.PreviousHolder).SetHasLongestRoute(true);
-    AwardLongestRoute(f.Game);
+    Shown(f.Game, AwardLongestRoute(f.Game));
     for (int seat : {Anna, Bert}) {
         const TPlayer& player = f.Game.Player(seat);
         EXPECT_EQ(player.HasLongestRoute, seat == c.Holder) << player.PlayerName;
@@ -237,7 +240,7 @@ TEST(AwardLongestRoute, ATiedHolderWhoseRouteShrankLosesIt) {
     Line(f, Bert, {0, 5}, 6);
     Line(f, Cleo, {0, 8}, 6);
     f.Game.Player(Anna).SetHasLongestRoute(true);
-    AwardLongestRoute(f.Game);
+    Shown(f.Game, AwardLongestRoute(f.Game));
     for (int seat : {Anna, Bert, Cleo})
         EXPECT_FALSE(f.Game.Player(seat).HasLongestRoute) << seat;
     EXPECT_EQ(f.Game.Player(Anna).Score, 0);
