@@ -1,6 +1,5 @@
 #include "rules/robber.h"
 
-
 #include <algorithm>
 
 namespace kelvo {

@@ -515,15 +515,21 @@ TEST(OutOfStep, ABuildThatDoesNotFitTheBoardChangesNothing) {
         return [=](TGame& g) { return Shown(g, ApplySettlement(g, p, c)); };
     };
     const auto city = [](int p, TPoint c) { return [=](TGame& g) { return Shown(g, ApplyCity(g, p, c)); }; };
-    const auto walls = [](int p, TPoint c) { return [=](TGame& g) { return Shown(g, ApplyCityWalls(g, p, c)); }; };
-    const auto sabotage = [](int p, TPoint c) { return [=](TGame& g) { return Shown(g, ApplySabotage(g, p, c)); }; };
+    const auto walls = [](int p, TPoint c) {
+        return [=](TGame& g) { return Shown(g, ApplyCityWalls(g, p, c)); };
+    };
+    const auto sabotage = [](int p, TPoint c) {
+        return [=](TGame& g) { return Shown(g, ApplySabotage(g, p, c)); };
+    };
     const auto metropolis = [](int p, int track, TPoint c) {
         return [=](TGame& g) { return Shown(g, ApplyMetropolis(g, p, track, c)); };
     };
     const auto improve = [](int p, int track) {
         return [=](TGame& g) { return Shown(g, ApplyImprovement(g, p, track)); };
     };
-    const auto reduce = [](int p, TPoint c) { return [=](TGame& g) { return Shown(g, ReduceCity(g, p, c)); }; };
+    const auto reduce = [](int p, TPoint c) {
+        return [=](TGame& g) { return Shown(g, ReduceCity(g, p, c)); };
+    };
     const auto board = [](TBoardFixture& f) {
         f.Settlement(Home, Anna).City(Far, Bert).Road(East, Far, Bert).Ship(Far, Farther, Bert);
     };

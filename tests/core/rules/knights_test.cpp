@@ -317,7 +317,8 @@ TEST(PlaceKnight, WithoutAFreeSlotIsASyncErrorThatChangesNothing) {
     TKnightFixture f;
     f.Knight({20, 9}, Anna, 1, false).Knight({19, 9}, Anna, 2, false);
     const TKnightState before = StateOf(f.Game);
-    EXPECT_EQ(Text(Shown(f.Game, PlaceKnight(f.Game, Anna, 1, false, Here))), "Sync Error; no more knights left.");
+    EXPECT_EQ(Text(Shown(f.Game, PlaceKnight(f.Game, Anna, 1, false, Here))),
+              "Sync Error; no more knights left.");
     EXPECT_EQ(StateOf(f.Game), before);
     EXPECT_TRUE(f.Ui.Messages.empty()) << "the engine shows it";
     EXPECT_TRUE(f.Ui.Sounds.empty());
@@ -405,7 +406,8 @@ TEST(KnightEffects, OutOfStepMessagesChangeNothing) {
              return Shown(g, MoveKnight(g, Bert, {9, 2}, {8, 2}));
          },
          inactive},
-        {"chase with another's", [](TGame& g) { return Shown(g, ChaseRobberWithKnight(g, Bert, Here)); }, noKnight},
+        {"chase with another's", [](TGame& g) { return Shown(g, ChaseRobberWithKnight(g, Bert, Here)); },
+         noKnight},
         {"chase with an inactive one",
          [](TGame& g) {
              return Shown(g, ChaseRobberWithKnight(g, Bert, {9, 2}));
@@ -508,7 +510,8 @@ TEST(MoveKnight, TakesTheCornerOfADrivenKnightWhoseSlotIsFreed) {
 TEST(MoveKnight, NeverDrivesAwayAnEqualKnightOrOneOfItsOwner) {
     TKnightFixture f;
     f.Knight({6, 2}, Anna, 3, true).Knight(Here, Bert, 4, false).Knight({8, 2}, Anna, 1, false);
-    EXPECT_EQ(Text(Shown(f.Game, MoveKnight(f.Game, Anna, {6, 2}, Here))), "Sync Error; This knight is too strong for you");
+    EXPECT_EQ(Text(Shown(f.Game, MoveKnight(f.Game, Anna, {6, 2}, Here))),
+              "Sync Error; This knight is too strong for you");
     f.Game.Corners[Here] = {};
     EXPECT_EQ(Text(Shown(f.Game, MoveKnight(f.Game, Anna, {6, 2}, {8, 2}))),
               "Sync Error; You cannot drive away your own knights");
