@@ -264,10 +264,8 @@ void TKnights::OnKnight(const TKnightMessage& message) {
     }
     Game.Ui.RedrawBoard();
     Present(Game, AwardLongestRoute(Game));
-    if (!notice.empty()) {
-        Session.PassOnNow();
-        Game.Ui.ShowMessage(notice);
-    }
+    if (!notice.empty())
+        Session.AfterMessage([this, notice] { Game.Ui.ShowMessage(notice); });
 }
 
 void TKnights::OnMove(int mover, TPoint from, TPoint to) {
@@ -279,11 +277,10 @@ void TKnights::OnMove(int mover, TPoint from, TPoint to) {
     Present(Game, MoveKnight(Game, mover, from, to));
     if (Game.IsLocal(mover))
         Game.SetMode(TBoardMode::EndOfTurn);
-    if (!driven)
-        return;
-    Session.PassOnNow();
-    if (Session.IsHost())
-        RelocateKnight(driven->Owner, driven->Code(), to);
+    if (driven && Session.IsHost())
+        Session.AfterMessage([this, owner = driven->Owner, code = driven->Code(), to] {
+            RelocateKnight(owner, code, to);
+        });
 }
 
 void TKnights::OnMustPlaceDisplaced(int owner, int code, TPoint origin) {
@@ -322,9 +319,10 @@ void TKnights::OnIntrigue(int mover, TPoint corner) {
     Game.Ui.AddLogLine("Intrigue: " + Game.PlayerName(mover) + " attacks knight of " +
                        Game.PlayerName(driven->Owner));
     RemoveKnight(Game, corner);
-    Session.PassOnNow();
     if (Session.IsHost())
-        RelocateKnight(driven->Owner, driven->Code(), corner);
+        Session.AfterMessage([this, owner = driven->Owner, code = driven->Code(), corner] {
+            RelocateKnight(owner, code, corner);
+        });
 }
 
 void TKnights::OnTurncoatChoose(int victim) {

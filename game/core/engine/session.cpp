@@ -91,8 +91,10 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     if (IsOwnCopy(message, originatesLocally, LocalAddress))
         return;
 
-    Handling.push_back({std::vector<std::uint8_t>(frame.begin(), frame.end()),
-                        IsHost() && HostPassesOn(message, originatesLocally)});
+    THandling handling;
+    handling.Frame.assign(frame.begin(), frame.end());
+    handling.PassOn = IsHost() && HostPassesOn(message, originatesLocally);
+    Handling.push_back(std::move(handling));
     const bool applied = Apply(message, originatesLocally);
     const THandling handled = std::move(Handling.back());
     Handling.pop_back();
@@ -103,6 +105,15 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     // Applied first, then passed on, so what the handler sent reaches the clients before it.
     if (handled.PassOn && !handled.PassedOn)
         Network.SendGameMessage(handled.Frame, Transmit);
+    for (const std::function<void()>& followUp : handled.FollowUps)
+        followUp();
+}
+
+void TGameSession::AfterMessage(std::function<void()> followUp) {
+    if (Handling.empty())
+        followUp();
+    else
+        Handling.back().FollowUps.push_back(std::move(followUp));
 }
 
 bool TGameSession::Apply(const TGameMessage& message, bool originatesLocally) {

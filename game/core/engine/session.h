@@ -10,6 +10,7 @@
 #include "rules/effect.h"
 #include "rules/sync_errors.h"
 
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -79,6 +80,11 @@ public:
     // reaches the clients before the clean-up it causes), and for one that opens a dialog, during
     // which further frames are handled and must not overtake it; it is then not passed on again.
     void PassOnNow();
+    // What a handler leaves to do once its message is applied and passed on: the questions this
+    // program's player answers and the messages that follow from it. So no message is applied in
+    // the middle of another, and a dialog's event loop never sees a half-applied message. Outside
+    // a message it runs at once.
+    void AfterMessage(std::function<void()> followUp);
     // For a handler that completes its message on the host (a card it drew): the clients receive
     // this payload, under the header of the frame as it arrived. Call it before PassOnNow.
     void PassOnInstead(TMessagePayload payload);
@@ -91,6 +97,7 @@ private:
         std::vector<std::uint8_t> Frame;
         bool PassOn = false; // the host transmits it to all clients once it is applied
         bool PassedOn = false;
+        std::vector<std::function<void()>> FollowUps;
     };
     bool AcceptedFromClient(const TGameMessage& message, const std::string& fromAddress);
     // Runs the handler of the frame on top of the handling stack; false, with the reason shown or

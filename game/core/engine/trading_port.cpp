@@ -121,12 +121,14 @@ void TTradingPort::OnOffer(const TTradingPortMessage& message) {
     Game.Ui.AddLogLine("Trading port: " + offerer + " offers one " +
                        std::string(ResourceNames[static_cast<std::size_t>(kind)]) + " to " +
                        Game.PlayerName(message.AskedPlayer) + "...");
-    if (!Game.IsLocal(message.AskedPlayer))
-        return;
-    // The answer must not overtake the offer, and frames are handled while the dialog is open.
-    Session.PassOnNow();
-    TTradingPortMessage answer = message;
-    if (Game.Player(message.AskedPlayer).CommodityCount() <= 0) {
+    if (Game.IsLocal(message.AskedPlayer))
+        Session.AfterMessage([this, message, offerer, kind] { Answer(message, offerer, kind); });
+}
+
+// The asked player's answer, once the offer is applied and has gone on, so it cannot overtake it.
+void TTradingPort::Answer(const TTradingPortMessage& offer, const std::string& offerer, int kind) {
+    TTradingPortMessage answer = offer;
+    if (Game.Player(offer.AskedPlayer).CommodityCount() <= 0) {
         answer.SubAction = tpNoCommodity;
         answer.Resources = NoResources;
     } else {
@@ -153,9 +155,10 @@ void TTradingPort::OnNoCommodity(const TTradingPortMessage& message) {
     const std::string& asked = Game.PlayerName(message.AskedPlayer);
     Game.Ui.AddLogLine("Error: " + asked + " had no commodities to pay.");
     AnswerApplied(message.CardPlayer);
-    Session.PassOnNow();
-    Game.Ui.ShowMessage("Synchronisation error: victim had no commodities to pay.\n"
-                        "Please report this error to the makers of Tolvaren.");
+    Session.AfterMessage([this] {
+        Game.Ui.ShowMessage("Synchronisation error: victim had no commodities to pay.\n"
+                            "Please report this error to the makers of Tolvaren.");
+    });
 }
 
 void TTradingPort::AnswerApplied(int cardPlayer) {

@@ -57,6 +57,7 @@ private:
     void OnOffer(const TTradingPortMessage& message);
     void OnPaid(const TTradingPortMessage& message);
     void OnNoCommodity(const TTradingPortMessage& message);
+    void Answer(const TTradingPortMessage& offer, const std::string& offerer, int kind);
     void AnswerApplied(int cardPlayer);
     void Changed();
 

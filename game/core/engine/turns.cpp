@@ -352,13 +352,14 @@ void TTurns::OnDice(const TDiceMessage& message) {
         before.push_back(player.Resources);
     FreeChoicesOwed = Produce(Game, Game.LastDiceSum);
     LogYields(before);
-    if (landed && Hooks.TellBarbarianAttack)
-        Hooks.TellBarbarianAttack(Session);
-    if (mustGiveUpCity) {
-        Game.SetMode(TBoardMode::BarbarianCity);
-        return;
-    }
-    CleanUpAfterDice();
+    Session.AfterMessage([this, landed, mustGiveUpCity] {
+        if (landed && Hooks.TellBarbarianAttack)
+            Hooks.TellBarbarianAttack(Session);
+        if (mustGiveUpCity)
+            Game.SetMode(TBoardMode::BarbarianCity);
+        else
+            CleanUpAfterDice();
+    });
 }
 
 // What the throw gave each player, in seat order, so nobody needs the statistics to follow it.
@@ -484,15 +485,15 @@ void TTurns::OnBuild(const TBuildMessage& message) {
     AskFreeChoices(outcome.FreeChoices);
 }
 
-// After the effect that won them, and after the message has gone on: frames handled while the
-// dialog is open must neither see a half-applied effect nor overtake the message.
+// Once the message that won them is applied and has gone on: the choice is a message of its own.
 void TTurns::AskFreeChoices(int count) {
     if (count <= 0)
         return;
-    Session.PassOnNow();
-    Session.Broadcast(
-        TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, count)},
-        tfFreeChoice);
+    Session.AfterMessage([this, count] {
+        Session.Broadcast(
+            TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, count)},
+            tfFreeChoice);
+    });
 }
 
 } // namespace kelvo
