@@ -230,7 +230,7 @@ void TTurns::OnTurnBegins(const TTurnMessage& message) {
             Game.SetButtons(alchemist ? cbDice | cbPlayCard : cbDice);
             Game.SetMode(alchemist ? TBoardMode::ThrowDiceOrPlayCard : TBoardMode::ThrowDice);
             if (!alchemist && Game.AutoDice)
-                ThrowDice();
+                Session.AfterMessage([this] { ThrowDice(); });
         } else {
             Game.SetMode(Game.TurnNumber == 2 && Game.GameRules.VeldraneRules ? TBoardMode::SetupCity
                                                                               : TBoardMode::SetupSettlement);
@@ -245,7 +245,7 @@ void TTurns::OnTurnBegins(const TTurnMessage& message) {
 void TTurns::EndTurnOfDeparted() {
     if (Session.IsHost() && !Game.Player(Game.ActivePlayer).Connected && !BarrierOpen(Game) &&
         AnyoneConnected(Game))
-        SendTurn(tsEndTurnRequested, Game.ActivePlayer);
+        Session.AfterMessage([this, seat = Game.ActivePlayer] { SendTurn(tsEndTurnRequested, seat); });
 }
 
 void TTurns::OnCleanupDone(int seat) {
@@ -260,8 +260,10 @@ void TTurns::OnCleanupDone(int seat) {
 void TTurns::CloseBarrierIfDone() {
     if (BarrierOpen(Game))
         return;
-    Session.Broadcast(TurnMessage(Game, tsAllCleanedUp, Game.ActivePlayer));
-    EndTurnOfDeparted();
+    Session.AfterMessage([this] {
+        Session.Broadcast(TurnMessage(Game, tsAllCleanedUp, Game.ActivePlayer));
+        EndTurnOfDeparted();
+    });
 }
 
 void TTurns::OnAllCleanedUp(int seat) {
@@ -275,13 +277,15 @@ void TTurns::OnAllCleanedUp(int seat) {
 }
 
 void TTurns::OnEndTurnRequested() {
-    // Only the player whose turn ends can win by it.
-    if (Game.Player(Game.ActivePlayer).Score >= Game.GameRules.MaxScore) {
-        Session.Broadcast(TurnMessage(Game, tsGameOver, Game.ActivePlayer));
-        return;
-    }
-    AdvanceTurn(Game);
-    Session.Broadcast(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
+    Session.AfterMessage([this] {
+        // Only the player whose turn ends can win by it.
+        if (Game.Player(Game.ActivePlayer).Score >= Game.GameRules.MaxScore) {
+            Session.Broadcast(TurnMessage(Game, tsGameOver, Game.ActivePlayer));
+            return;
+        }
+        AdvanceTurn(Game);
+        Session.Broadcast(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
+    });
 }
 
 void TTurns::OnPlayerLeft(int seat) {
@@ -298,15 +302,17 @@ void TTurns::OnPlayerLeft(int seat) {
     } else if (Session.IsHost()) {
         EndTurnOfDeparted();
     }
-    // The box comes last: frames handled while it is open find the departure fully applied. Once
-    // the game is over, leaving is what players do: a log line, nothing over the game-over window.
+    // Once the game is over, leaving is what players do: a log line, nothing over the game-over
+    // window.
     if (Game.IsLocal(seat)) {
         Session.Network.CloseConnection();
-        Game.Ui.ShowMessage("You're out !");
+        Session.AfterMessage([this] { Game.Ui.ShowMessage("You're out !"); });
     } else if (GameIsOver(Game)) {
         Game.Ui.AddLogLine(player.GetPlayerName() + " has left the building");
     } else {
-        Game.Ui.ShowMessage(player.GetPlayerName() + " has left the building");
+        Session.AfterMessage([this, name = player.GetPlayerName()] {
+            Game.Ui.ShowMessage(name + " has left the building");
+        });
     }
 }
 
