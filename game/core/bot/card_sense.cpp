@@ -190,8 +190,8 @@ template <int Value> int Always(const TGame&, int, const TAim&) {
 // up), and what playing it brings now (`PlayValue`).
 struct TCardSense {
     TCard Card;
-    int Keep;
-    int (*Play)(const TGame& game, int p, const TAim& aim);
+    int Keep;                                               // holding it
+    int (*Play)(const TGame& game, int p, const TAim& aim); // playing it now
 };
 
 constexpr auto CardSenseRows = std::to_array<TCardSense>({
