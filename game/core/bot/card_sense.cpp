@@ -171,45 +171,90 @@ int AlchemistValue(const TGame& game, int p) {
     return SumYield(game, p, AlchemistSum(game, p)) >= 2 ? 50 : 0;
 }
 
-// What keeping a card is worth; victory cards are played, never given up.
-int KeepValue(TCard card) {
-    struct TKept {
-        TCard Card;
-        int Value;
-    };
-    static constexpr TKept Kept[] = {
-        {card::Alchemist, 60},
-        {card::Wedding, 50},
-        {card::MasterTrader, 45},
-        {card::Medicine, 40},
-        {card::ConstructionCrane, 35},
-        {card::Spy, 35},
-        {card::Knight, 30},
-        {card::Monopoly, 30},
-        {card::Invention, 30},
-        {card::RawMaterialsMonopoly, 30},
-        {card::Saboteur, 30},
-        {card::RoadBuilding, 25},
-        {card::ScienceRoadBuilding, 25},
-        {card::Inventor, 25},
-        {card::Turncoat, 25},
-        {card::Irrigation, 20},
-        {card::Mining, 20},
-        {card::Bishop, 20},
-        {card::CommodityMonopoly, 15},
-        {card::MerchantFleet, 15},
-        {card::Engineer, 15},
-        {card::Blacksmith, 15},
-        {card::Intrigue, 15},
-        {card::FieldMarshall, 10},
-        {card::Diplomat, 10},
-        {card::Trader, 10},
-        {card::TradingPort, 10},
-    };
-    if (IsVictoryCard(card))
-        return 100;
-    const auto kept = std::ranges::find(Kept, card, &TKept::Card);
-    return kept == std::end(Kept) ? 0 : kept->Value;
+int KnightValue(const TGame& game, int p, const TAim&) {
+    const int robber = RobberMoveValue(game, p);
+    const bool army = !game.Player(p).HasLargestArmy && KnightTakesLargestArmy(game, p);
+    return robber < 0 ? robber : std::max(robber, army ? 45 : 0);
+}
+
+int RoadBuildingValue(const TGame& game, int p, const TAim& aim) {
+    return aim && aim->Route && FreeRoute(game, p) ? 20 : 0;
+}
+
+template <int Value> int Always(const TGame&, int, const TAim&) {
+    return Value;
+}
+
+// What the computer makes of each card kind: what keeping it is worth (a hand over its limit gives
+// up the card worth least, a spy takes the one worth most; a victory card is played, never given
+// up), and what playing it brings now (`PlayValue`).
+struct TCardSense {
+    TCard Card;
+    int Keep;                                               // holding it
+    int (*Play)(const TGame& game, int p, const TAim& aim); // playing it now
+};
+
+constexpr auto CardSenseRows = std::to_array<TCardSense>({
+    {card::Invention, 30,
+     [](const TGame& game, int p, const TAim& aim) {
+         const int missing = aim ? Shortfall(game.Player(p).Resources, aim->Price) : 0;
+         return missing >= 1 && missing <= 2 ? 30 : 0;
+     }},
+    {card::Monopoly, 30,
+     [](const TGame& game, int p, const TAim& aim) { return MonopolyValue(game, p, aim, 25); }},
+    {card::RoadBuilding, 25, RoadBuildingValue},
+    {card::Progress, 100, Always<100>},
+    {card::Knight, 30, KnightValue},
+    {card::Bishop, 20, [](const TGame& game, int p, const TAim&) { return RobberMoveValue(game, p); }},
+    {card::Diplomat, 10,
+     [](const TGame& game, int p, const TAim&) { return RouteToRemove(game, p) ? 15 : -1; }},
+    {card::FieldMarshall, 10,
+     [](const TGame& game, int p, const TAim&) { return HasInactiveKnight(game.Player(p)) ? 20 : 0; }},
+    {card::Wedding, 50, Always<100>},
+    {card::Intrigue, 15,
+     [](const TGame& game, int p, const TAim&) { return KnightToDriveAway(game, p) ? 20 : -1; }},
+    {card::Saboteur, 30,
+     [](const TGame& game, int p, const TAim&) { return CityToSabotage(game, p) ? 30 : -1; }},
+    {card::Spy, 35, Always<30>},
+    {card::Turncoat, 25,
+     [](const TGame& game, int p, const TAim&) {
+         return FreeRouteEnds(game, p, NoPoint).Count > 0 ? 30 : 10;
+     }},
+    {card::Constitution, 100, Always<100>},
+    {card::Trader, 10,
+     [](const TGame& game, int p, const TAim&) { return game.Player(p).OwnsTrader ? 0 : 5; }},
+    // Whoever holds a commodity pays one for a raw material; with nobody the card is gone for nothing.
+    {card::TradingPort, 10,
+     [](const TGame& game, int p, const TAim& aim) {
+         return TradingPortOffer(game.Player(p), aim) ? 10 : 0;
+     }},
+    {card::MerchantFleet, 15,
+     [](const TGame& game, int p, const TAim& aim) { return FleetHelps(game, p, aim) ? 15 : 0; }},
+    {card::MasterTrader, 45, Always<40>},
+    {card::CommodityMonopoly, 15,
+     [](const TGame& game, int p, const TAim&) { return WantedCommodity(game.Player(p)) ? 10 : 0; }},
+    {card::RawMaterialsMonopoly, 30,
+     [](const TGame& game, int p, const TAim& aim) { return MonopolyValue(game, p, aim, 20); }},
+    {card::Alchemist, 60, [](const TGame& game, int p, const TAim&) { return AlchemistValue(game, p); }},
+    {card::ConstructionCrane, 35,
+     [](const TGame& game, int p, const TAim&) { return CraneHelps(game, p) ? 25 : 0; }},
+    {card::Mining, 20,
+     [](const TGame& game, int p, const TAim&) { return 5 * kelvo::TileYield(game, p, tkMountains); }},
+    {card::Irrigation, 20,
+     [](const TGame& game, int p, const TAim&) { return 5 * kelvo::TileYield(game, p, tkPlains); }},
+    {card::PrintingPress, 100, Always<100>},
+    {card::Inventor, 25, [](const TGame& game, int p, const TAim&) { return SwapValue(game, p); }},
+    {card::Engineer, 15, [](const TGame& game, int p, const TAim&) { return WallsPlace(game, p) ? 15 : 0; }},
+    {card::Medicine, 40,
+     [](const TGame& game, int p, const TAim&) { return MedicineHelps(game, p) ? 35 : 0; }},
+    {card::Blacksmith, 15,
+     [](const TGame& game, int p, const TAim&) { return KnightToUpgrade(game, p) ? 15 : 0; }},
+    {card::ScienceRoadBuilding, 25, RoadBuildingValue},
+});
+static_assert(CoversEveryCardKind(CardSenseRows), "every card kind has its value, in the card table's order");
+
+const TCardSense& SenseOf(TCard card) {
+    return CardRow(CardSenseRows, card);
 }
 
 // The slot whose card `better` prefers, the first on a tie; -1 for an empty hand.
@@ -217,7 +262,7 @@ template <typename TBetter> int PickSlot(const TPlayer& owner, TBetter better) {
     int picked = -1;
     for (int slot = 0; slot < owner.CardCount; ++slot) {
         const std::optional<TCard> card = CardInSlot(owner, slot);
-        if (card && (picked < 0 || better(KeepValue(*card), KeepValue(*CardInSlot(owner, picked)))))
+        if (card && (picked < 0 || better(SenseOf(*card).Keep, SenseOf(*CardInSlot(owner, picked)).Keep)))
             picked = slot;
     }
     return picked;
@@ -234,64 +279,7 @@ int AlchemistSum(const TGame& game, int p) {
 }
 
 int PlayValue(const TGame& game, int p, TCard card, const TAim& aim) {
-    const TPlayer& player = game.Player(p);
-    if (IsVictoryCard(card) || card == card::Wedding)
-        return 100;
-    if (card == card::Alchemist)
-        return AlchemistValue(game, p);
-    if (card == card::Knight) {
-        const int robber = RobberMoveValue(game, p);
-        const bool army = !player.HasLargestArmy && KnightTakesLargestArmy(game, p);
-        return robber < 0 ? robber : std::max(robber, army ? 45 : 0);
-    }
-    if (card == card::Bishop)
-        return RobberMoveValue(game, p);
-    if (card == card::Invention) {
-        const int missing = aim ? Shortfall(player.Resources, aim->Price) : 0;
-        return missing >= 1 && missing <= 2 ? 30 : 0;
-    }
-    if (card == card::Monopoly)
-        return MonopolyValue(game, p, aim, 25);
-    if (card == card::RawMaterialsMonopoly)
-        return MonopolyValue(game, p, aim, 20);
-    if (card == card::CommodityMonopoly)
-        return WantedCommodity(player) ? 10 : 0;
-    if (card == card::RoadBuilding || card == card::ScienceRoadBuilding)
-        return aim && aim->Route && FreeRoute(game, p) ? 20 : 0;
-    if (card == card::MasterTrader)
-        return 40;
-    if (card == card::Spy)
-        return 30;
-    if (card == card::Saboteur)
-        return CityToSabotage(game, p) ? 30 : -1;
-    if (card == card::Intrigue)
-        return KnightToDriveAway(game, p) ? 20 : -1;
-    if (card == card::Turncoat)
-        return FreeRouteEnds(game, p, NoPoint).Count > 0 ? 30 : 10;
-    if (card == card::FieldMarshall)
-        return HasInactiveKnight(player) ? 20 : 0;
-    if (card == card::Irrigation || card == card::Mining)
-        return 5 * kelvo::TileYield(game, p, card == card::Irrigation ? tkPlains : tkMountains);
-    if (card == card::Medicine)
-        return MedicineHelps(game, p) ? 35 : 0;
-    if (card == card::ConstructionCrane)
-        return CraneHelps(game, p) ? 25 : 0;
-    if (card == card::Engineer)
-        return WallsPlace(game, p) ? 15 : 0;
-    if (card == card::Blacksmith)
-        return KnightToUpgrade(game, p) ? 15 : 0;
-    if (card == card::Trader)
-        return player.OwnsTrader ? 0 : 5;
-    if (card == card::Diplomat)
-        return RouteToRemove(game, p) ? 15 : -1;
-    if (card == card::Inventor)
-        return SwapValue(game, p);
-    // Whoever holds a commodity pays one for a raw material; with nobody the card is gone for nothing.
-    if (card == card::TradingPort)
-        return TradingPortOffer(player, aim) ? 10 : 0;
-    if (card == card::MerchantFleet)
-        return FleetHelps(game, p, aim) ? 15 : 0;
-    return -1;
+    return SenseOf(card).Play(game, p, aim);
 }
 
 std::optional<int> CardToPlay(const TGame& game, int p, const TAim& aim, bool evenIdle) {

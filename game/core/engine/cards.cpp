@@ -108,7 +108,7 @@ TVerdict TCards::PlayCard() {
     Game.Player(Game.LocalPlayer).PlayedCardThisTurn = true;
     // Played instead of the throw: the dice are out of reach from now on, not only once the card's
     // own dice are sent, so nobody throws twice in one turn.
-    if (*card == card::Alchemist) {
+    if (IsPlayedInsteadOfDice(*card)) {
         AlchemistPlayed = true;
         Game.DiceThrown = true;
         Game.SetMode(TBoardMode::Wait);
@@ -261,80 +261,82 @@ void TCards::OnDiscarded(int player, int slot, TCard card) {
 
 // ---- Effects.
 
+// Every program applies a card's effect alike; only its player's program takes the steps that
+// need the player's choice (dialogs through the port, board modes through the prompt), and their
+// outcome travels as further messages.
+struct TCards::TCardPlay {
+    TCard Card;
+    void (*Everywhere)(TCards& cards, int player) = nullptr; // besides a victory card's point
+    void (*OwnSteps)(TCards& cards) = nullptr;               // on the card player's program
+};
+
+const TCards::TCardPlay& TCards::PlayOf(TCard card) {
+    using C = TCards;
+    static constexpr auto Rows = std::to_array<TCardPlay>({
+        {.Card = card::Invention, .OwnSteps = [](C& c) { c.Invention(); }},
+        {.Card = card::Monopoly, .OwnSteps = [](C& c) { c.Monopoly(false, 0); }},
+        {.Card = card::RoadBuilding, .OwnSteps = [](C& c) { c.Game.FreeRoadsLeft = 2; }},
+        {.Card = card::Progress},
+        {.Card = card::Knight,
+         .Everywhere =
+             [](C& c, int p) {
+                 if (PlayKnight(c.Game, p))
+                     c.Game.Ui.PlaySound(soLargestArmy);
+             },
+         .OwnSteps = [](C& c) { c.Game.SetMode(TBoardMode::Robber); }},
+        {.Card = card::Bishop, .OwnSteps = [](C& c) { c.Game.SetMode(TBoardMode::Bishop); }},
+        {.Card = card::Diplomat, .OwnSteps = [](C& c) { c.Game.SetMode(TBoardMode::Diplomat); }},
+        {.Card = card::FieldMarshall,
+         .Everywhere = [](C& c, int p) { Present(c.Game, SetKnightsActive(c.Game, p, true)); }},
+        {.Card = card::Wedding, .Everywhere = [](C& c, int p) { c.Wedding(p); }},
+        {.Card = card::Intrigue, .OwnSteps = [](C& c) { c.Game.SetMode(TBoardMode::Intrigue); }},
+        {.Card = card::Saboteur, .OwnSteps = [](C& c) { c.Game.SetMode(TBoardMode::Sabotage); }},
+        {.Card = card::Spy, .OwnSteps = [](C& c) { c.Spy(); }},
+        {.Card = card::Turncoat, .OwnSteps = [](C& c) { c.Knights.ChooseTurncoatVictim(); }},
+        {.Card = card::Constitution},
+        {.Card = card::Trader, .OwnSteps = [](C& c) { c.Trader(); }},
+        {.Card = card::TradingPort, .OwnSteps = [](C& c) { c.Port.Open(); }},
+        {.Card = card::MerchantFleet,
+         .Everywhere =
+             [](C& c, int p) {
+                 c.Game.MerchantFleetTurn = {c.Game.TurnNumber, p};
+             },
+         .OwnSteps = [](C& c) { c.MerchantFleet(); }},
+        {.Card = card::MasterTrader, .OwnSteps = [](C& c) { c.MasterTrader(); }},
+        {.Card = card::CommodityMonopoly, .OwnSteps = [](C& c) { c.Monopoly(true, 1); }},
+        {.Card = card::RawMaterialsMonopoly, .OwnSteps = [](C& c) { c.Monopoly(false, 2); }},
+        {.Card = card::Alchemist, .OwnSteps = [](C& c) { c.Alchemist(); }},
+        {.Card = card::ConstructionCrane,
+         .Everywhere = [](C& c, int p) { c.Game.Player(p).CraneActive = true; }},
+        {.Card = card::Mining, .Everywhere = [](C& c, int p) { c.TileYield(p, tkMountains); }},
+        {.Card = card::Irrigation, .Everywhere = [](C& c, int p) { c.TileYield(p, tkPlains); }},
+        {.Card = card::PrintingPress},
+        {.Card = card::Inventor, .OwnSteps = [](C& c) { c.Actions.BeginSwap(); }},
+        {.Card = card::Engineer, .Everywhere = [](C& c, int p) { c.Game.Player(p).EngineerActive = true; }},
+        {.Card = card::Medicine, .Everywhere = [](C& c, int p) { c.Game.Player(p).MedicineActive = true; }},
+        {.Card = card::Blacksmith,
+         .OwnSteps = [](C& c) { c.Game.Player(c.Game.LocalPlayer).FreeKnightUpgrades += 2; }},
+        {.Card = card::ScienceRoadBuilding, .OwnSteps = [](C& c) { c.Game.FreeRoadsLeft = 2; }},
+    });
+    static_assert(CoversEveryCardKind(Rows), "every card kind has its play, in the card table's order");
+    return CardRow(Rows, card);
+}
+
 void TCards::ApplyCardEffect(int player, TCard card) {
-    ApplySharedEffect(player, card);
-    if (card == card::Wedding)
-        Wedding(player);
-    else if (Game.IsLocal(player))
-        RunOwnSteps(card);
+    const TCardPlay& play = PlayOf(card);
+    if (IsVictoryCard(card))
+        Game.Player(player).AddVictoryCard();
+    if (play.Everywhere)
+        play.Everywhere(*this, player);
+    // The player's own steps ask and send; they follow the card's message, never run inside it.
+    if (play.OwnSteps && Game.IsLocal(player))
+        Session.AfterMessage([this, steps = play.OwnSteps] { steps(*this); });
 }
 
-void TCards::ApplySharedEffect(int player, TCard card) {
-    TPlayer& owner = Game.Player(player);
-    if (IsVictoryCard(card)) {
-        owner.AddVictoryCard();
-    } else if (card == card::Knight) {
-        if (PlayKnight(Game, player))
-            Game.Ui.PlaySound(soLargestArmy);
-    } else if (card == card::FieldMarshall) {
-        Present(Game, SetKnightsActive(Game, player, true));
-    } else if (card == card::MerchantFleet) {
-        Game.MerchantFleetTurn = {Game.TurnNumber, player};
-    } else if (card == card::ConstructionCrane) {
-        owner.CraneActive = true;
-    } else if (card == card::Engineer) {
-        owner.EngineerActive = true;
-    } else if (card == card::Medicine) {
-        owner.MedicineActive = true;
-    } else if (card == card::Mining) {
-        TileYield(player, tkMountains);
-    } else if (card == card::Irrigation) {
-        TileYield(player, tkPlains);
-    }
-}
-
-// The card player's own choices: dialogs through the port, board modes through the prompt.
-void TCards::RunOwnSteps(TCard card) {
-    if (card == card::Invention)
-        Session.Broadcast(
-            TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, 2)},
-            tfFreeChoice);
-    else if (card == card::Monopoly)
-        Monopoly(false, 0);
-    else if (card == card::CommodityMonopoly)
-        Monopoly(true, 1);
-    else if (card == card::RawMaterialsMonopoly)
-        Monopoly(false, 2);
-    else if (card == card::RoadBuilding || card == card::ScienceRoadBuilding)
-        Game.FreeRoadsLeft = 2;
-    else if (card == card::Knight)
-        Game.SetMode(TBoardMode::Robber);
-    else if (card == card::Bishop)
-        Game.SetMode(TBoardMode::Bishop);
-    else if (card == card::Diplomat)
-        Game.SetMode(TBoardMode::Diplomat);
-    else if (card == card::Intrigue)
-        Game.SetMode(TBoardMode::Intrigue);
-    else if (card == card::Saboteur)
-        Game.SetMode(TBoardMode::Sabotage);
-    else if (card == card::Inventor)
-        Actions.BeginSwap();
-    else if (card == card::Spy)
-        Spy();
-    else if (card == card::Turncoat)
-        Knights.ChooseTurncoatVictim();
-    else if (card == card::Trader)
-        Trader();
-    else if (card == card::TradingPort)
-        Port.Open();
-    else if (card == card::MerchantFleet)
-        MerchantFleet();
-    else if (card == card::MasterTrader)
-        MasterTrader();
-    else if (card == card::Alchemist)
-        Alchemist();
-    else if (card == card::Blacksmith)
-        Game.Player(Game.LocalPlayer).FreeKnightUpgrades += 2;
+void TCards::Invention() {
+    Session.Broadcast(
+        TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, 2)},
+        tfFreeChoice);
 }
 
 // On every program whose player has more points than the card player.
@@ -343,12 +345,14 @@ void TCards::Wedding(int player) {
     if (!Game.IsSeat(local) || local == player || Game.Player(local).Score <= Game.Player(player).Score)
         return;
     const int amount = GiftCount(Game.Player(local));
-    Game.Ui.PlaySound(soDiscardResources);
-    const TResourceCounts gift =
-        Game.Ui.ChooseResources(WeddingRequest(Game, Game.PlayerName(player), amount));
-    Session.Broadcast(
-        TTransferMessage{static_cast<std::int8_t>(local), static_cast<std::int8_t>(player), gift},
-        tfPresentOrTheft);
+    Session.AfterMessage([this, local, player, amount] {
+        Game.Ui.PlaySound(soDiscardResources);
+        const TResourceCounts gift =
+            Game.Ui.ChooseResources(WeddingRequest(Game, Game.PlayerName(player), amount));
+        Session.Broadcast(
+            TTransferMessage{static_cast<std::int8_t>(local), static_cast<std::int8_t>(player), gift},
+            tfPresentOrTheft);
+    });
 }
 
 // Every other player gives what the local copy shows of the kind, at most `cap` (none for 0);

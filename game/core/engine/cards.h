@@ -43,10 +43,12 @@ private:
     void OnStolen(int thief, int victim, int slot, TCard card);
     void OnDiscarded(int player, int slot, TCard card);
 
+    // What playing each card kind does: one row per kind (cards.cpp).
+    struct TCardPlay;
+    static const TCardPlay& PlayOf(TCard card);
     // The effect of a played card: what every program applies, then its player's own steps.
     void ApplyCardEffect(int player, TCard card);
-    void ApplySharedEffect(int player, TCard card);
-    void RunOwnSteps(TCard card);
+    void Invention();
     void Wedding(int player);
     void Monopoly(bool commodities, int cap);
     void Spy();

@@ -72,7 +72,9 @@ struct TCardDiscription {
     bool operator==(const TCardDiscription&) const = default;
 };
 
-// Card names and descriptions by (deck kind 1..7, card number 1..25). Read-only once filled.
+// Card names and descriptions by (deck kind 1..7, card number 1..25): the card kinds players hold
+// (model/card_kinds.h), then the tiles, numbers and harbours the board is dealt from. Read-only once
+// filled.
 class TCardDescriptions {
 public:
     static constexpr int MaxCardNumber = 25;

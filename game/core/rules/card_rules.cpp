@@ -25,7 +25,7 @@ template <typename TTest> bool AnyPlayableCorner(TTest test) {
     return false;
 }
 
-bool HasHigherScore(const TGame& game, int p) {
+bool SomeoneScoresHigher(const TGame& game, int p) {
     const int score = game.Player(p).Score;
     return AnyOtherPlayer(game, p, [&](const TPlayer& other) { return other.Score > score; });
 }
@@ -37,24 +37,88 @@ bool HasEnemyCity(const TGame& game, int p) {
     });
 }
 
-bool HasOpenEndedRoute(const TGame& game) {
+bool AnyOpenEndedRoute(const TGame& game, int) {
     return std::ranges::any_of(game.Routes,
                                [&](const TRoutePiece& piece) { return IsOpenEnded(game, piece); });
 }
 
+bool HasOwnKnightOnBoard(const TGame& game, int p) {
+    return HasKnightOnBoard(game.Player(p));
+}
+
+bool HasEnemyKnightOnBoard(const TGame& game, int p) {
+    return AnyOtherPlayer(game, p, HasKnightOnBoard);
+}
+
+bool SomeoneHoldsCards(const TGame& game, int p) {
+    return AnyOtherPlayer(game, p, [](const TPlayer& other) { return other.CountCards(true) > 0; });
+}
+
+bool HasCityWallsLeft(const TGame& game, int p) {
+    return game.Player(p).CityWallsLeft > 0;
+}
+
+// What the rules say of each card kind: whether it counts a point, when in the turn it is played,
+// and what it needs of the board, the other players or its player's own stock to be played at all.
+struct TCardRules {
+    TCard Card;
+    bool Victory = false;       // played for one victory point
+    bool InsteadOfDice = false; // played before the throw in its place, never after it
+    bool (*Allowed)(const TGame& game, int p) = nullptr; // what the card needs; none: nothing
+    std::string_view Refusal = {};                       // shown when that is not there
+};
+
+constexpr auto CardRuleRows = std::to_array<TCardRules>({
+    {.Card = card::Invention},
+    {.Card = card::Monopoly},
+    {.Card = card::RoadBuilding},
+    {.Card = card::Progress, .Victory = true},
+    {.Card = card::Knight},
+    {.Card = card::Bishop},
+    {.Card = card::Diplomat, .Allowed = AnyOpenEndedRoute, .Refusal = "There are no open-ended roads."},
+    {.Card = card::FieldMarshall,
+     .Allowed = HasOwnKnightOnBoard,
+     .Refusal = "You have no knights to activate"},
+    {.Card = card::Wedding,
+     .Allowed = SomeoneScoresHigher,
+     .Refusal = "Nobody has more victory points than you."},
+    {.Card = card::Intrigue,
+     .Allowed = HasReachableEnemyKnight,
+     .Refusal = "There are no Enemy Knights you can reach."},
+    {.Card = card::Saboteur, .Allowed = HasEnemyCity, .Refusal = "There are no cities to sabotage."},
+    {.Card = card::Spy, .Allowed = SomeoneHoldsCards, .Refusal = "Nobody has cards to steal."},
+    {.Card = card::Turncoat, .Allowed = HasEnemyKnightOnBoard, .Refusal = "There are no Enemy Knights"},
+    {.Card = card::Constitution, .Victory = true},
+    {.Card = card::Trader},
+    {.Card = card::TradingPort},
+    {.Card = card::MerchantFleet},
+    {.Card = card::MasterTrader,
+     .Allowed = SomeoneScoresHigher,
+     .Refusal = "Nobody has more victory points than you."},
+    {.Card = card::CommodityMonopoly},
+    {.Card = card::RawMaterialsMonopoly},
+    {.Card = card::Alchemist, .InsteadOfDice = true},
+    {.Card = card::ConstructionCrane},
+    {.Card = card::Mining},
+    {.Card = card::Irrigation},
+    {.Card = card::PrintingPress, .Victory = true},
+    {.Card = card::Inventor},
+    {.Card = card::Engineer, .Allowed = HasCityWallsLeft, .Refusal = "You have no more citywalls left"},
+    {.Card = card::Medicine},
+    {.Card = card::Blacksmith, .Allowed = HasOwnKnightOnBoard, .Refusal = "You have no knights to upgrade"},
+    {.Card = card::ScienceRoadBuilding},
+});
+static_assert(CoversEveryCardKind(CardRuleRows), "every card kind has its rules, in the card table's order");
+
 } // namespace
 
-bool IsKnownCard(TCard card) {
-    return IsCardDeck(card.Deck) && card.Number >= 1 &&
-           card.Number <= CardDescriptions().CardKindCount(card.Deck);
-}
-
 bool IsVictoryCard(TCard card) {
-    return card == card::Progress || card == card::Constitution || card == card::PrintingPress;
+    const std::optional<std::size_t> index = CardKindIndex(card);
+    return index && CardRuleRows[*index].Victory;
 }
 
-const std::string& CardName(TCard card) {
-    return CardDescriptions().At(card.Deck, card.Number).Name;
+bool IsPlayedInsteadOfDice(TCard card) {
+    return CardRow(CardRuleRows, card).InsteadOfDice;
 }
 
 std::optional<TCard> CardInSlot(const TPlayer& owner, int slot) {
@@ -81,33 +145,15 @@ TVerdict CheckBuyCard(const TGame& game, int p) {
     return TVerdict::Accept();
 }
 
-// The first matching row decides.
+// The dice come first: before the throw only a card played in its place, after it none of those.
 TVerdict CheckCardPrecondition(const TGame& game, int p, TCard card) {
-    const bool alchemist = card == card::Alchemist;
+    const TCardRules& rules = CardRow(CardRuleRows, card);
     if (!game.DiceThrown)
-        return alchemist ? TVerdict::Accept() : TVerdict::Refuse("Throw the dice first.");
-    const TPlayer& player = game.Player(p);
-    if (card == card::Diplomat && !HasOpenEndedRoute(game))
-        return TVerdict::Refuse("There are no open-ended roads.");
-    if (card == card::FieldMarshall && !HasKnightOnBoard(player))
-        return TVerdict::Refuse("You have no knights to activate");
-    if ((card == card::Wedding || card == card::MasterTrader) && !HasHigherScore(game, p))
-        return TVerdict::Refuse("Nobody has more victory points than you.");
-    if (card == card::Intrigue && !HasReachableEnemyKnight(game, p))
-        return TVerdict::Refuse("There are no Enemy Knights you can reach.");
-    if (card == card::Saboteur && !HasEnemyCity(game, p))
-        return TVerdict::Refuse("There are no cities to sabotage.");
-    if (card == card::Spy &&
-        !AnyOtherPlayer(game, p, [](const TPlayer& other) { return other.CountCards(true) > 0; }))
-        return TVerdict::Refuse("Nobody has cards to steal.");
-    if (card == card::Turncoat && !AnyOtherPlayer(game, p, HasKnightOnBoard))
-        return TVerdict::Refuse("There are no Enemy Knights");
-    if (alchemist)
+        return rules.InsteadOfDice ? TVerdict::Accept() : TVerdict::Refuse("Throw the dice first.");
+    if (rules.InsteadOfDice)
         return TVerdict::Refuse("Dice already thrown.");
-    if (card == card::Engineer && player.CityWallsLeft <= 0)
-        return TVerdict::Refuse("You have no more citywalls left");
-    if (card == card::Blacksmith && !HasKnightOnBoard(player))
-        return TVerdict::Refuse("You have no knights to upgrade");
+    if (rules.Allowed && !rules.Allowed(game, p))
+        return TVerdict::Refuse(std::string(rules.Refusal));
     return TVerdict::Accept();
 }
 

@@ -3,6 +3,7 @@
 // or played now (checks never change the game), and the effects of played cards that every
 // program computes alike.
 
+#include "model/card_kinds.h"
 #include "model/game.h"
 #include "model/verdict.h"
 
@@ -10,55 +11,10 @@
 
 namespace kelvo {
 
-// A card kind: its deck (Development, Politics, Trade or Science) and its number in that deck.
-struct TCard {
-    int Deck = dkNone;
-    int Number = 0;
-    bool operator==(const TCard&) const = default;
-};
-
-namespace card {
-inline constexpr TCard Invention{dkDevelopment, 1};
-inline constexpr TCard Monopoly{dkDevelopment, 2};
-inline constexpr TCard RoadBuilding{dkDevelopment, 3};
-inline constexpr TCard Progress{dkDevelopment, 4};
-inline constexpr TCard Knight{dkDevelopment, 5};
-inline constexpr TCard Bishop{dkPolitics, 1};
-inline constexpr TCard Diplomat{dkPolitics, 2};
-inline constexpr TCard FieldMarshall{dkPolitics, 3};
-inline constexpr TCard Wedding{dkPolitics, 4};
-inline constexpr TCard Intrigue{dkPolitics, 5};
-inline constexpr TCard Saboteur{dkPolitics, 6};
-inline constexpr TCard Spy{dkPolitics, 7};
-inline constexpr TCard Turncoat{dkPolitics, 8};
-inline constexpr TCard Constitution{dkPolitics, 9};
-inline constexpr TCard Trader{dkTrade, 1};
-inline constexpr TCard TradingPort{dkTrade, 2};
-inline constexpr TCard MerchantFleet{dkTrade, 3};
-inline constexpr TCard MasterTrader{dkTrade, 4};
-inline constexpr TCard CommodityMonopoly{dkTrade, 5};
-inline constexpr TCard RawMaterialsMonopoly{dkTrade, 6};
-inline constexpr TCard Alchemist{dkScience, 1};
-inline constexpr TCard ConstructionCrane{dkScience, 2};
-inline constexpr TCard Mining{dkScience, 3};
-inline constexpr TCard Irrigation{dkScience, 4};
-inline constexpr TCard PrintingPress{dkScience, 5};
-inline constexpr TCard Inventor{dkScience, 6};
-inline constexpr TCard Engineer{dkScience, 7};
-inline constexpr TCard Medicine{dkScience, 8};
-inline constexpr TCard Blacksmith{dkScience, 9};
-inline constexpr TCard ScienceRoadBuilding{dkScience, 10};
-} // namespace card
-
-// Decks whose cards players hold: Development, Politics, Trade and Science.
-constexpr bool IsCardDeck(int deck) {
-    return deck >= dkDevelopment && deck <= dkScience;
-}
-// A card of a card deck that the card table knows.
-bool IsKnownCard(TCard card);
+// A card played for one victory point. False for a card that no deck holds.
 bool IsVictoryCard(TCard card);
-// "Invention", as the card table names it.
-const std::string& CardName(TCard card);
+// A card played before the dice, in place of the throw (the Alchemist), and never after it.
+bool IsPlayedInsteadOfDice(TCard card);
 
 // The card in hand (not played) at the slot, if there is one.
 std::optional<TCard> CardInSlot(const TPlayer& owner, int slot);

@@ -686,8 +686,10 @@ TEST(CardsTest, TheTestAidsAnnounceTheCheatOnceAndDealTheCards) {
         EXPECT_EQ(lines[1].SenderName, TCardHub::Address(Cleo) + ": ") << k;
         EXPECT_EQ(hub.Game(k).Player(Bert).CardCount, 1) << k;
         EXPECT_EQ(hub.Game(k).Player(Bert).Cards[0].Number, card::Spy.Number) << k;
-        EXPECT_EQ(hub.Game(k).Player(Cleo).CardCount, 30) << k;
-        EXPECT_EQ(hub.Game(k).Player(Cleo).Cards[29].Number, card::ScienceRoadBuilding.Number) << k;
+        const TPlayer& cleo = hub.Game(k).Player(Cleo);
+        ASSERT_EQ(cleo.CardCount, static_cast<int>(CardKinds.size())) << k;
+        for (std::size_t i = 0; i < CardKinds.size(); ++i)
+            EXPECT_EQ(CardInSlot(cleo, static_cast<int>(i)), CardKinds[i].Card) << k << " slot " << i;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace kelvo {
@@ -126,17 +127,25 @@ INSTANTIATE_TEST_SUITE_P(
         TPreconditionCase{"BlacksmithWithAKnight", card::Blacksmith, true, OwnKnight, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(CardRulesTest, ExactlyThreeCardsAreVictoryCardsAndTheTableKnowsThirtyCards) {
-    int known = 0;
-    int victory = 0;
-    for (int deck = dkNone; deck <= dkHarbors; ++deck)
-        for (int number = 0; number <= TCardDescriptions::MaxCardNumber + 1; ++number) {
-            known += IsKnownCard({deck, number}) ? 1 : 0;
-            victory += IsVictoryCard({deck, number}) ? 1 : 0;
-        }
-    EXPECT_EQ(known, 30);
-    EXPECT_EQ(victory, 3);
+// The card message's handler refuses a card no deck holds, so none reaches a hand; asking the rules
+// whether one may be played is a fault of the caller, not a card that is always allowed.
+TEST(CardRulesTest, ACardThatNoDeckHoldsIsUnknownAndHasNoRules) {
+    TBoardFixture f(3);
+    f.Game.DiceThrown = true;
+    const int pastDevelopment = CardDescriptions().CardKindCount(dkDevelopment) + 1;
+    const int pastScience = CardDescriptions().CardKindCount(dkScience) + 1;
+    for (const TCard unknown : {TCard{dkDevelopment, 0}, TCard{dkDevelopment, pastDevelopment},
+                                TCard{dkScience, pastScience}, TCard{dkTile, 1}, TCard{dkNone, 1}}) {
+        EXPECT_FALSE(IsKnownCard(unknown)) << unknown.Deck << "/" << unknown.Number;
+        EXPECT_FALSE(IsVictoryCard(unknown)) << unknown.Deck << "/" << unknown.Number;
+        EXPECT_THROW(CheckCardPrecondition(f.Game, Anna, unknown), std::out_of_range)
+            << unknown.Deck << "/" << unknown.Number;
+    }
+    for (const TCard known : {TCard{dkDevelopment, pastDevelopment - 1}, TCard{dkScience, pastScience - 1}})
+        EXPECT_TRUE(IsKnownCard(known)) << known.Deck << "/" << known.Number;
+    // Two decks hold a card of that name; the deck tells them apart.
     EXPECT_EQ(CardName(card::ScienceRoadBuilding), "Road building");
+    EXPECT_EQ(CardName(card::RoadBuilding), "Road building");
 }
 
 TEST(CardRulesTest, AGiftIsTwoResourcesOrAllOfFewer) {
