@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -83,6 +84,61 @@ TEST(GameRulesRecord, IsSeventyBytesWithEveryFieldAtItsOffset) {
     EXPECT_EQ(bytes[67], 0xB1);
     EXPECT_EQ(bytes[68], 0xB2);
     EXPECT_EQ(bytes[69], 0xB3);
+}
+
+// Whole records and their seventy bytes, written out from the layout: magic, description (length
+// byte and 32 characters), 18 options, 2 reserved bytes, 8 counts, 3 reserved bytes.
+TRulesBytes RulesBytes(const std::string& magic, const std::string& description,
+                       const std::array<std::uint8_t, 18>& options, std::array<std::uint8_t, 2> reserved57,
+                       const std::array<std::uint8_t, 8>& counts, std::array<std::uint8_t, 3> reserved67) {
+    TRulesBytes bytes{};
+    std::copy(magic.begin(), magic.end(), bytes.begin());
+    bytes[6] = static_cast<std::uint8_t>(description.size());
+    std::copy(description.begin(), description.end(), bytes.begin() + 7);
+    std::copy(options.begin(), options.end(), bytes.begin() + 39);
+    std::copy(reserved57.begin(), reserved57.end(), bytes.begin() + 57);
+    std::copy(counts.begin(), counts.end(), bytes.begin() + 59);
+    std::copy(reserved67.begin(), reserved67.end(), bytes.begin() + 67);
+    return bytes;
+}
+
+TEST(GameRulesRecord, PinnedRecordsEncodeToTheirBytesAndBack) {
+    TGameRules defaults;
+    defaults.Reset();
+    defaults.Magic = {'K', 'e', 'l', 'v', 'o', '3'};
+
+    TGameRules allOn = Distinct();
+    for (const auto& option : Options)
+        allOn.*option.Field = true;
+
+    TGameRules unstamped = Distinct();
+    unstamped.Magic = {};
+    unstamped.Description = std::string(32, 'z');
+    unstamped.VeldraneRules = true;
+    unstamped.HideTradings = true;
+
+    struct TCase {
+        const char* Name;
+        TGameRules Rules;
+        TRulesBytes Bytes;
+    };
+    const TCase cases[] = {
+        {"the defaults of a new map", defaults,
+         RulesBytes("Kelvo3", "new map", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0}, {0, 0},
+                    {16, 5, 4, 15, 15, 12, 2, 4}, {0, 0, 0})},
+        {"every option on", allOn,
+         RulesBytes("Kelvo3", "Isles of Arvel", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                    {0xA1, 0xA2}, {101, 102, 103, 104, 105, 106, 107, 108}, {0xB1, 0xB2, 0xB3})},
+        {"no magic and a full description", unstamped,
+         RulesBytes(std::string(6, '\0'), std::string(32, 'z'),
+                    {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0xA1, 0xA2},
+                    {101, 102, 103, 104, 105, 106, 107, 108}, {0xB1, 0xB2, 0xB3})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Encoded(c.Rules), c.Bytes);
+        EXPECT_EQ(DecodeGameRules(c.Bytes), c.Rules);
+    }
 }
 
 TEST(GameRulesRecord, EachOptionOwnsOneByte) {
