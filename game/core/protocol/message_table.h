@@ -5,6 +5,7 @@
 // handler, routes) is built from them. Type numbers and offsets are the wire's and never change.
 
 #include "model/record_layout.h"
+#include "protocol/frame.h"
 #include "protocol/messages.h"
 
 #include <array>
@@ -391,7 +392,9 @@ constexpr bool MessageTableSound() {
     return true;
 }
 
-static_assert(LayoutFits<TMessageHeader>() && OffsetOf<TMessageHeader>("type") + 2 == MessageHeaderSize);
+// The framing reads the length and the type from these bytes before anything is decoded.
+static_assert(LayoutFits<TMessageHeader>() && OffsetOf<TMessageHeader>("length") == 0 &&
+              OffsetOf<TMessageHeader>("type") == FrameTypeOffset && FrameTypeEnd == MessageHeaderSize);
 static_assert(LayoutFits<TSeat>() && LayoutHasNoGaps<TSeat>());
 static_assert(MessageTableSound());
 
