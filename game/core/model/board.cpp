@@ -194,20 +194,4 @@ std::array<TPoint, 2> PixelToCorners(TPoint pixel) {
     return result;
 }
 
-void EncodeTile(const TTile& tile, std::span<std::uint8_t, TileRecordSize> out) {
-    std::ranges::copy(EncodeRecord(tile), out.begin());
-}
-
-TTile DecodeTile(std::span<const std::uint8_t, TileRecordSize> in) {
-    return DecodeRecord<TTile>(in);
-}
-
-void EncodeCorner(const TCorner& corner, std::span<std::uint8_t, CornerRecordSize> out) {
-    std::ranges::copy(EncodeRecord(corner), out.begin());
-}
-
-TCorner DecodeCorner(std::span<const std::uint8_t, CornerRecordSize> in) {
-    return DecodeRecord<TCorner>(in);
-}
-
 } // namespace kelvo

@@ -259,9 +259,4 @@ TPoint PixelToTile(TPoint pixel);
 // Up to two corners within 27 pixels of the point, NoPoint where not filled.
 std::array<TPoint, 2> PixelToCorners(TPoint pixel);
 
-void EncodeTile(const TTile& tile, std::span<std::uint8_t, TileRecordSize> out);
-TTile DecodeTile(std::span<const std::uint8_t, TileRecordSize> in);
-void EncodeCorner(const TCorner& corner, std::span<std::uint8_t, CornerRecordSize> out);
-TCorner DecodeCorner(std::span<const std::uint8_t, CornerRecordSize> in);
-
 } // namespace kelvo

@@ -70,12 +70,4 @@ int DrawCard(TDeck& deck) {
     return cards.back();
 }
 
-void EncodeDeck(const TDeck& deck, std::span<std::uint8_t, DeckRecordSize> out) {
-    std::ranges::copy(EncodeRecord(deck), out.begin());
-}
-
-TDeck DecodeDeck(std::span<const std::uint8_t, DeckRecordSize> in) {
-    return DecodeRecord<TDeck>(in);
-}
-
 } // namespace kelvo

@@ -66,7 +66,4 @@ void ShuffleDecks(TDecks& decks, TRandom& random);
 // The top card, which then moves to the bottom; NoCard when the deck is empty.
 int DrawCard(TDeck& deck);
 
-void EncodeDeck(const TDeck& deck, std::span<std::uint8_t, DeckRecordSize> out);
-TDeck DecodeDeck(std::span<const std::uint8_t, DeckRecordSize> in);
-
 } // namespace kelvo

@@ -2,7 +2,6 @@
 
 #include "model/map_layout.h"
 
-#include <algorithm>
 #include <string_view>
 
 namespace kelvo {
@@ -34,14 +33,6 @@ void TGameRules::Reset() {
 
 bool TGameRules::HasSignature() const {
     return std::string_view(Magic.data(), Magic.size()) == layout::MapSignature;
-}
-
-void EncodeGameRules(const TGameRules& rules, std::span<std::uint8_t, GameRulesSize> out) {
-    std::ranges::copy(EncodeRecord(rules), out.begin());
-}
-
-TGameRules DecodeGameRules(std::span<const std::uint8_t, GameRulesSize> in) {
-    return DecodeRecord<TGameRules>(in);
 }
 
 } // namespace kelvo

@@ -93,7 +93,4 @@ template <> struct TLayout<TGameRules> {
 };
 static_assert(LayoutHasNoGaps<TGameRules>());
 
-void EncodeGameRules(const TGameRules& rules, std::span<std::uint8_t, GameRulesSize> out);
-TGameRules DecodeGameRules(std::span<const std::uint8_t, GameRulesSize> in);
-
 } // namespace kelvo

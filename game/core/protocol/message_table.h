@@ -134,27 +134,6 @@ inline constexpr TValueRange TransferKinds[] = {
 
 // ---- The records. A layout lists its fields in offset order.
 
-template <> struct TLayout<TMessageHeader> {
-    using R = TMessageHeader;
-    static constexpr std::size_t Size = MessageHeaderSize;
-    static constexpr auto Fields = std::tuple{
-        Field("length", 0, &R::Length),
-        Text("sender address", 2, &R::SenderAddress, AddressCapacity),
-        Field("kind", 18, &R::Kind),
-        Field("type", 27, &R::MsgType),
-    };
-};
-
-template <> struct TLayout<TSeat> {
-    using R = TSeat;
-    static constexpr std::size_t Size = SeatRecordSize;
-    static constexpr auto Fields = std::tuple{
-        Field("colour", 0, &R::Color, TIndexKind::Color),
-        Text("name", 1, &R::Name, SeatNameCapacity),
-        Text("address", 26, &R::Address, AddressCapacity),
-    };
-};
-
 template <> struct TLayout<TLobbyMessage> {
     using R = TLobbyMessage;
     static constexpr TMessageTypeHead Head =
@@ -395,7 +374,6 @@ constexpr bool MessageTableSound() {
 // The framing reads the length and the type from these bytes before anything is decoded.
 static_assert(LayoutFits<TMessageHeader>() && OffsetOf<TMessageHeader>("length") == 0 &&
               OffsetOf<TMessageHeader>("type") == FrameTypeOffset && FrameTypeEnd == MessageHeaderSize);
-static_assert(LayoutFits<TSeat>() && LayoutHasNoGaps<TSeat>());
 static_assert(MessageTableSound());
 
 // ---- Questions the table answers.

@@ -181,22 +181,6 @@ TMessageType TGameMessage::MsgType() const {
     return MessageTypes[Payload.index()].Type;
 }
 
-void EncodeMessageHeader(const TMessageHeader& header, std::span<std::uint8_t, MessageHeaderSize> out) {
-    std::ranges::copy(EncodeRecord(header), out.begin());
-}
-
-TMessageHeader DecodeMessageHeader(std::span<const std::uint8_t, MessageHeaderSize> in) {
-    return DecodeRecord<TMessageHeader>(in);
-}
-
-void EncodeSeat(const TSeat& seat, std::span<std::uint8_t, SeatRecordSize> out) {
-    std::ranges::copy(EncodeRecord(seat), out.begin());
-}
-
-TSeat DecodeSeat(std::span<const std::uint8_t, SeatRecordSize> in) {
-    return DecodeRecord<TSeat>(in);
-}
-
 TMessageFrame EncodeMessage(const TGameMessage& message) {
     const TMessageTypeInfo& type = MessageTypes[message.Payload.index()];
     TMessageFrame frame(type.FrameLength);
@@ -220,7 +204,7 @@ std::string ValidateMessage(const TGameMessage& message) {
 TDecodeResult DecodeMessage(std::span<const std::uint8_t> frame) {
     if (frame.size() < MessageHeaderSize)
         return Refused("A frame of " + std::to_string(frame.size()) + " bytes is too short for a message.");
-    const TMessageHeader header = DecodeMessageHeader(frame.first<MessageHeaderSize>());
+    const TMessageHeader header = DecodeRecord<TMessageHeader>(frame.first<MessageHeaderSize>());
     const TMessageTypeInfo* type = FindMessageType(header.MsgType);
     if (type == nullptr)
         return Refused("Invalid message.", TRefusal::UnknownType);

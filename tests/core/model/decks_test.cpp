@@ -272,23 +272,20 @@ TEST(DeckRecord, PinnedDecksEncodeToTheirBytesAndBack) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::array<std::uint8_t, 96> bytes{};
-        EncodeDeck(c.Deck, bytes);
-        EXPECT_EQ(bytes, c.Bytes);
-        EXPECT_EQ(DecodeDeck(c.Bytes), c.Deck);
+        EXPECT_EQ(EncodeRecord(c.Deck), c.Bytes);
+        EXPECT_EQ(DecodeRecord<TDeck>(c.Bytes), c.Deck);
     }
 }
 
 TEST(DeckRecord, CountThenNinetyFiveCards) {
     TDeck deck = DeckOf({3, 1, 4, 1, 5});
     deck.Cards[94] = 0x77; // carried although behind Count
-    std::array<std::uint8_t, 96> bytes{};
-    EncodeDeck(deck, bytes);
+    const std::array<std::uint8_t, 96> bytes = EncodeRecord(deck);
     EXPECT_EQ(bytes[0], 5);
     EXPECT_EQ((std::vector<int>(bytes.begin() + 1, bytes.begin() + 6)), (std::vector<int>{3, 1, 4, 1, 5}));
     EXPECT_EQ(bytes[6], 0);
     EXPECT_EQ(bytes[95], 0x77);
-    EXPECT_EQ(DecodeDeck(bytes), deck);
+    EXPECT_EQ(DecodeRecord<TDeck>(bytes), deck);
 }
 
 } // namespace

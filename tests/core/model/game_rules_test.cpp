@@ -12,9 +12,7 @@ namespace {
 using TRulesBytes = std::array<std::uint8_t, 70>;
 
 TRulesBytes Encoded(const TGameRules& rules) {
-    TRulesBytes bytes{};
-    EncodeGameRules(rules, bytes);
-    return bytes;
+    return EncodeRecord(rules);
 }
 
 // Every one-byte option with its offset in the record.
@@ -137,7 +135,7 @@ TEST(GameRulesRecord, PinnedRecordsEncodeToTheirBytesAndBack) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Encoded(c.Rules), c.Bytes);
-        EXPECT_EQ(DecodeGameRules(c.Bytes), c.Rules);
+        EXPECT_EQ(DecodeRecord<TGameRules>(c.Bytes), c.Rules);
     }
 }
 
@@ -149,7 +147,7 @@ TEST(GameRulesRecord, EachOptionOwnsOneByte) {
         for (int i = 39; i <= 56; ++i)
             EXPECT_EQ(bytes[static_cast<std::size_t>(i)], i == option.Offset ? 1 : 0)
                 << "option at " << option.Offset << ", byte " << i;
-        EXPECT_EQ(DecodeGameRules(bytes), rules) << "option at " << option.Offset;
+        EXPECT_EQ(DecodeRecord<TGameRules>(bytes), rules) << "option at " << option.Offset;
     }
 }
 
@@ -157,18 +155,18 @@ TEST(GameRulesRecord, DecodingReadsEachCountFromItsOffset) {
     TRulesBytes bytes = Encoded(Distinct());
     for (const auto& count : Counts) {
         bytes[static_cast<std::size_t>(count.Offset)] = 0xEE;
-        EXPECT_EQ(DecodeGameRules(bytes).*count.Field, 0xEE) << "offset " << count.Offset;
+        EXPECT_EQ(DecodeRecord<TGameRules>(bytes).*count.Field, 0xEE) << "offset " << count.Offset;
         bytes[static_cast<std::size_t>(count.Offset)] = 0;
     }
 }
 
 TEST(GameRulesRecord, SurvivesARoundTripIncludingReservedBytes) {
     const TGameRules rules = Distinct();
-    EXPECT_EQ(DecodeGameRules(Encoded(rules)), rules);
+    EXPECT_EQ(DecodeRecord<TGameRules>(Encoded(rules)), rules);
 
     TGameRules defaults;
     defaults.Reset();
-    EXPECT_EQ(DecodeGameRules(Encoded(defaults)), defaults);
+    EXPECT_EQ(DecodeRecord<TGameRules>(Encoded(defaults)), defaults);
 }
 
 TEST(GameRulesRecord, CountsOutsideTheDialogBoundsPassUnchanged) {
@@ -177,7 +175,7 @@ TEST(GameRulesRecord, CountsOutsideTheDialogBoundsPassUnchanged) {
     bytes[64] = 255; // unreachable score
     bytes[65] = 8;   // more players at least than at most
     bytes[66] = 1;
-    const TGameRules rules = DecodeGameRules(bytes);
+    const TGameRules rules = DecodeRecord<TGameRules>(bytes);
     EXPECT_EQ(rules.Roads, 0);
     EXPECT_EQ(rules.MaxScore, 255);
     EXPECT_EQ(rules.MinPlayers, 8);
@@ -192,17 +190,17 @@ TEST(GameRulesRecord, DescriptionIsALengthPrefixedStringOf32) {
     EXPECT_EQ(bytes[6], 32);
     EXPECT_EQ(std::string(bytes.begin() + 7, bytes.begin() + 39), std::string(32, 'x'));
     EXPECT_EQ(bytes[39], 0); // the next field is untouched by the long text
-    EXPECT_EQ(DecodeGameRules(bytes).Description, std::string(32, 'x'));
+    EXPECT_EQ(DecodeRecord<TGameRules>(bytes).Description, std::string(32, 'x'));
 }
 
 TEST(GameRulesRecord, BytesBehindTheDescriptionLengthDoNotCount) {
     TRulesBytes bytes = Encoded(Distinct());
     bytes[6] = 5;
-    EXPECT_EQ(DecodeGameRules(bytes).Description, "Isles");
+    EXPECT_EQ(DecodeRecord<TGameRules>(bytes).Description, "Isles");
     bytes[6] = 200; // a length beyond the capacity reads the whole capacity
-    EXPECT_EQ(DecodeGameRules(bytes).Description.size(), 32u);
+    EXPECT_EQ(DecodeRecord<TGameRules>(bytes).Description.size(), 32u);
     bytes[6] = 0;
-    EXPECT_EQ(DecodeGameRules(bytes).Description, "");
+    EXPECT_EQ(DecodeRecord<TGameRules>(bytes).Description, "");
 }
 
 TEST(GameRulesDefaults, NewMapResetsEveryField) {
