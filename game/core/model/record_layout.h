@@ -96,8 +96,13 @@ template <typename TRecord> void ReadFields(TRecord& record, std::span<const std
 template <typename T> struct TWire;
 
 template <typename T>
-requires std::is_integral_v<T> &&(!std::same_as<T, bool>)struct TWire<T> {
+concept WholeNumber = std::is_integral_v<T> && !std::same_as<T, bool>;
+template <typename T>
+concept Enumeration = std::is_enum_v<T>;
+
+template <WholeNumber T> struct TWire<T> {
     static constexpr std::size_t Size = sizeof(T);
+    static_assert(Size <= 4, "no record carries a wider integer");
     static void Put(T value, std::span<std::uint8_t> out) {
         const auto bits = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<T>>(value));
         for (std::size_t i = 0; i < Size; ++i)
@@ -120,9 +125,7 @@ template <> struct TWire<bool> {
 
 // As its underlying integer. Every enumeration on the wire has a fixed underlying type, so any
 // byte is a value of it; the checks of the record's reader say which values it takes.
-template <typename T>
-requires std::is_enum_v<T>
-struct TWire<T> {
+template <Enumeration T> struct TWire<T> {
     using TBits = std::underlying_type_t<T>;
     static constexpr std::size_t Size = TWire<TBits>::Size;
     static void Put(T value, std::span<std::uint8_t> out) {
