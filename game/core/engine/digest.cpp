@@ -90,19 +90,11 @@ std::uint64_t GameDigest(const TSharedGame& game) {
                   "hash the new member of the shared game");
     const auto& [rules, tiles, corners, routes] = static_cast<const TBoard&>(game);
     THasher h;
-    std::array<std::uint8_t, GameRulesSize> rulesRecord{};
-    EncodeGameRules(rules, rulesRecord);
-    h.Bytes(rulesRecord);
-    for (const TTile& tile : tiles.All()) {
-        std::array<std::uint8_t, TileRecordSize> record{};
-        EncodeTile(tile, record);
-        h.Bytes(record);
-    }
-    for (const TCorner& corner : corners.All()) {
-        std::array<std::uint8_t, CornerRecordSize> record{};
-        EncodeCorner(corner, record);
-        h.Bytes(record);
-    }
+    h.Bytes(EncodeRecord(rules));
+    for (const TTile& tile : tiles.All())
+        h.Bytes(EncodeRecord(tile));
+    for (const TCorner& corner : corners.All())
+        h.Bytes(EncodeRecord(corner));
     h.Int(static_cast<std::int64_t>(routes.size()));
     for (const TRoutePiece& piece : routes) {
         h.Point(piece.Corner1);

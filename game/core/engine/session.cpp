@@ -143,7 +143,7 @@ void TGameSession::PassOnInstead(TMessagePayload payload) {
     if (Handling.empty() || Handling.back().PassedOn)
         return;
     std::vector<std::uint8_t>& frame = Handling.back().Frame;
-    const TMessageHeader header = DecodeMessageHeader(
+    const TMessageHeader header = DecodeRecord<TMessageHeader>(
         std::span<const std::uint8_t, MessageHeaderSize>(frame.data(), MessageHeaderSize));
     frame = EncodeMessage({header.SenderAddress, header.Kind, std::move(payload)});
 }

@@ -1,7 +1,5 @@
 #include "model/board.h"
 
-#include "model/bytes.h"
-
 #include <algorithm>
 
 namespace kelvo {
@@ -194,56 +192,6 @@ std::array<TPoint, 2> PixelToCorners(TPoint pixel) {
             result[filled++] = corner;
     }
     return result;
-}
-
-void EncodeTile(const TTile& tile, std::span<std::uint8_t, TileRecordSize> out) {
-    TByteWriter w(out);
-    w.PutU8(tile.Kind);
-    w.PutU8(tile.Number);
-    w.PutI8(tile.Island);
-    w.PutU8(tile.Harbor);
-    w.PutBool(tile.Visible);
-    w.PutBool(tile.Robber);
-    w.PutBool(tile.Pirate);
-}
-
-TTile DecodeTile(std::span<const std::uint8_t, TileRecordSize> in) {
-    TByteReader r(in);
-    TTile tile;
-    tile.Kind = static_cast<TTileKind>(r.GetU8());
-    tile.Number = r.GetU8();
-    tile.Island = r.GetI8();
-    tile.Harbor = static_cast<THarborKind>(r.GetU8());
-    tile.Visible = r.GetBool();
-    tile.Robber = r.GetBool();
-    tile.Pirate = r.GetBool();
-    return tile;
-}
-
-void EncodeCorner(const TCorner& corner, std::span<std::uint8_t, CornerRecordSize> out) {
-    TByteWriter w(out);
-    w.PutU8(corner.Piece);
-    w.PutI8(corner.Owner);
-    w.PutU8(corner.Reserved);
-    w.PutI32(corner.HarborTile.X);
-    w.PutI32(corner.HarborTile.Y);
-    w.PutU8(corner.KnightSlot);
-    w.PutBool(corner.Walls);
-    w.PutBool(corner.Sabotaged);
-}
-
-TCorner DecodeCorner(std::span<const std::uint8_t, CornerRecordSize> in) {
-    TByteReader r(in);
-    TCorner corner;
-    corner.Piece = static_cast<TCornerPiece>(r.GetU8());
-    corner.Owner = r.GetI8();
-    corner.Reserved = r.GetU8();
-    corner.HarborTile.X = r.GetI32();
-    corner.HarborTile.Y = r.GetI32();
-    corner.KnightSlot = r.GetU8();
-    corner.Walls = r.GetBool();
-    corner.Sabotaged = r.GetBool();
-    return corner;
 }
 
 } // namespace kelvo

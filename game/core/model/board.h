@@ -2,6 +2,7 @@
 // The board: tile grid, corner grid and route pieces, with every neighbour relation between
 // tiles, corners and sides and the mapping between board positions and board pixels.
 
+#include "model/record_layout.h"
 #include "model/vocabulary.h"
 
 #include <array>
@@ -20,6 +21,14 @@ struct TPoint {
 };
 inline constexpr TPoint NoPoint{-1, -1};
 
+// Two 32-bit integers, column then row.
+template <> struct TLayout<TPoint> {
+    using R = TPoint;
+    static constexpr std::size_t Size = 8;
+    static constexpr auto Fields = std::tuple{Field("column", 0, &R::X), Field("row", 4, &R::Y)};
+};
+static_assert(LayoutHasNoGaps<TPoint>());
+
 struct TTile {
     TTileKind Kind = tkSea;
     std::uint8_t Number = 0; // low four bits the dice number, bit 4 the "no sea" mark
@@ -32,6 +41,23 @@ struct TTile {
 };
 inline constexpr std::uint8_t NoSeaMark = 16;
 inline constexpr std::uint8_t NumberToBeDealt = 1;
+
+// The record of a tile in map files and the tiles message.
+inline constexpr int TileRecordSize = 7;
+template <> struct TLayout<TTile> {
+    using R = TTile;
+    static constexpr std::size_t Size = TileRecordSize;
+    static constexpr auto Fields = std::tuple{
+        Field("kind", 0, &R::Kind),
+        Field("number", 1, &R::Number),
+        Field("island", 2, &R::Island),
+        Field("harbor", 3, &R::Harbor),
+        Field("visible", 4, &R::Visible),
+        Field("robber", 5, &R::Robber),
+        Field("pirate", 6, &R::Pirate),
+    };
+};
+static_assert(LayoutHasNoGaps<TTile>());
 
 enum TCornerPiece : std::uint8_t {
     cpNothing,
@@ -76,6 +102,24 @@ struct TCorner {
     bool Sabotaged = false;
     bool operator==(const TCorner&) const = default;
 };
+
+// The record of a corner in the corners message, as held in memory. A map file keeps only its
+// reserved byte and harbour link (map_file.cpp).
+inline constexpr int CornerRecordSize = 14;
+template <> struct TLayout<TCorner> {
+    using R = TCorner;
+    static constexpr std::size_t Size = CornerRecordSize;
+    static constexpr auto Fields = std::tuple{
+        Field("piece", 0, &R::Piece),
+        Field("owner", 1, &R::Owner),
+        Field("reserved", 2, &R::Reserved),
+        Field("harbor tile", 3, &R::HarborTile),
+        Field("knight slot", 11, &R::KnightSlot),
+        Field("walls", 12, &R::Walls),
+        Field("sabotaged", 13, &R::Sabotaged),
+    };
+};
+static_assert(LayoutHasNoGaps<TCorner>());
 
 struct TRoutePiece {
     TPoint Corner1;
@@ -122,6 +166,21 @@ private:
         return Contains(p) ? static_cast<std::size_t>(IndexOf(p)) : static_cast<std::size_t>(Size);
     }
     std::array<TRecord, Size> Records{};
+};
+
+// A grid's records one after another in storage order.
+template <typename TRecord, int Columns, int Rows> struct TWire<TGrid<TRecord, Columns, Rows>> {
+    using TRecords = TGrid<TRecord, Columns, Rows>;
+    static constexpr std::size_t RecordSize = TWire<TRecord>::Size;
+    static constexpr std::size_t Size = TRecords::Size * RecordSize;
+    static void Put(const TRecords& grid, std::span<std::uint8_t> out) {
+        for (std::size_t i = 0; i < TRecords::Size; ++i)
+            TWire<TRecord>::Put(grid.All()[i], out.subspan(i * RecordSize, RecordSize));
+    }
+    static void Get(std::span<const std::uint8_t> in, TRecords& grid) {
+        for (std::size_t i = 0; i < TRecords::Size; ++i)
+            TWire<TRecord>::Get(in.subspan(i * RecordSize, RecordSize), grid.All()[i]);
+    }
 };
 
 using TTileGrid = TGrid<TTile, 11, 11>;    // columns and rows -1..9
@@ -199,13 +258,5 @@ std::array<TPoint, 7> TileOutline(TPoint tile);
 TPoint PixelToTile(TPoint pixel);
 // Up to two corners within 27 pixels of the point, NoPoint where not filled.
 std::array<TPoint, 2> PixelToCorners(TPoint pixel);
-
-// Byte records of tiles (7 bytes) and corners (14 bytes).
-inline constexpr int TileRecordSize = 7;
-inline constexpr int CornerRecordSize = 14;
-void EncodeTile(const TTile& tile, std::span<std::uint8_t, TileRecordSize> out);
-TTile DecodeTile(std::span<const std::uint8_t, TileRecordSize> in);
-void EncodeCorner(const TCorner& corner, std::span<std::uint8_t, CornerRecordSize> out);
-TCorner DecodeCorner(std::span<const std::uint8_t, CornerRecordSize> in);
 
 } // namespace kelvo

@@ -1,6 +1,5 @@
 #include "model/decks.h"
 
-#include "model/bytes.h"
 #include "model/map_layout.h"
 
 #include <algorithm>
@@ -8,13 +7,16 @@
 namespace kelvo {
 
 static_assert(DeckRecordSize == layout::DeckSize);
-static_assert(DeckRecordSize == 1 + DeckCapacity);
 
 namespace {
 
 // Deck strings write card k as the character k + 65 (ShuffleDeck) or k + 64 (DefaultDeckStrings).
-char CardChar(int card, int base) { return static_cast<char>(static_cast<unsigned char>(card + base)); }
-int CharCard(char c, int base) { return static_cast<unsigned char>(c) - base; }
+char CardChar(int card, int base) {
+    return static_cast<char>(static_cast<unsigned char>(card + base));
+}
+int CharCard(char c, int base) {
+    return static_cast<unsigned char>(c) - base;
+}
 
 } // namespace
 
@@ -66,20 +68,6 @@ int DrawCard(TDeck& deck) {
     const auto cards = std::span(deck.Cards).first(count);
     std::ranges::rotate(cards, cards.begin() + 1);
     return cards.back();
-}
-
-void EncodeDeck(const TDeck& deck, std::span<std::uint8_t, DeckRecordSize> out) {
-    TByteWriter w(out);
-    w.PutU8(deck.Count);
-    w.PutBytes(deck.Cards);
-}
-
-TDeck DecodeDeck(std::span<const std::uint8_t, DeckRecordSize> in) {
-    TByteReader r(in);
-    TDeck deck;
-    deck.Count = r.GetU8();
-    r.GetBytes(deck.Cards);
-    return deck;
 }
 
 } // namespace kelvo

@@ -2,6 +2,7 @@
 // The seven card decks of a map, shuffling and drawing, and dealing a board from them.
 
 #include "model/random.h"
+#include "model/record_layout.h"
 #include "model/vocabulary.h"
 
 #include <array>
@@ -19,6 +20,14 @@ struct TDeck {
     std::array<std::uint8_t, DeckCapacity> Cards{}; // Cards[0] is the top card
     bool operator==(const TDeck&) const = default;
 };
+
+// The count, then every card byte, those behind the count too.
+template <> struct TLayout<TDeck> {
+    using R = TDeck;
+    static constexpr std::size_t Size = DeckRecordSize;
+    static constexpr auto Fields = std::tuple{Field("count", 0, &R::Count), Field("cards", 1, &R::Cards)};
+};
+static_assert(LayoutHasNoGaps<TDeck>());
 
 // Indexed by deck kind 1..7; any other kind throws std::out_of_range.
 class TDecks {
@@ -56,8 +65,5 @@ void ShuffleDeck(TDeck& deck, TRandom& random);
 void ShuffleDecks(TDecks& decks, TRandom& random);
 // The top card, which then moves to the bottom; NoCard when the deck is empty.
 int DrawCard(TDeck& deck);
-
-void EncodeDeck(const TDeck& deck, std::span<std::uint8_t, DeckRecordSize> out);
-TDeck DecodeDeck(std::span<const std::uint8_t, DeckRecordSize> in);
 
 } // namespace kelvo

@@ -10,32 +10,56 @@
 
 namespace kelvo {
 
+namespace {
+
+// A corner as a map file keeps it. The writer leaves the record's other bytes (piece, owner, knight
+// slot, walls, sabotage) zero and the reader ignores them: a map holds no pieces.
+struct TStoredCorner {
+    std::uint8_t Reserved = 0;
+    TPoint HarborTile = NoPoint;
+};
+
+// The whole file: rules, tiles, corners and the decks of kinds 1..7, four blocks without gaps.
+struct TMapFileRecord {
+    TGameRules GameRules;
+    TTileGrid Tiles;
+    TGrid<TStoredCorner, TCornerGrid::ColumnCount, TCornerGrid::RowCount> Corners;
+    std::array<TDeck, LastDeckKind> Decks;
+};
+
+} // namespace
+
+template <> struct TLayout<TStoredCorner> {
+    using R = TStoredCorner;
+    static constexpr std::size_t Size = CornerRecordSize;
+    static constexpr auto Fields =
+        std::tuple{Field("reserved", 2, &R::Reserved), Field("harbor tile", 3, &R::HarborTile)};
+};
+
+template <> struct TLayout<TMapFileRecord> {
+    using R = TMapFileRecord;
+    static constexpr std::size_t Size = MapFileSize;
+    static constexpr auto Fields = std::tuple{
+        Field("rules", layout::MapRulesOffset, &R::GameRules),
+        Field("tiles", layout::MapTilesOffset, &R::Tiles),
+        Field("corners", layout::MapCornersOffset, &R::Corners),
+        Field("decks", layout::MapDecksOffset, &R::Decks),
+    };
+};
+
+static_assert(LayoutFits<TStoredCorner>() &&
+              OffsetOf<TStoredCorner>("reserved") == OffsetOf<TCorner>("reserved") &&
+              OffsetOf<TStoredCorner>("harbor tile") == OffsetOf<TCorner>("harbor tile"));
+static_assert(LayoutHasNoGaps<TMapFileRecord>());
 static_assert(MapFileSize == layout::MapFileSize);
 static_assert(TileRecordSize == layout::TileSize && CornerRecordSize == layout::CornerSize);
-static_assert(TTileGrid::Size * TileRecordSize == layout::TileBlockSize);
-static_assert(TCornerGrid::Size * CornerRecordSize == layout::CornerBlockSize);
+static_assert(TWire<TTileGrid>::Size == layout::TileBlockSize &&
+              TWire<TCornerGrid>::Size == layout::CornerBlockSize);
 
 namespace {
 
 TFileResult Failure(std::string message) {
     return TVerdict::Refuse(TRefusal::File, std::move(message));
-}
-
-template <std::size_t Size> std::span<std::uint8_t, Size> RecordAt(TMapImage& image, int offset) {
-    return std::span<std::uint8_t, Size>(image.data() + offset, Size);
-}
-template <std::size_t Size> std::span<const std::uint8_t, Size> RecordAt(const TMapImage& image, int offset) {
-    return std::span<const std::uint8_t, Size>(image.data() + offset, Size);
-}
-
-int TileOffset(int index) {
-    return layout::MapTilesOffset + index * TileRecordSize;
-}
-int CornerOffset(int index) {
-    return layout::MapCornersOffset + index * CornerRecordSize;
-}
-int DeckOffset(int kind) {
-    return layout::MapDecksOffset + (kind - FirstDeckKind) * DeckRecordSize;
 }
 
 std::string DeckError(int kind, const TDeck& deck) {
@@ -62,48 +86,42 @@ bool IsBlank(const std::string& text) {
 } // namespace
 
 TCorner CornerFromMap(const TCorner& stored) {
-    TCorner corner;
-    corner.Reserved = stored.Reserved;
-    corner.HarborTile = stored.HarborTile;
-    return corner;
+    return {.Reserved = stored.Reserved, .HarborTile = stored.HarborTile};
 }
 
 TMapImage EncodeMap(const TMap& map) {
-    TMapImage image{};
-    EncodeGameRules(map.GameRules, RecordAt<GameRulesSize>(image, layout::MapRulesOffset));
-    for (int i = 0; i < TTileGrid::Size; ++i)
-        EncodeTile(map.Tiles.All()[static_cast<std::size_t>(i)],
-                   RecordAt<TileRecordSize>(image, TileOffset(i)));
-    for (int i = 0; i < TCornerGrid::Size; ++i) {
-        TCorner stored = CornerFromMap(map.Corners.All()[static_cast<std::size_t>(i)]);
-        stored.Owner = 0; // a map file carries no owners: the byte is written as 0
-        EncodeCorner(stored, RecordAt<CornerRecordSize>(image, CornerOffset(i)));
+    TMapFileRecord file;
+    file.GameRules = map.GameRules;
+    file.Tiles = map.Tiles;
+    for (std::size_t i = 0; i < TCornerGrid::Size; ++i) {
+        const TCorner& corner = map.Corners.All()[i];
+        file.Corners.All()[i] = {corner.Reserved, corner.HarborTile};
     }
     for (int kind = FirstDeckKind; kind <= LastDeckKind; ++kind)
-        EncodeDeck(map.Decks[kind], RecordAt<DeckRecordSize>(image, DeckOffset(kind)));
-    return image;
+        file.Decks[static_cast<std::size_t>(kind - FirstDeckKind)] = map.Decks[kind];
+    return EncodeRecord(file);
 }
 
 TFileResult DecodeMap(const TMapImage& image, TMap& map) {
-    TMap read;
-    read.GameRules = DecodeGameRules(RecordAt<GameRulesSize>(image, layout::MapRulesOffset));
-    if (!read.GameRules.HasSignature())
+    const TMapFileRecord file = DecodeRecord<TMapFileRecord>(image);
+    if (!file.GameRules.HasSignature())
         return Failure(InvalidMapMessage);
-    for (int i = 0; i < TTileGrid::Size; ++i)
-        read.Tiles.All()[static_cast<std::size_t>(i)] =
-            DecodeTile(RecordAt<TileRecordSize>(image, TileOffset(i)));
-    if (const std::string error = TileGridError(read.Tiles); !error.empty())
+    if (const std::string error = TileGridError(file.Tiles); !error.empty())
         return Failure(std::string(InvalidMapMessage) + " The " + error + ".");
-    for (int i = 0; i < TCornerGrid::Size; ++i)
-        read.Corners.All()[static_cast<std::size_t>(i)] =
-            CornerFromMap(DecodeCorner(RecordAt<CornerRecordSize>(image, CornerOffset(i))));
+    // Loading a map starts a board without pieces, whatever the previous game left.
+    TMap read;
+    read.GameRules = file.GameRules;
+    read.Tiles = file.Tiles;
+    for (std::size_t i = 0; i < TCornerGrid::Size; ++i) {
+        const TStoredCorner& stored = file.Corners.All()[i];
+        read.Corners.All()[i] = {.Reserved = stored.Reserved, .HarborTile = stored.HarborTile};
+    }
     for (int kind = FirstDeckKind; kind <= LastDeckKind; ++kind) {
-        const TDeck deck = DecodeDeck(RecordAt<DeckRecordSize>(image, DeckOffset(kind)));
+        const TDeck& deck = file.Decks[static_cast<std::size_t>(kind - FirstDeckKind)];
         if (const std::string error = DeckError(kind, deck); !error.empty())
             return Failure(std::string(InvalidMapMessage) + " The " + error + ".");
         read.Decks[kind] = deck;
     }
-    // Loading a map starts a board without pieces, whatever the previous game left.
     map = std::move(read);
     return {};
 }

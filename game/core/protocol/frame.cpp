@@ -1,6 +1,6 @@
 #include "protocol/frame.h"
 
-#include "model/bytes.h"
+#include "model/record_layout.h"
 
 namespace kelvo {
 
@@ -15,17 +15,20 @@ int FrameLength(int type) {
 }
 
 int ReadFrameLength(std::span<const std::uint8_t> frame) {
-    return TByteReader(frame).GetU16();
+    std::uint16_t length = 0;
+    TWire<std::uint16_t>::Get(frame.first(FrameLengthSize), length);
+    return length;
 }
 
 int ReadFrameType(std::span<const std::uint8_t> frame) {
-    TByteReader reader(frame);
-    reader.Skip(FrameTypeOffset);
-    return reader.GetU16();
+    std::uint16_t type = 0;
+    TWire<std::uint16_t>::Get(frame.subspan(FrameTypeOffset, FrameTypeEnd - FrameTypeOffset), type);
+    return type;
 }
 
 void StampFrameLength(std::span<std::uint8_t> frame) {
-    TByteWriter(frame).PutU16(static_cast<std::uint16_t>(FrameLength(ReadFrameType(frame))));
+    TWire<std::uint16_t>::Put(static_cast<std::uint16_t>(FrameLength(ReadFrameType(frame))),
+                              frame.first(FrameLengthSize));
 }
 
 } // namespace kelvo

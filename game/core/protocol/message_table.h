@@ -1,9 +1,11 @@
 #pragma once
-// The one table of message types. Each record below declares its fields once (name, offset, member,
-// which table it indexes); the encoder, decoder and checks walk these declarations, and the type
-// list (number, name, frame length, handler, routes) is built from them. Type numbers and offsets
-// are the wire's and never change.
+// The one table of message types. Each record below declares its fields once, in the record idiom
+// of model/record_layout.h (name, offset, member, which table it indexes); the one encoder and
+// decoder and the checks walk these declarations, and the type list (number, name, frame length,
+// handler, routes) is built from them. Type numbers and offsets are the wire's and never change.
 
+#include "model/record_layout.h"
+#include "protocol/frame.h"
 #include "protocol/messages.h"
 
 #include <array>
@@ -23,43 +25,6 @@ enum class TRoute : std::uint8_t { Submit, AtOnce, Host };
 // Whether the host, having applied a message, transmits it to all clients.
 enum class TPassOn : std::uint8_t { Never, FromNetwork, Always };
 enum class THandlerGroup : std::uint8_t { Lobby, BoardStore, Turns, Actions, Knights, Cards };
-
-enum class TWireKind : std::uint8_t {
-    Byte,
-    SignedByte,
-    Word,
-    Int32,
-    Point,
-    Resources,
-    ShortString,
-    TileGrid,
-    CornerGrid,
-    Rules,
-    SeatTable,
-    Constant
-};
-
-// The table a field indexes, which bounds the values it may carry.
-enum class TIndexKind : std::uint8_t {
-    None,
-    Player,
-    PlayerOrNobody,
-    Seat,
-    Color,
-    ResourceKind,
-    RawMaterial,
-    Track,
-    DieValue,
-    DeckKind,
-    CardNumber,
-    HandSlot,
-    KnightCode,
-    Piece,
-    BuildOperation,
-    SubAction,
-    Corner,
-    Tile
-};
 
 struct TValueRange {
     int Min;
@@ -86,15 +51,6 @@ struct TRouteRule {
     TSender Sender;
 };
 
-struct TFieldInfo {
-    std::string_view Name;
-    std::size_t Offset;
-    std::size_t Size;
-    TWireKind Wire;
-    TIndexKind Index;
-    bool Acting; // names a player the message acts for
-};
-
 struct TMessageTypeHead {
     TMessageType Type;
     std::string_view Name;
@@ -115,90 +71,11 @@ struct TMessageTypeInfo : TMessageTypeHead {
     std::span<const TFieldInfo> Fields; // in offset order
 };
 
-// A field held in a member of the record.
-template <typename TRecord, typename TMember> struct TField {
-    std::string_view Name;
-    std::size_t Offset;
-    TMember TRecord::*Member;
-    TIndexKind Index = TIndexKind::None;
-    std::size_t Capacity = 0; // characters of a short string
-    bool Acting = false;
-};
-
-// A byte with one fixed value, written on sending and read by nobody.
-struct TConstantByte {
-    std::string_view Name;
-    std::size_t Offset;
-    std::uint8_t Value;
-};
-
-template <typename TRecord, typename TMember>
-constexpr TField<TRecord, TMember> Field(std::string_view name, std::size_t offset, TMember TRecord::*member,
-                                         TIndexKind index = TIndexKind::None) {
-    return {name, offset, member, index};
-}
-
 // A player the message acts for: the sender's seat must be one of them (TSender::Actor).
 template <typename TRecord, typename TMember>
 constexpr TField<TRecord, TMember> Acting(std::string_view name, std::size_t offset, TMember TRecord::*member,
                                           TIndexKind index) {
     return {name, offset, member, index, 0, true};
-}
-
-template <typename TRecord>
-constexpr TField<TRecord, std::string> Text(std::string_view name, std::size_t offset,
-                                            std::string TRecord::*member, std::size_t capacity) {
-    return {name, offset, member, TIndexKind::None, capacity};
-}
-
-template <typename TMember> struct TWireOf;
-template <> struct TWireOf<std::uint8_t> { static constexpr TWireKind Kind = TWireKind::Byte; };
-template <> struct TWireOf<std::int8_t> { static constexpr TWireKind Kind = TWireKind::SignedByte; };
-template <> struct TWireOf<std::uint16_t> { static constexpr TWireKind Kind = TWireKind::Word; };
-template <> struct TWireOf<std::int32_t> { static constexpr TWireKind Kind = TWireKind::Int32; };
-template <> struct TWireOf<TPoint> { static constexpr TWireKind Kind = TWireKind::Point; };
-template <> struct TWireOf<TResourceCounts> { static constexpr TWireKind Kind = TWireKind::Resources; };
-template <> struct TWireOf<std::string> { static constexpr TWireKind Kind = TWireKind::ShortString; };
-template <> struct TWireOf<TTileGrid> { static constexpr TWireKind Kind = TWireKind::TileGrid; };
-template <> struct TWireOf<TCornerGrid> { static constexpr TWireKind Kind = TWireKind::CornerGrid; };
-template <> struct TWireOf<TGameRules> { static constexpr TWireKind Kind = TWireKind::Rules; };
-template <> struct TWireOf<TSeats> { static constexpr TWireKind Kind = TWireKind::SeatTable; };
-
-constexpr std::size_t WireSize(TWireKind kind, std::size_t capacity) {
-    switch (kind) {
-    case TWireKind::Byte:
-    case TWireKind::SignedByte:
-    case TWireKind::Constant:
-        return 1;
-    case TWireKind::Word:
-        return 2;
-    case TWireKind::Int32:
-        return 4;
-    case TWireKind::Point:
-        return 8;
-    case TWireKind::Resources:
-        return ResourceKindCount;
-    case TWireKind::ShortString:
-        return capacity + 1;
-    case TWireKind::TileGrid:
-        return TTileGrid::Size * TileRecordSize;
-    case TWireKind::CornerGrid:
-        return TCornerGrid::Size * CornerRecordSize;
-    case TWireKind::Rules:
-        return GameRulesSize;
-    case TWireKind::SeatTable:
-        return SeatCount * SeatRecordSize;
-    }
-    return 0;
-}
-
-template <typename TRecord, typename TMember>
-constexpr TFieldInfo InfoOf(const TField<TRecord, TMember>& field) {
-    constexpr TWireKind wire = TWireOf<TMember>::Kind;
-    return {field.Name, field.Offset, WireSize(wire, field.Capacity), wire, field.Index, field.Acting};
-}
-constexpr TFieldInfo InfoOf(const TConstantByte& field) {
-    return {field.Name, field.Offset, 1, TWireKind::Constant, TIndexKind::None, false};
 }
 
 // ---- Routes and senders, by type and sub-action.
@@ -256,27 +133,6 @@ inline constexpr TValueRange TransferKinds[] = {
     {tfPayment, tfPayment}, {tfDeal, tfBankExchange}, {tfPresentOrTheft, tfFreeChoice}};
 
 // ---- The records. A layout lists its fields in offset order.
-
-template <typename TRecord> struct TLayout;
-
-template <> struct TLayout<TMessageHeader> {
-    using R = TMessageHeader;
-    static constexpr auto Fields = std::tuple{
-        Field("length", 0, &R::Length),
-        Text("sender address", 2, &R::SenderAddress, AddressCapacity),
-        Field("kind", 18, &R::Kind),
-        Field("type", 27, &R::MsgType),
-    };
-};
-
-template <> struct TLayout<TSeat> {
-    using R = TSeat;
-    static constexpr auto Fields = std::tuple{
-        Field("colour", 0, &R::Color, TIndexKind::Color),
-        Text("name", 1, &R::Name, SeatNameCapacity),
-        Text("address", 26, &R::Address, AddressCapacity),
-    };
-};
 
 template <> struct TLayout<TLobbyMessage> {
     using R = TLobbyMessage;
@@ -494,11 +350,6 @@ template <> struct TLayout<TChatMessage> {
 
 // ---- The type list, built from the layouts in the payload's order.
 
-template <typename TRecord>
-inline constexpr auto FieldInfos = std::apply(
-    [](const auto&... field) { return std::array<TFieldInfo, sizeof...(field)>{InfoOf(field)...}; },
-    TLayout<TRecord>::Fields);
-
 template <std::size_t... Slot>
 constexpr std::array<TMessageTypeInfo, sizeof...(Slot)> MakeMessageTypes(std::index_sequence<Slot...>) {
     return {TMessageTypeInfo{TLayout<std::variant_alternative_t<Slot, TMessagePayload>>::Head,
@@ -508,16 +359,6 @@ constexpr std::array<TMessageTypeInfo, sizeof...(Slot)> MakeMessageTypes(std::in
 // Indexed by handler slot, which is also the payload's position in TMessagePayload.
 inline constexpr std::array<TMessageTypeInfo, MessageTypeCount> MessageTypes =
     MakeMessageTypes(std::make_index_sequence<MessageTypeCount>{});
-
-// Fields in offset order, none overlapping another, all inside [begin, end).
-constexpr bool FieldsFit(std::span<const TFieldInfo> fields, std::size_t begin, std::size_t end) {
-    for (const TFieldInfo& field : fields) {
-        if (field.Offset < begin || field.Offset + field.Size > end)
-            return false;
-        begin = field.Offset + field.Size;
-    }
-    return true;
-}
 
 constexpr bool MessageTableSound() {
     int previous = 0;
@@ -530,11 +371,9 @@ constexpr bool MessageTableSound() {
     return true;
 }
 
-static_assert(FieldsFit(FieldInfos<TMessageHeader>, 0, MessageHeaderSize) &&
-              FieldInfos<TMessageHeader>.back().Offset + FieldInfos<TMessageHeader>.back().Size ==
-                  MessageHeaderSize);
-static_assert(FieldsFit(FieldInfos<TSeat>, 0, SeatRecordSize) &&
-              FieldInfos<TSeat>.back().Offset + FieldInfos<TSeat>.back().Size == SeatRecordSize);
+// The framing reads the length and the type from these bytes before anything is decoded.
+static_assert(LayoutFits<TMessageHeader>() && OffsetOf<TMessageHeader>("length") == 0 &&
+              OffsetOf<TMessageHeader>("type") == FrameTypeOffset && FrameTypeEnd == MessageHeaderSize);
 static_assert(MessageTableSound());
 
 // ---- Questions the table answers.

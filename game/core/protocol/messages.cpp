@@ -1,6 +1,5 @@
 #include "protocol/messages.h"
 
-#include "model/bytes.h"
 #include "model/player.h"
 #include "protocol/message_table.h"
 
@@ -10,147 +9,6 @@
 namespace kelvo {
 
 namespace {
-
-// ---- Wire forms by member type.
-
-// A fixed record through its own encoder or decoder.
-template <std::size_t Size, typename TRecord, typename TEncode>
-void PutRecord(TByteWriter& out, const TRecord& record, TEncode encode) {
-    std::array<std::uint8_t, Size> bytes{};
-    encode(record, bytes);
-    out.PutBytes(bytes);
-}
-
-template <std::size_t Size, typename TRecord, typename TDecode>
-void GetRecord(TByteReader& in, TRecord& record, TDecode decode) {
-    std::array<std::uint8_t, Size> bytes{};
-    in.GetBytes(bytes);
-    record = decode(bytes);
-}
-
-void Put(TByteWriter& out, std::uint8_t value, std::size_t) {
-    out.PutU8(value);
-}
-void Put(TByteWriter& out, std::int8_t value, std::size_t) {
-    out.PutI8(value);
-}
-void Put(TByteWriter& out, std::uint16_t value, std::size_t) {
-    out.PutU16(value);
-}
-void Put(TByteWriter& out, std::int32_t value, std::size_t) {
-    out.PutI32(value);
-}
-void Put(TByteWriter& out, const std::string& text, std::size_t capacity) {
-    out.PutShortString(text, capacity);
-}
-
-void Put(TByteWriter& out, TPoint point, std::size_t) {
-    out.PutI32(point.X);
-    out.PutI32(point.Y);
-}
-
-void Put(TByteWriter& out, const TResourceCounts& counts, std::size_t) {
-    for (std::int8_t count : counts)
-        out.PutI8(count);
-}
-
-void Put(TByteWriter& out, const TTileGrid& tiles, std::size_t) {
-    for (const TTile& tile : tiles.All())
-        PutRecord<TileRecordSize>(out, tile, EncodeTile);
-}
-
-void Put(TByteWriter& out, const TCornerGrid& corners, std::size_t) {
-    for (const TCorner& corner : corners.All())
-        PutRecord<CornerRecordSize>(out, corner, EncodeCorner);
-}
-
-void Put(TByteWriter& out, const TGameRules& rules, std::size_t) {
-    PutRecord<GameRulesSize>(out, rules, EncodeGameRules);
-}
-
-void Put(TByteWriter& out, const TSeats& seats, std::size_t) {
-    for (const TSeat& seat : seats)
-        PutRecord<SeatRecordSize>(out, seat, EncodeSeat);
-}
-
-void Get(TByteReader& in, std::uint8_t& value, std::size_t) {
-    value = in.GetU8();
-}
-void Get(TByteReader& in, std::int8_t& value, std::size_t) {
-    value = in.GetI8();
-}
-void Get(TByteReader& in, std::uint16_t& value, std::size_t) {
-    value = in.GetU16();
-}
-void Get(TByteReader& in, std::int32_t& value, std::size_t) {
-    value = in.GetI32();
-}
-void Get(TByteReader& in, std::string& text, std::size_t capacity) {
-    text = in.GetShortString(capacity);
-}
-
-void Get(TByteReader& in, TPoint& point, std::size_t) {
-    point.X = in.GetI32();
-    point.Y = in.GetI32();
-}
-
-void Get(TByteReader& in, TResourceCounts& counts, std::size_t) {
-    for (std::int8_t& count : counts)
-        count = in.GetI8();
-}
-
-void Get(TByteReader& in, TTileGrid& tiles, std::size_t) {
-    for (TTile& tile : tiles.All())
-        GetRecord<TileRecordSize>(in, tile, DecodeTile);
-}
-
-void Get(TByteReader& in, TCornerGrid& corners, std::size_t) {
-    for (TCorner& corner : corners.All())
-        GetRecord<CornerRecordSize>(in, corner, DecodeCorner);
-}
-
-void Get(TByteReader& in, TGameRules& rules, std::size_t) {
-    GetRecord<GameRulesSize>(in, rules, DecodeGameRules);
-}
-
-void Get(TByteReader& in, TSeats& seats, std::size_t) {
-    for (TSeat& seat : seats)
-        GetRecord<SeatRecordSize>(in, seat, DecodeSeat);
-}
-
-// ---- Walking a layout. Offsets are from the start of the buffer given, which must be zeroed
-// before encoding: bytes no field claims stay zero.
-
-template <typename TRecord, typename TMember>
-void EncodeField(const TRecord& record, const TField<TRecord, TMember>& field, std::span<std::uint8_t> out) {
-    TByteWriter writer(out.subspan(field.Offset, InfoOf(field).Size));
-    Put(writer, record.*field.Member, field.Capacity);
-}
-
-template <typename TRecord>
-void EncodeField(const TRecord&, const TConstantByte& field, std::span<std::uint8_t> out) {
-    out[field.Offset] = field.Value;
-}
-
-template <typename TRecord, typename TMember>
-void DecodeField(TRecord& record, const TField<TRecord, TMember>& field, std::span<const std::uint8_t> in) {
-    TByteReader reader(in.subspan(field.Offset, InfoOf(field).Size));
-    Get(reader, record.*field.Member, field.Capacity);
-}
-
-template <typename TRecord> void DecodeField(TRecord&, const TConstantByte&, std::span<const std::uint8_t>) {}
-
-template <typename TRecord> void EncodeRecord(const TRecord& record, std::span<std::uint8_t> out) {
-    std::apply([&](const auto&... field) { (EncodeField(record, field, out), ...); },
-               TLayout<TRecord>::Fields);
-}
-
-template <typename TRecord> TRecord DecodeRecord(std::span<const std::uint8_t> in) {
-    TRecord record;
-    std::apply([&](const auto&... field) { (DecodeField(record, field, in), ...); },
-               TLayout<TRecord>::Fields);
-    return record;
-}
 
 // ---- Checks: every value that later indexes a table must lie inside it.
 
@@ -295,7 +153,9 @@ template <typename TRecord, typename TMember>
 constexpr bool HoldsInteger<TField<TRecord, TMember>> = std::is_integral_v<TMember>;
 
 template <typename TPayload> TMessagePayload DecodePayload(std::span<const std::uint8_t> frame) {
-    return TMessagePayload(std::in_place_type<TPayload>, DecodeRecord<TPayload>(frame));
+    TMessagePayload payload(std::in_place_type<TPayload>);
+    ReadFields(std::get<TPayload>(payload), frame);
+    return payload;
 }
 
 using TPayloadDecoder = TMessagePayload (*)(std::span<const std::uint8_t>);
@@ -321,31 +181,13 @@ TMessageType TGameMessage::MsgType() const {
     return MessageTypes[Payload.index()].Type;
 }
 
-void EncodeMessageHeader(const TMessageHeader& header, std::span<std::uint8_t, MessageHeaderSize> out) {
-    std::ranges::fill(out, 0);
-    EncodeRecord(header, out);
-}
-
-TMessageHeader DecodeMessageHeader(std::span<const std::uint8_t, MessageHeaderSize> in) {
-    return DecodeRecord<TMessageHeader>(in);
-}
-
-void EncodeSeat(const TSeat& seat, std::span<std::uint8_t, SeatRecordSize> out) {
-    std::ranges::fill(out, 0);
-    EncodeRecord(seat, out);
-}
-
-TSeat DecodeSeat(std::span<const std::uint8_t, SeatRecordSize> in) {
-    return DecodeRecord<TSeat>(in);
-}
-
 TMessageFrame EncodeMessage(const TGameMessage& message) {
     const TMessageTypeInfo& type = MessageTypes[message.Payload.index()];
     TMessageFrame frame(type.FrameLength);
     const TMessageHeader header{static_cast<std::uint16_t>(type.FrameLength), message.SenderAddress,
                                 message.Kind, static_cast<std::uint16_t>(type.Type)};
-    EncodeMessageHeader(header, std::span(frame).first<MessageHeaderSize>());
-    std::visit([&](const auto& payload) { EncodeRecord(payload, frame); }, message.Payload);
+    WriteFields(header, frame);
+    std::visit([&](const auto& payload) { WriteFields(payload, frame); }, message.Payload);
     return frame;
 }
 
@@ -362,7 +204,7 @@ std::string ValidateMessage(const TGameMessage& message) {
 TDecodeResult DecodeMessage(std::span<const std::uint8_t> frame) {
     if (frame.size() < MessageHeaderSize)
         return Refused("A frame of " + std::to_string(frame.size()) + " bytes is too short for a message.");
-    const TMessageHeader header = DecodeMessageHeader(frame.first<MessageHeaderSize>());
+    const TMessageHeader header = DecodeRecord<TMessageHeader>(frame.first<MessageHeaderSize>());
     const TMessageTypeInfo* type = FindMessageType(header.MsgType);
     if (type == nullptr)
         return Refused("Invalid message.", TRefusal::UnknownType);

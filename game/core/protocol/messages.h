@@ -4,6 +4,7 @@
 
 #include "model/board.h"
 #include "model/game_rules.h"
+#include "model/record_layout.h"
 #include "model/verdict.h"
 #include "model/vocabulary.h"
 
@@ -60,12 +61,35 @@ struct TMessageHeader {
     bool operator==(const TMessageHeader&) const = default;
 };
 
+template <> struct TLayout<TMessageHeader> {
+    using R = TMessageHeader;
+    static constexpr std::size_t Size = MessageHeaderSize;
+    static constexpr auto Fields = std::tuple{
+        Field("length", 0, &R::Length),
+        Text("sender address", 2, &R::SenderAddress, AddressCapacity),
+        Field("kind", 18, &R::Kind),
+        Field("type", 27, &R::MsgType),
+    };
+};
+static_assert(LayoutFits<TMessageHeader>());
+
 struct TSeat {
     std::uint8_t Color = EmptySeatColor;
     std::string Name;
     std::string Address;
     bool operator==(const TSeat&) const = default;
 };
+
+template <> struct TLayout<TSeat> {
+    using R = TSeat;
+    static constexpr std::size_t Size = SeatRecordSize;
+    static constexpr auto Fields = std::tuple{
+        Field("colour", 0, &R::Color, TIndexKind::Color),
+        Text("name", 1, &R::Name, SeatNameCapacity),
+        Text("address", 26, &R::Address, AddressCapacity),
+    };
+};
+static_assert(LayoutHasNoGaps<TSeat>());
 using TSeats = std::array<TSeat, SeatCount>;
 
 enum TLobbyAction : std::uint8_t {
@@ -276,11 +300,6 @@ struct TGameMessage {
 };
 
 using TMessageFrame = std::vector<std::uint8_t>;
-
-void EncodeMessageHeader(const TMessageHeader& header, std::span<std::uint8_t, MessageHeaderSize> out);
-TMessageHeader DecodeMessageHeader(std::span<const std::uint8_t, MessageHeaderSize> in);
-void EncodeSeat(const TSeat& seat, std::span<std::uint8_t, SeatRecordSize> out);
-TSeat DecodeSeat(std::span<const std::uint8_t, SeatRecordSize> in);
 
 // The whole frame, length prefix included, unused bytes zero. Texts longer than their field are cut.
 TMessageFrame EncodeMessage(const TGameMessage& message);

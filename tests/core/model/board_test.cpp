@@ -507,10 +507,8 @@ TEST(TileRecord, SevenBytesInFieldOrder) {
         {{tkMountains, 12, 0, hkOre, true, true, true}, {8, 12, 0, 6, 1, 1, 1}},
     };
     for (const auto& c : cases) {
-        std::array<std::uint8_t, 7> bytes{};
-        EncodeTile(c.Tile, bytes);
-        EXPECT_EQ(bytes, c.Bytes);
-        EXPECT_EQ(DecodeTile(c.Bytes), c.Tile);
+        EXPECT_EQ(EncodeRecord(c.Tile), c.Bytes);
+        EXPECT_EQ(DecodeRecord<TTile>(c.Bytes), c.Tile);
     }
 }
 
@@ -523,14 +521,11 @@ TEST(CornerRecord, FourteenBytesLittleEndian) {
                          .Walls = true,
                          .Sabotaged = true};
     const std::array<std::uint8_t, 14> bytes{12, 255, 0x5A, 4, 3, 2, 1, 0xFE, 0xFF, 0xFF, 0xFF, 4, 1, 1};
-    std::array<std::uint8_t, 14> out{};
-    EncodeCorner(corner, out);
-    EXPECT_EQ(out, bytes);
-    EXPECT_EQ(DecodeCorner(bytes), corner);
+    EXPECT_EQ(EncodeRecord(corner), bytes);
+    EXPECT_EQ(DecodeRecord<TCorner>(bytes), corner);
 
     const TCorner empty;
-    EncodeCorner(empty, out);
-    EXPECT_EQ(out,
+    EXPECT_EQ(EncodeRecord(empty),
               (std::array<std::uint8_t, 14>{0, 255, 0, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0}));
 }
 

@@ -247,16 +247,45 @@ TEST(ShuffleDecks, ShufflesTheKindsInOrder) {
     EXPECT_EQ(decks, oneByOne);
 }
 
+// Whole decks and their 96 bytes: the count, then all 95 card bytes, those behind the count too.
+TEST(DeckRecord, PinnedDecksEncodeToTheirBytesAndBack) {
+    using TDeckBytes = std::array<std::uint8_t, 96>;
+    TDeck full;
+    full.Count = 95;
+    TDeckBytes fullBytes{95};
+    for (std::size_t i = 0; i < 95; ++i) {
+        full.Cards[i] = static_cast<std::uint8_t>(1 + i % 10);
+        fullBytes[i + 1] = static_cast<std::uint8_t>(1 + i % 10);
+    }
+    TDeck overfull = DeckOf({7, 9});
+    overfull.Count = 255; // more than a deck holds: carried as it is, refused where a map is read
+    struct TCase {
+        const char* Name;
+        TDeck Deck;
+        TDeckBytes Bytes;
+    };
+    const TCase cases[] = {
+        {"empty", TDeck{}, TDeckBytes{}},
+        {"three cards", DeckOf({2, 5, 1}), TDeckBytes{3, 2, 5, 1}},
+        {"full", full, fullBytes},
+        {"a count past the capacity", overfull, TDeckBytes{255, 7, 9}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(EncodeRecord(c.Deck), c.Bytes);
+        EXPECT_EQ(DecodeRecord<TDeck>(c.Bytes), c.Deck);
+    }
+}
+
 TEST(DeckRecord, CountThenNinetyFiveCards) {
     TDeck deck = DeckOf({3, 1, 4, 1, 5});
     deck.Cards[94] = 0x77; // carried although behind Count
-    std::array<std::uint8_t, 96> bytes{};
-    EncodeDeck(deck, bytes);
+    const std::array<std::uint8_t, 96> bytes = EncodeRecord(deck);
     EXPECT_EQ(bytes[0], 5);
     EXPECT_EQ((std::vector<int>(bytes.begin() + 1, bytes.begin() + 6)), (std::vector<int>{3, 1, 4, 1, 5}));
     EXPECT_EQ(bytes[6], 0);
     EXPECT_EQ(bytes[95], 0x77);
-    EXPECT_EQ(DecodeDeck(bytes), deck);
+    EXPECT_EQ(DecodeRecord<TDeck>(bytes), deck);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -11,9 +12,7 @@ namespace {
 using TRulesBytes = std::array<std::uint8_t, 70>;
 
 TRulesBytes Encoded(const TGameRules& rules) {
-    TRulesBytes bytes{};
-    EncodeGameRules(rules, bytes);
-    return bytes;
+    return EncodeRecord(rules);
 }
 
 // Every one-byte option with its offset in the record.
@@ -85,6 +84,61 @@ TEST(GameRulesRecord, IsSeventyBytesWithEveryFieldAtItsOffset) {
     EXPECT_EQ(bytes[69], 0xB3);
 }
 
+// Whole records and their seventy bytes, written out from the layout: magic, description (length
+// byte and 32 characters), 18 options, 2 reserved bytes, 8 counts, 3 reserved bytes.
+TRulesBytes RulesBytes(const std::string& magic, const std::string& description,
+                       const std::array<std::uint8_t, 18>& options, std::array<std::uint8_t, 2> reserved57,
+                       const std::array<std::uint8_t, 8>& counts, std::array<std::uint8_t, 3> reserved67) {
+    TRulesBytes bytes{};
+    std::copy(magic.begin(), magic.end(), bytes.begin());
+    bytes[6] = static_cast<std::uint8_t>(description.size());
+    std::copy(description.begin(), description.end(), bytes.begin() + 7);
+    std::copy(options.begin(), options.end(), bytes.begin() + 39);
+    std::copy(reserved57.begin(), reserved57.end(), bytes.begin() + 57);
+    std::copy(counts.begin(), counts.end(), bytes.begin() + 59);
+    std::copy(reserved67.begin(), reserved67.end(), bytes.begin() + 67);
+    return bytes;
+}
+
+TEST(GameRulesRecord, PinnedRecordsEncodeToTheirBytesAndBack) {
+    TGameRules defaults;
+    defaults.Reset();
+    defaults.Magic = {'K', 'e', 'l', 'v', 'o', '3'};
+
+    TGameRules allOn = Distinct();
+    for (const auto& option : Options)
+        allOn.*option.Field = true;
+
+    TGameRules unstamped = Distinct();
+    unstamped.Magic = {};
+    unstamped.Description = std::string(32, 'z');
+    unstamped.VeldraneRules = true;
+    unstamped.HideTradings = true;
+
+    struct TCase {
+        const char* Name;
+        TGameRules Rules;
+        TRulesBytes Bytes;
+    };
+    const TCase cases[] = {
+        {"the defaults of a new map", defaults,
+         RulesBytes("Kelvo3", "new map", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0}, {0, 0},
+                    {16, 5, 4, 15, 15, 12, 2, 4}, {0, 0, 0})},
+        {"every option on", allOn,
+         RulesBytes("Kelvo3", "Isles of Arvel", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                    {0xA1, 0xA2}, {101, 102, 103, 104, 105, 106, 107, 108}, {0xB1, 0xB2, 0xB3})},
+        {"no magic and a full description", unstamped,
+         RulesBytes(std::string(6, '\0'), std::string(32, 'z'),
+                    {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0xA1, 0xA2},
+                    {101, 102, 103, 104, 105, 106, 107, 108}, {0xB1, 0xB2, 0xB3})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Encoded(c.Rules), c.Bytes);
+        EXPECT_EQ(DecodeRecord<TGameRules>(c.Bytes), c.Rules);
+    }
+}
+
 TEST(GameRulesRecord, EachOptionOwnsOneByte) {
     for (const auto& option : Options) {
         TGameRules rules = Distinct();
@@ -93,7 +147,7 @@ TEST(GameRulesRecord, EachOptionOwnsOneByte) {
         for (int i = 39; i <= 56; ++i)
             EXPECT_EQ(bytes[static_cast<std::size_t>(i)], i == option.Offset ? 1 : 0)
                 << "option at " << option.Offset << ", byte " << i;
-        EXPECT_EQ(DecodeGameRules(bytes), rules) << "option at " << option.Offset;
+        EXPECT_EQ(DecodeRecord<TGameRules>(bytes), rules) << "option at " << option.Offset;
     }
 }
 
@@ -101,18 +155,18 @@ TEST(GameRulesRecord, DecodingReadsEachCountFromItsOffset) {
     TRulesBytes bytes = Encoded(Distinct());
     for (const auto& count : CountFields) {
         bytes[static_cast<std::size_t>(count.Offset)] = 0xEE;
-        EXPECT_EQ(DecodeGameRules(bytes).*count.Field, 0xEE) << "offset " << count.Offset;
+        EXPECT_EQ(DecodeRecord<TGameRules>(bytes).*count.Field, 0xEE) << "offset " << count.Offset;
         bytes[static_cast<std::size_t>(count.Offset)] = 0;
     }
 }
 
 TEST(GameRulesRecord, SurvivesARoundTripIncludingReservedBytes) {
     const TGameRules rules = Distinct();
-    EXPECT_EQ(DecodeGameRules(Encoded(rules)), rules);
+    EXPECT_EQ(DecodeRecord<TGameRules>(Encoded(rules)), rules);
 
     TGameRules defaults;
     defaults.Reset();
-    EXPECT_EQ(DecodeGameRules(Encoded(defaults)), defaults);
+    EXPECT_EQ(DecodeRecord<TGameRules>(Encoded(defaults)), defaults);
 }
 
 TEST(GameRulesRecord, CountsOutsideTheDialogBoundsPassUnchanged) {
@@ -121,7 +175,7 @@ TEST(GameRulesRecord, CountsOutsideTheDialogBoundsPassUnchanged) {
     bytes[64] = 255; // unreachable score
     bytes[65] = 8;   // more players at least than at most
     bytes[66] = 1;
-    const TGameRules rules = DecodeGameRules(bytes);
+    const TGameRules rules = DecodeRecord<TGameRules>(bytes);
     EXPECT_EQ(rules.Roads, 0);
     EXPECT_EQ(rules.MaxScore, 255);
     EXPECT_EQ(rules.MinPlayers, 8);
@@ -136,17 +190,17 @@ TEST(GameRulesRecord, DescriptionIsALengthPrefixedStringOf32) {
     EXPECT_EQ(bytes[6], 32);
     EXPECT_EQ(std::string(bytes.begin() + 7, bytes.begin() + 39), std::string(32, 'x'));
     EXPECT_EQ(bytes[39], 0); // the next field is untouched by the long text
-    EXPECT_EQ(DecodeGameRules(bytes).Description, std::string(32, 'x'));
+    EXPECT_EQ(DecodeRecord<TGameRules>(bytes).Description, std::string(32, 'x'));
 }
 
 TEST(GameRulesRecord, BytesBehindTheDescriptionLengthDoNotCount) {
     TRulesBytes bytes = Encoded(Distinct());
     bytes[6] = 5;
-    EXPECT_EQ(DecodeGameRules(bytes).Description, "Isles");
+    EXPECT_EQ(DecodeRecord<TGameRules>(bytes).Description, "Isles");
     bytes[6] = 200; // a length beyond the capacity reads the whole capacity
-    EXPECT_EQ(DecodeGameRules(bytes).Description.size(), 32u);
+    EXPECT_EQ(DecodeRecord<TGameRules>(bytes).Description.size(), 32u);
     bytes[6] = 0;
-    EXPECT_EQ(DecodeGameRules(bytes).Description, "");
+    EXPECT_EQ(DecodeRecord<TGameRules>(bytes).Description, "");
 }
 
 TEST(GameRulesDefaults, NewMapResetsEveryField) {

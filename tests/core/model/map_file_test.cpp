@@ -400,6 +400,79 @@ TEST_F(MapFiles, AFileThatCannotBeOpenedIsRefused) {
 
 // ---- in memory ----
 
+// The image of a map written out from the documented layout, apart from the encoder: the rules
+// record, then every tile and every corner column by column (a corner keeps its reserved byte and
+// harbour link only), then the decks by kind.
+TBytes ReferenceImage(const TMap& map) {
+    TBytes image(5285, 0);
+    auto put = [&](std::size_t at, const TBytes& bytes) {
+        std::ranges::copy(bytes, image.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    auto i32 = [](std::int32_t v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        return TBytes{static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                      static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+    };
+    const TGameRules& r = map.GameRules;
+    put(0, TBytes(r.Magic.begin(), r.Magic.end()));
+    put(6, {static_cast<std::uint8_t>(r.Description.size())});
+    put(7, TBytes(r.Description.begin(), r.Description.end()));
+    put(39, {r.ShipsAllowed, r.IncreasingIslandBonus, r.OnlyFirstGetsIslandBonus, r.VeldraneRules,
+             r.TradeAfterBuild, r.BonusCardsImmediately, r.PlayMoreCards, r.EnemyBreaksRoute,
+             r.PlayCardsImmediately, r.AllowBridges, r.MustMoveRobber, r.ResourcesVisible,
+             r.FirstTwoOnSameIsland, r.NewIslandBonus, r.ResourcesOnDiscover, r.NoAdjacentSixEight,
+             r.NoRobberTurn3, r.HideTradings, r.Reserved57[0], r.Reserved57[1], r.MaxCardsInHand,
+             r.Settlements, r.Cities, r.Roads, r.Ships, r.MaxScore, r.MinPlayers, r.MaxPlayers,
+             r.Reserved67[0], r.Reserved67[1], r.Reserved67[2]});
+    for (int c = -1; c <= 9; ++c)
+        for (int row = -1; row <= 9; ++row) {
+            const TTile& t = map.Tiles[{c, row}];
+            put(TileAt(c, row), {t.Kind, t.Number, static_cast<std::uint8_t>(t.Island), t.Harbor, t.Visible,
+                                 t.Robber, t.Pirate});
+        }
+    for (int a = -1; a <= 20; ++a)
+        for (int b = -1; b <= 10; ++b) {
+            const TCorner& corner = map.Corners[{a, b}];
+            put(CornerAt(a, b) + 2, {corner.Reserved});
+            put(CornerAt(a, b) + 3, i32(corner.HarborTile.X));
+            put(CornerAt(a, b) + 7, i32(corner.HarborTile.Y));
+        }
+    for (int kind = 1; kind <= 7; ++kind) {
+        put(DeckAt(kind), {map.Decks[kind].Count});
+        put(DeckAt(kind) + 1, TBytes(map.Decks[kind].Cards.begin(), map.Decks[kind].Cards.end()));
+    }
+    return image;
+}
+
+TEST(MapImage, MapsEncodeToTheirDocumentedImageAndBack) {
+    TMap varied = VariedMap();
+    std::ranges::copy(std::string_view("Kelvo3"), varied.GameRules.Magic.begin());
+    TMap fresh;
+    NewMap(fresh);
+    std::ranges::copy(std::string_view("Kelvo3"), fresh.GameRules.Magic.begin());
+    for (const TMap& map : {varied, fresh, sample::IslandMap()}) {
+        const TMapImage image = EncodeMap(map);
+        const TBytes expected = ReferenceImage(map);
+        ASSERT_EQ(TBytes(image.begin(), image.end()), expected);
+        TMap decoded;
+        const TFileResult result = DecodeMap(image, decoded);
+        if (!map.GameRules.HasSignature()) {
+            EXPECT_EQ(result.Message, "Not a valid map-file.");
+            continue;
+        }
+        ASSERT_TRUE(result.Accepted()) << result.Message;
+        EXPECT_EQ(decoded, map);
+    }
+    // The pieces of a played map are not part of its image.
+    TMap played = PlayedMap();
+    std::ranges::copy(std::string_view("Kelvo3"), played.GameRules.Magic.begin());
+    TMap cleared = played;
+    for (TCorner& corner : cleared.Corners.All())
+        corner = CornerFromMap(corner);
+    const TMapImage image = EncodeMap(played);
+    EXPECT_EQ(TBytes(image.begin(), image.end()), ReferenceImage(cleared));
+}
+
 TEST(MapImage, EncodeAndDecodeAreInverse) {
     TMap varied = VariedMap();
     std::ranges::copy(std::string_view("Kelvo3"), varied.GameRules.Magic.begin());

@@ -112,8 +112,7 @@ inline std::vector<TPinnedCase> PinnedCases() {
     rules.Reset();
     rules.Description = "Isles";
     rules.MaxPlayers = 6;
-    std::array<std::uint8_t, GameRulesSize> rulesBytes{};
-    EncodeGameRules(rules, rulesBytes);
+    const std::array<std::uint8_t, GameRulesSize> rulesBytes = EncodeRecord(rules);
     add("MapHeader", 150, 3725, TMapHeaderMessage{rules}, 0,
         {{29, TBytes(rulesBytes.begin(), rulesBytes.end())}});
 

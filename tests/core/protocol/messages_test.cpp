@@ -65,22 +65,20 @@ TEST(MessageLayout, EveryTypeSurvivesARoundTrip) {
 
 TEST(MessageLayout, HeaderFieldsSitAtTheirOffsetsAndReservedBytesAreCleared) {
     const TMessageHeader header{366, "10.1.2.3", 1, 120};
-    std::array<std::uint8_t, MessageHeaderSize> bytes;
-    bytes.fill(0xAA);
-    EncodeMessageHeader(header, bytes);
+    const std::array<std::uint8_t, MessageHeaderSize> bytes = EncodeRecord(header);
     ExpectBytes(TBytes(bytes.begin(), bytes.end()),
                 {{0, {0x6E, 0x01}}, {2, Str("10.1.2.3")}, {18, {1}}, {27, {120, 0}}});
-    EXPECT_EQ(DecodeMessageHeader(bytes), header);
+    EXPECT_EQ(DecodeRecord<TMessageHeader>(bytes), header);
 }
 
 TEST(MessageLayout, SeatFieldsSitAtTheirOffsetsAndUnusedCharactersAreCleared) {
     const TSeat seat{5, "Cecilia", "192.168.0.100"};
     std::array<std::uint8_t, SeatRecordSize> bytes;
-    bytes.fill(0xAA);
-    EncodeSeat(seat, bytes);
+    bytes.fill(0xAA); // a seat written over an older one leaves none of it behind
+    WriteFields(seat, bytes);
     ExpectBytes(TBytes(bytes.begin(), bytes.end()),
                 {{0, {5}}, {1, Str("Cecilia")}, {26, Str("192.168.0.100")}});
-    EXPECT_EQ(DecodeSeat(bytes), seat);
+    EXPECT_EQ(DecodeRecord<TSeat>(bytes), seat);
 }
 
 TEST(MessageLayout, TextsLongerThanTheirFieldAreCut) {
