@@ -17,8 +17,6 @@ public:
     TVerdict PlaceRobber(TPoint tile);
     // "Place the robber or pirate" (the Bishop): it robs every neighbour with a building there.
     TVerdict PlaceRobberRobbingAll(TPoint tile);
-    // "Increase citylevel" on the track of commodity 6, 7 or 8, paid at once.
-    TVerdict ImproveCity(int track);
     // "Select a city to turn into a Metropole": the metropolis of MetropolisTrack.
     TVerdict PlaceMetropolis(TPoint corner);
     // The Inventor: its first tile is chosen next, then the second, and the swap is sent.

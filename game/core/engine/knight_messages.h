@@ -22,13 +22,7 @@ public:
     // settled.
     void SettleChoicesOf(int seat);
 
-    // The build menu, each paid at once.
-    TVerdict BuildKnight(TPoint corner);
-    TVerdict UpgradeKnight(TPoint corner);
-    TVerdict ActivateKnight(TPoint corner);
-    TVerdict ChaseRobber(TPoint corner);
-    // "Move knight", then "Select new place for this knight": the knight's own corner cancels.
-    TVerdict ChooseKnightToMove(TPoint corner);
+    // "Select new place for this knight", after "Move knight": the knight's own corner cancels.
     TVerdict MoveKnightTo(TPoint corner);
     // "Your knight has been driven. Select new place for this knight".
     TVerdict PlaceDrivenKnight(TPoint corner);
@@ -55,7 +49,7 @@ private:
     void AskNextRelocation();
     // Once no driven knight waits for its owner, the active player may go on.
     void ResumeActivePlayer();
-    void SendKnight(std::uint8_t subAction, TPoint a, TPoint b = NoPoint, int code = 0, bool atOnce = false);
+    void SendKnight(std::uint8_t subAction, TPoint a, TPoint b = NoPoint, int code = 0);
 
     TGameSession& Session;
     TGame& Game;

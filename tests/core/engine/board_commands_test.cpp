@@ -4,6 +4,7 @@
 #include "engine/board_commands.h"
 
 #include "program_hub.h"
+#include "support/hover.h"
 #include "support/seats.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,15 @@
 namespace kelvo {
 namespace {
 
+using test::OnCorner;
+using test::OnSide;
+using test::OnTile;
 using test::TProgramHub;
 
 using test::Anna; // hosts
 using test::Bert;
 constexpr int EveryButtonButDice = cbPlayCard | cbBuyCard | cbTrade | cbEndTurn;
 constexpr TResourceCounts Plenty{0, 9, 9, 9, 9, 9, 9, 9, 9};
-
-THover OnCorner(TPoint corner) {
-    return {NoPoint, {corner, NoPoint}};
-}
-THover OnSide(TPoint a, TPoint b) {
-    return {NoPoint, {a, b}};
-}
-THover OnTile(TPoint tile) {
-    return {tile, {NoPoint, NoPoint}};
-}
 
 int Count(const std::vector<TEventSound>& sounds, TEventSound sound) {
     return static_cast<int>(std::ranges::count(sounds, sound));
@@ -334,7 +328,7 @@ TEST(BuildMenuTest, ItemsShowByTheRulesAndEnableByTheOption) {
         hub.Hand(Anna, NoResources);
         const auto menu = hub.Table(Anna).OpenBuildMenu(OnCorner({4, 2}), false);
         ASSERT_TRUE(menu) << c.Name;
-        ASSERT_EQ(menu->Items.size(), std::size_t{BuildItemCount});
+        ASSERT_EQ(menu->Items.size(), std::size_t{BuildMenuItemCount});
         for (const TBuildMenuItem& item : menu->Items) {
             const bool visible = std::ranges::find(c.Visible, item.Item) != c.Visible.end();
             EXPECT_EQ(item.Visible, visible) << c.Name << " " << item.Caption;
