@@ -1,7 +1,8 @@
 #pragma once
 // The actions of a running game that are neither builds nor knights: the robber and the pirate,
 // city improvements, the Inventor's swap, the Trader and the Diplomat. Every program applies their
-// messages; the commands that the board calls check with the rules, then send.
+// messages; the commands that the board calls check with the rules, then send. A city improvement
+// is bought through the table of builds.
 
 #include "engine/session.h"
 #include "model/verdict.h"

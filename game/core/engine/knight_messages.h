@@ -1,7 +1,9 @@
 #pragma once
 // Knights in play: every program applies the knight message in its sub-actions, the host finds a
-// driven knight its new corner, and the commands the board calls check with the rules, then send.
-// Which corner or knight the next click means lives in the game (KnightOrigin, KnightCode).
+// driven knight its new corner, and the clicks of the knight prompts check with the rules, then
+// send. Building, upgrading, activating, picking a knight to move and chasing the robber are rows
+// of the table of builds. Which corner or knight the next click means lives in the game
+// (KnightOrigin, KnightCode).
 
 #include "engine/session.h"
 #include "model/verdict.h"
