@@ -130,7 +130,7 @@ public:
     QMenu* ppmChat;
     QMenu* ppmBuildOptions;
     QMenu* Koopstadsuitbreiding1; // "Increase citylevel"
-    std::array<QAction*, BuildItemCount> BuildActions{};
+    std::array<QAction*, BuildMenuItemCount> BuildActions{};
 
 signals:
     void ChatRequested();

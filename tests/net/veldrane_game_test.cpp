@@ -6,6 +6,7 @@
 #include "game_harness.h"
 
 #include "model/map_file.h"
+#include "support/hover.h"
 #include "support/resource_counts.h"
 
 #include <QTest>
@@ -38,6 +39,10 @@ protected:
         throw std::logic_error("nobody plays seat " + std::to_string(seat));
     }
     TNetProgram& Host() { return Net[0]; }
+    // An item of the build menu on the corner, as the seat's player picks it.
+    TVerdict Build(int seat, TBuildItem item, TPoint corner) {
+        return RunBuild(Seat(seat).Session, item, OnCorner(corner));
+    }
 
     // Every copy changes alike, as a message would have changed them.
     template <typename TChange> void OnEveryCopy(TChange change) {
@@ -81,28 +86,28 @@ TEST_F(VeldraneGameTest, KnightsTurncoatBarbariansAndPillageKeepEveryCopyEqual) 
 
     // Round one: knights are built; seat 0 raises and activates its own, seat 2 activates its own.
     Throw(Progress);
-    EXPECT_TRUE(Seat(0).Net.Knights.BuildKnight({8, 3}).Accepted());
+    EXPECT_TRUE(Build(0, TBuildItem::Knight, {8, 3}).Accepted());
     Equal();
-    EXPECT_TRUE(Seat(0).Net.Knights.UpgradeKnight({8, 3}).Accepted());
+    EXPECT_TRUE(Build(0, TBuildItem::UpgradeKnight, {8, 3}).Accepted());
     Equal();
-    EXPECT_TRUE(Seat(0).Net.Knights.ActivateKnight({8, 3}).Accepted());
-    Equal();
-    EndTurn();
-    Throw(Progress);
-    EXPECT_TRUE(Seat(1).Net.Knights.BuildKnight({10, 3}).Accepted());
+    EXPECT_TRUE(Build(0, TBuildItem::ActivateKnight, {8, 3}).Accepted());
     Equal();
     EndTurn();
     Throw(Progress);
-    EXPECT_TRUE(Seat(2).Net.Knights.BuildKnight({5, 7}).Accepted());
+    EXPECT_TRUE(Build(1, TBuildItem::Knight, {10, 3}).Accepted());
     Equal();
-    EXPECT_TRUE(Seat(2).Net.Knights.ActivateKnight({5, 7}).Accepted());
+    EndTurn();
+    Throw(Progress);
+    EXPECT_TRUE(Build(2, TBuildItem::Knight, {5, 7}).Accepted());
+    Equal();
+    EXPECT_TRUE(Build(2, TBuildItem::ActivateKnight, {5, 7}).Accepted());
     Equal();
     EndTurn();
     EXPECT_EQ((Host().Game.Corners[{8, 3}].Piece), cpKnight2Active);
 
     // Round two: seat 0 drives seat 1's knight off; seat 1 chooses where it goes.
     Throw(Barbarians);
-    EXPECT_TRUE(Seat(0).Net.Knights.ChooseKnightToMove({8, 3}).Accepted());
+    EXPECT_TRUE(Build(0, TBuildItem::MoveKnight, {8, 3}).Accepted());
     EXPECT_TRUE(Seat(0).Net.Knights.MoveKnightTo({10, 3}).Accepted());
     Equal();
     EXPECT_EQ(Prompt(1), TBoardMode::Driven);

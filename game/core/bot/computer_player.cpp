@@ -164,8 +164,12 @@ bool TComputerPlayer::RunItem(TBuildItem item, const THover& where) {
     return true;
 }
 
-bool TComputerPlayer::RunAtBest(TBuildItem item, const TCornerCheck& accepted) {
-    const auto corner = BestCorner(*Game, accepted);
+bool TComputerPlayer::Allowed(TBuildItem item, const THover& where) const {
+    return CheckBuild(*Game, item, where).Verdict.Accepted();
+}
+
+bool TComputerPlayer::RunAtBest(TBuildItem item) {
+    const auto corner = BestCorner(*Game, [&](TPoint c) { return Allowed(item, OnCorner(c)); });
     return corner && RunItem(item, OnCorner(*corner));
 }
 
@@ -257,20 +261,13 @@ bool TComputerPlayer::BuildingStep() {
 // Each build it can pay for, at each place the rules allow, and the end of the turn are all
 // equally likely.
 bool TComputerPlayer::RandomBuildingStep() {
-    const int me = Game->LocalPlayer;
     std::vector<std::pair<TBuildItem, THover>> moves;
-    for (const TPoint c :
-         CornersWhere([&](TPoint c) { return ValidateSettlement(*Game, me, c, CostSettlement).Accepted(); }))
-        moves.emplace_back(TBuildItem::Settlement, OnCorner(c));
-    for (const TPoint c :
-         CornersWhere([&](TPoint c) { return ValidateCity(*Game, me, c, CityPrice(Me())).Accepted(); }))
-        moves.emplace_back(TBuildItem::City, OnCorner(c));
-    for (const TSide side :
-         SidesWhere([&](TPoint a, TPoint b) { return ValidateRoad(*Game, me, a, b, CostRoad).Accepted(); }))
-        moves.emplace_back(TBuildItem::Road, OnSide(side));
-    for (const TSide side :
-         SidesWhere([&](TPoint a, TPoint b) { return ValidateShip(*Game, me, a, b, CostShip).Accepted(); }))
-        moves.emplace_back(TBuildItem::Ship, OnSide(side));
+    for (const TBuildItem item : {TBuildItem::Settlement, TBuildItem::City})
+        for (const TPoint c : CornersWhere([&](TPoint c) { return Allowed(item, OnCorner(c)); }))
+            moves.emplace_back(item, OnCorner(c));
+    for (const TBuildItem item : {TBuildItem::Road, TBuildItem::Ship})
+        for (const TSide side : SidesWhere([&](TPoint a, TPoint b) { return Allowed(item, OnSide({a, b})); }))
+            moves.emplace_back(item, OnSide(side));
     const int pick = RandomMoves->Uniform(static_cast<int>(moves.size()) + 1);
     if (pick < static_cast<int>(moves.size()) &&
         RunItem(moves[static_cast<std::size_t>(pick)].first, moves[static_cast<std::size_t>(pick)].second))
@@ -305,21 +302,11 @@ bool TComputerPlayer::Defend(const TResourceCounts& keep) {
     if (cities == 0 || ActiveKnightStrength(*Game, me) > cities)
         return false;
     const auto spare = [&](const TResourceCounts& price) { return Me().CanAfford(Sum(price, keep)); };
-    if (spare(CostActivateKnight) && RunAtBest(TBuildItem::ActivateKnight, [&](TPoint c) {
-            return ValidateActivateKnight(*Game, me, c, CostActivateKnight).Accepted();
-        }))
+    if (spare(CostActivateKnight) && RunAtBest(TBuildItem::ActivateKnight))
         return true;
     if (!spare(CostKnight))
         return false;
-    return RunAtBest(TBuildItem::UpgradeKnight,
-                     [&](TPoint c) { return ValidateUpgradeKnight(*Game, me, c, CostKnight).Accepted(); }) ||
-           BuildKnight();
-}
-
-bool TComputerPlayer::BuildKnight() {
-    const int me = Game->LocalPlayer;
-    return RunAtBest(TBuildItem::Knight,
-                     [&](TPoint c) { return ValidateKnight(*Game, me, 1, c, CostKnight).Accepted(); });
+    return RunAtBest(TBuildItem::UpgradeKnight) || RunAtBest(TBuildItem::Knight);
 }
 
 // The robber taken off its own land by an active knight, unless the knight is wanted against the
@@ -328,9 +315,7 @@ bool TComputerPlayer::ChaseRobber() {
     if (!Game->GameRules.VeldraneRules || Game->BarbarianDistance <= BarbariansNear ||
         !RobberHarms(*Game, Game->LocalPlayer))
         return false;
-    const int me = Game->LocalPlayer;
-    return RunAtBest(TBuildItem::ChaseRobber,
-                     [&](TPoint c) { return ValidateChaseRobber(*Game, me, c).Accepted(); });
+    return RunAtBest(TBuildItem::ChaseRobber);
 }
 
 // The Veldrane builds, only from what is left over: an improvement, city walls, a knight.
@@ -340,10 +325,7 @@ bool TComputerPlayer::BuildExtra() {
     for (const TBuildItem item : {TBuildItem::Science, TBuildItem::Trade, TBuildItem::Politics})
         if (RunItem(item, THover{}))
             return true;
-    const int me = Game->LocalPlayer;
-    return RunAtBest(TBuildItem::CityWalls,
-                     [&](TPoint c) { return ValidateCityWalls(*Game, me, c, CostCityWall).Accepted(); }) ||
-           BuildKnight();
+    return RunAtBest(TBuildItem::CityWalls) || RunAtBest(TBuildItem::Knight);
 }
 
 // What to save for: a city on the best settlement, a settlement on the best place within reach, or,

@@ -95,11 +95,12 @@ private:
     template <typename TPlace> bool ClickOrEndTurn(const std::optional<TPlace>& place, THover (*at)(TPlace));
     // The item of the build menu opened at `where`, when the menu enables it.
     bool RunItem(TBuildItem item, const THover& where);
-    // The item at the best corner that `accepted` allows.
-    bool RunAtBest(TBuildItem item, const TCornerCheck& accepted);
+    // Whether the build menu's check allows the item at `where`, at the price it would pay.
+    bool Allowed(TBuildItem item, const THover& where) const;
+    // The item at the best corner its check allows.
+    bool RunAtBest(TBuildItem item);
     TTrader::TMove TradeStep();
     bool Defend(const TResourceCounts& keep);
-    bool BuildKnight();
     bool ChaseRobber();
     bool BuildExtra();
     bool OverCardLimit() const;

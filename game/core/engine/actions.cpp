@@ -93,17 +93,6 @@ TVerdict TActions::PlaceRobberRobbingAll(TPoint tile) {
     return verdict;
 }
 
-TVerdict TActions::ImproveCity(int track) {
-    const TResourceCounts price = ImprovementPrice(Game.Player(Game.LocalPlayer), track);
-    TVerdict verdict = ReportRefusal(Game, ValidateImprovement(Game, Game.LocalPlayer, track, price));
-    if (!verdict.Accepted())
-        return verdict;
-    Session.Broadcast(TCityImprovementMessage{static_cast<std::int8_t>(Game.LocalPlayer),
-                                              static_cast<std::uint8_t>(track)});
-    PayToBank(Session, price);
-    return verdict;
-}
-
 TVerdict TActions::PlaceMetropolis(TPoint corner) {
     TVerdict verdict = ReportRefusal(Game, ValidateMetropolisCity(Game, Game.LocalPlayer, corner));
     if (!verdict.Accepted())

@@ -1,7 +1,8 @@
 #pragma once
 // The actions of a running game that are neither builds nor knights: the robber and the pirate,
 // city improvements, the Inventor's swap, the Trader and the Diplomat. Every program applies their
-// messages; the commands that the board calls check with the rules, then send.
+// messages; the commands that the board calls check with the rules, then send. A city improvement
+// is bought through the table of builds.
 
 #include "engine/session.h"
 #include "model/verdict.h"
@@ -17,8 +18,6 @@ public:
     TVerdict PlaceRobber(TPoint tile);
     // "Place the robber or pirate" (the Bishop): it robs every neighbour with a building there.
     TVerdict PlaceRobberRobbingAll(TPoint tile);
-    // "Increase citylevel" on the track of commodity 6, 7 or 8, paid at once.
-    TVerdict ImproveCity(int track);
     // "Select a city to turn into a Metropole": the metropolis of MetropolisTrack.
     TVerdict PlaceMetropolis(TPoint corner);
     // The Inventor: its first tile is chosen next, then the second, and the swap is sent.

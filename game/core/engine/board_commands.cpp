@@ -4,10 +4,10 @@
 #include "engine/questions.h"
 #include "ports/game_ui.h"
 #include "rules/build_checks.h"
-#include "rules/knights.h"
 #include "rules/production.h"
 
 #include <cctype>
+#include <numeric>
 
 namespace kelvo {
 
@@ -33,17 +33,7 @@ bool IsDie(int value) {
     return value >= 1 && value <= 6;
 }
 
-std::string WithCount(const char* text, int count) {
-    std::string caption = text;
-    caption.replace(caption.find("%d"), 2, std::to_string(count));
-    return caption;
-}
-
 } // namespace
-
-THover THover::AtPixel(TPoint pixel) {
-    return {PixelToTile(pixel), PixelToCorners(pixel)};
-}
 
 std::optional<std::array<int, 3>> ParseTypedDice(const std::string& typed, bool veldrane) {
     if (typed.size() != 3 && (veldrane || typed.size() != 2))
@@ -180,111 +170,53 @@ void TBoardCommands::PlaceMovedShip(const THover& hover) {
 }
 
 void TBoardCommands::SendBuild(int piece, TPoint a, TPoint b, std::uint8_t operation) {
-    Session.Broadcast(TBuildMessage{static_cast<std::int8_t>(Game.LocalPlayer),
-                                    static_cast<std::uint8_t>(piece), operation, a,
-                                    b == NoPoint ? TPoint{} : b});
+    Session.Broadcast(BuildMessage(Game.LocalPlayer, piece, a, b, operation));
 }
 
 // ---- The build menu.
 
 namespace {
 
-int TrackOf(TBuildItem item) {
-    switch (item) {
-    case TBuildItem::Science:
-        return rkPaper;
-    case TBuildItem::Trade:
-        return rkCloth;
-    default:
-        return rkCoins;
+bool ShownIn(TBuildShown shown, const TGameRules& rules) {
+    switch (shown) {
+    case TBuildShown::Always:
+        return true;
+    case TBuildShown::WithShips:
+        return rules.ShipsAllowed;
+    case TBuildShown::Veldrane:
+        return rules.VeldraneRules;
+    case TBuildShown::Never:
+        break;
     }
+    return false;
 }
 
-bool NeedsSide(TBuildItem item) {
-    return item == TBuildItem::Road || item == TBuildItem::Ship || item == TBuildItem::MoveShip;
-}
-
-bool IsImprovement(TBuildItem item) {
-    return item == TBuildItem::Science || item == TBuildItem::Trade || item == TBuildItem::Politics;
+// The caption names the bonus that holds, and the number of pieces the price asks for.
+std::string CaptionOf(const TGame& game, const TBuildRow& row) {
+    const bool bonus = row.Bonus && row.Bonus->Holds(game);
+    std::string caption(bonus ? row.BonusCaption : row.Caption);
+    if (const std::size_t count = caption.find("%d"); count != std::string::npos) {
+        const TResourceCounts price = BuildPrice(game, row.Item).value_or(NoResources);
+        caption.replace(count, 2, std::to_string(std::accumulate(price.begin(), price.end(), 0)));
+    }
+    return caption;
 }
 
 } // namespace
-
-TVerdict TBoardCommands::CheckItem(TBuildItem item, const THover& hover) const {
-    const int p = Game.LocalPlayer;
-    const TPlayer& player = Local();
-    const auto [a, b] = hover.Corners;
-    if (NeedsSide(item) && !hover.OnSide())
-        return TVerdict::Refuse("");
-    if (!NeedsSide(item) && !IsImprovement(item) && !hover.OnOneCorner())
-        return TVerdict::Refuse("aim better");
-    switch (item) {
-    case TBuildItem::Road:
-        return ValidateRoad(Game, p, a, b, CostRoad);
-    case TBuildItem::Ship:
-        return ValidateShip(Game, p, a, b, CostShip);
-    case TBuildItem::MoveShip:
-        return ValidateMoveShip(Game, p, a, b);
-    case TBuildItem::Settlement:
-        return ValidateSettlement(Game, p, a, CostSettlement);
-    case TBuildItem::City:
-        return ValidateCity(Game, p, a, CityPrice(Local()));
-    case TBuildItem::CityWalls:
-        return ValidateCityWalls(Game, p, a, player.EngineerActive ? NoResources : CostCityWall);
-    case TBuildItem::Science:
-    case TBuildItem::Trade:
-    case TBuildItem::Politics:
-        return ValidateImprovement(Game, p, TrackOf(item), ImprovementPrice(Local(), TrackOf(item)));
-    case TBuildItem::RepairCity:
-        return ValidateRepair(Game, p, a, CostRepairCity);
-    case TBuildItem::Knight:
-        return ValidateKnight(Game, p, 1, a, CostKnight);
-    case TBuildItem::UpgradeKnight:
-        return ValidateUpgradeKnight(Game, p, a, player.FreeKnightUpgrades > 0 ? NoResources : CostKnight);
-    case TBuildItem::ActivateKnight:
-        return ValidateActivateKnight(Game, p, a, CostActivateKnight);
-    case TBuildItem::MoveKnight:
-        return ValidateUseKnight(Game, p, a);
-    case TBuildItem::ChaseRobber:
-        return ValidateChaseRobber(Game, p, a);
-    }
-    return TVerdict::Refuse("");
-}
 
 std::optional<TBuildMenu> TBoardCommands::OpenBuildMenu(const THover& hover, bool disableInvalid) {
     if (!Game.IsLocal(Game.ActivePlayer) || Game.Mode != TBoardMode::EndOfTurn || Game.TurnNumber <= 2)
         return std::nullopt;
     MenuHover = hover;
-    const TPlayer& player = Local();
     const bool veldrane = Game.GameRules.VeldraneRules;
-    const bool ships = Game.GameRules.ShipsAllowed;
-    const bool freeRoutes = Game.FreeRoadsLeft > 0;
-    const auto level = [&](TBuildItem item) {
-        return ImprovementPrice(Local(), TrackOf(item))[TrackOf(item)];
-    };
     TBuildMenu menu;
-    const auto add = [&](TBuildItem item, std::string caption, bool visible, bool basic) {
-        const bool enabled = disableInvalid ? CheckItem(item, hover).Accepted() : basic || veldrane;
-        menu.Items.push_back({item, std::move(caption), visible, enabled});
-    };
-    add(TBuildItem::Road, freeRoutes ? "Build road (FREE)" : "Build road", true, true);
-    add(TBuildItem::Ship, freeRoutes ? "Build ship (FREE)" : "Build ship", ships, true);
-    add(TBuildItem::MoveShip, "Move ship", ships, true);
-    add(TBuildItem::Settlement, "Build settlement", true, true);
-    add(TBuildItem::City, player.MedicineActive ? "Build city (Medicine)" : "Build city", true, true);
-    add(TBuildItem::CityWalls, player.EngineerActive ? "Build citywalls (FREE)" : "Build citywalls", veldrane,
-        false);
-    add(TBuildItem::Science, WithCount("Science (%d x paper)", level(TBuildItem::Science)), veldrane, false);
-    add(TBuildItem::Trade, WithCount("Trade (%d x cloth)", level(TBuildItem::Trade)), veldrane, false);
-    add(TBuildItem::Politics, WithCount("Politics (%d x money)", level(TBuildItem::Politics)), veldrane,
-        false);
-    add(TBuildItem::RepairCity, "Repair city", veldrane, false);
-    add(TBuildItem::Knight, "Build knight", veldrane, false);
-    add(TBuildItem::UpgradeKnight,
-        player.FreeKnightUpgrades >= 1 ? "Upgrade knight (FREE)" : "Upgrade knight", veldrane, false);
-    add(TBuildItem::ActivateKnight, "Activate knight", veldrane, false);
-    add(TBuildItem::MoveKnight, "Move knight", veldrane, false);
-    add(TBuildItem::ChaseRobber, "Chase robber", veldrane, false);
+    for (int i = 0; i < BuildMenuItemCount; ++i) {
+        const TBuildRow& row = BuildRow(static_cast<TBuildItem>(i));
+        // Without the option only what every game has is always enabled.
+        const bool enabled = disableInvalid ? CheckBuild(Game, row.Item, hover).Verdict.Accepted()
+                                            : row.Shown != TBuildShown::Veldrane || veldrane;
+        menu.Items.push_back({row.Item, CaptionOf(Game, row), ShownIn(row.Shown, Game.GameRules), enabled});
+    }
     menu.ImprovementsVisible = veldrane;
     menu.ImprovementsEnabled = disableInvalid
                                    ? menu[TBuildItem::Science].Enabled || menu[TBuildItem::Trade].Enabled ||
@@ -293,82 +225,8 @@ std::optional<TBuildMenu> TBoardCommands::OpenBuildMenu(const THover& hover, boo
     return menu;
 }
 
-void TBoardCommands::BuildRoute(bool ship) {
-    const auto [a, b] = MenuHover.Corners;
-    const TResourceCounts price = ship ? CostShip : CostRoad;
-    if (!ReportRefusal(Game, ship ? ValidateShip(Game, Game.LocalPlayer, a, b, price)
-                                  : ValidateRoad(Game, Game.LocalPlayer, a, b, price))
-             .Accepted())
-        return;
-    // A free route is counted before it is sent: the host applies it at once.
-    const bool free = Game.FreeRoadsLeft > 0;
-    if (free)
-        Game.FreeRoadsLeft -= 1;
-    SendBuild(ship ? cpShip : cpRoad, a, b);
-    if (!free)
-        PayToBank(Session, price);
-}
-
 void TBoardCommands::RunBuildItem(TBuildItem item) {
-    const THover& hover = MenuHover;
-    if (NeedsSide(item) && !hover.OnSide())
-        return;
-    if (!NeedsSide(item) && !IsImprovement(item) && !Aimed(hover, TRefusalSound::None))
-        return;
-    const TPoint corner = hover.Corner();
-    const auto paidBuild = [&](int piece, const TResourceCounts& price, bool pay = true) {
-        if (!ReportRefusal(Game, CheckItem(item, hover)).Accepted())
-            return false;
-        SendBuild(piece, corner);
-        if (pay)
-            PayToBank(Session, price);
-        return true;
-    };
-    TPlayer& player = Local();
-    switch (item) {
-    case TBuildItem::Road:
-    case TBuildItem::Ship:
-        BuildRoute(item == TBuildItem::Ship);
-        break;
-    case TBuildItem::MoveShip:
-        if (ReportRefusal(Game, CheckItem(item, hover)).Accepted())
-            SendBuild(cpShip, hover.Corners[0], hover.Corners[1], boLift);
-        break;
-    case TBuildItem::Settlement:
-        paidBuild(cpSettlement, CostSettlement);
-        break;
-    case TBuildItem::City:
-        if (paidBuild(cpCity, CityPrice(Local())))
-            player.MedicineActive = false;
-        break;
-    case TBuildItem::CityWalls:
-        if (paidBuild(cpCityWalls, CostCityWall, !player.EngineerActive))
-            player.EngineerActive = false;
-        break;
-    case TBuildItem::Science:
-    case TBuildItem::Trade:
-    case TBuildItem::Politics:
-        Actions.ImproveCity(TrackOf(item));
-        break;
-    case TBuildItem::RepairCity:
-        paidBuild(cpCity, CostRepairCity);
-        break;
-    case TBuildItem::Knight:
-        Knights.BuildKnight(corner);
-        break;
-    case TBuildItem::UpgradeKnight:
-        Knights.UpgradeKnight(corner);
-        break;
-    case TBuildItem::ActivateKnight:
-        Knights.ActivateKnight(corner);
-        break;
-    case TBuildItem::MoveKnight:
-        Knights.ChooseKnightToMove(corner);
-        break;
-    case TBuildItem::ChaseRobber:
-        Knights.ChaseRobber(corner);
-        break;
-    }
+    RunBuild(Session, item, MenuHover);
 }
 
 // ---- The command bar.

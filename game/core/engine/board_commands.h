@@ -7,6 +7,7 @@
 #include "engine/actions.h"
 #include "engine/barbarians.h"
 #include "engine/board_modes.h"
+#include "engine/build_items.h"
 #include "engine/cards.h"
 #include "engine/chat.h"
 #include "engine/commands.h"
@@ -22,39 +23,6 @@
 
 namespace kelvo {
 
-// Where the mouse is on the board: the tile under it and the one or two corners near it. One
-// corner means the mouse is on that corner, two that it is on the side between them.
-struct THover {
-    TPoint Tile = NoPoint;
-    std::array<TPoint, 2> Corners{NoPoint, NoPoint};
-
-    static THover AtPixel(TPoint pixel);
-    TPoint Corner() const { return Corners[0]; }
-    bool OnOneCorner() const { return Corners[1] == NoPoint; }
-    bool OnSide() const { return Corners[0].X >= 0 && Corners[1].X >= 0; }
-    bool operator==(const THover&) const = default;
-};
-
-// The build menu's items, in menu order; Science, Trade and Politics form "Increase citylevel".
-enum class TBuildItem {
-    Road,
-    Ship,
-    MoveShip,
-    Settlement,
-    City,
-    CityWalls,
-    Science,
-    Trade,
-    Politics,
-    RepairCity,
-    Knight,
-    UpgradeKnight,
-    ActivateKnight,
-    MoveKnight,
-    ChaseRobber,
-};
-inline constexpr int BuildItemCount = 15;
-
 struct TBuildMenuItem {
     TBuildItem Item = TBuildItem::Road;
     std::string Caption;
@@ -63,7 +31,7 @@ struct TBuildMenuItem {
 };
 
 struct TBuildMenu {
-    std::vector<TBuildMenuItem> Items; // one per TBuildItem, in its order
+    std::vector<TBuildMenuItem> Items; // one per item of the menu, in the order of TBuildItem
     bool ImprovementsVisible = false;  // the "Increase citylevel" submenu
     bool ImprovementsEnabled = false;
     const TBuildMenuItem& operator[](TBuildItem item) const { return Items[static_cast<std::size_t>(item)]; }
@@ -121,8 +89,6 @@ private:
     bool Aimed(const THover& hover, TRefusalSound sound);
     // What the player still owed as the turn ends is finished or given up, and said.
     void SettleOwedPlacement();
-    TVerdict CheckItem(TBuildItem item, const THover& hover) const;
-    void BuildRoute(bool ship);
     TPlayer& Local() { return Game.Player(Game.LocalPlayer); }
     const TPlayer& Local() const { return Game.Player(Game.LocalPlayer); }
     void SendBuild(int piece, TPoint a, TPoint b = NoPoint, std::uint8_t operation = boBuild);

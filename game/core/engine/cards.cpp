@@ -1,5 +1,6 @@
 #include "engine/cards.h"
 
+#include "engine/build_items.h"
 #include "engine/commands.h"
 #include "engine/questions.h"
 #include "ports/game_ui.h"
@@ -74,15 +75,7 @@ void TCards::Take(int giver, const TResourceCounts& counts) {
 // ---- Commands.
 
 TVerdict TCards::BuyCard() {
-    if (!Game.IsSeat(Game.LocalPlayer) || !Game.IsLocal(Game.ActivePlayer))
-        return TVerdict::Refuse("");
-    TVerdict verdict = ReportRefusal(Game, CheckBuyCard(Game, Game.LocalPlayer));
-    if (!verdict.Accepted())
-        return verdict;
-    Game.SetButtons(Game.ButtonMask & ~cbBuyCard);
-    SendCard(csBuy, {dkDevelopment, CardToBeDrawn});
-    PayToBank(Session, CostDevelopmentCard);
-    return verdict;
+    return RunBuild(Session, TBuildItem::DevelopmentCard, {});
 }
 
 TVerdict TCards::PlayCard() {

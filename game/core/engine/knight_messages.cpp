@@ -76,65 +76,9 @@ void TKnights::SettleChoicesOf(int seat) {
 
 // ---- Commands.
 
-void TKnights::SendKnight(std::uint8_t subAction, TPoint a, TPoint b, int code, bool atOnce) {
-    const TKnightMessage message{static_cast<std::int8_t>(Game.LocalPlayer), subAction,
-                                 static_cast<std::uint8_t>(code), a, b};
-    if (atOnce)
-        Session.Broadcast(message);
-    else
-        Session.Submit(message);
-}
-
-TVerdict TKnights::BuildKnight(TPoint corner) {
-    TVerdict verdict = ReportRefusal(Game, ValidateKnight(Game, Game.LocalPlayer, 1, corner, CostKnight));
-    if (!verdict.Accepted())
-        return verdict;
-    SendKnight(ksBuild, corner, NoPoint, 0, true);
-    PayToBank(Session, CostKnight);
-    return verdict;
-}
-
-TVerdict TKnights::UpgradeKnight(TPoint corner) {
-    TPlayer& player = Game.Player(Game.LocalPlayer);
-    const bool free = player.FreeKnightUpgrades > 0;
-    const TResourceCounts price = free ? NoResources : CostKnight;
-    TVerdict verdict = ReportRefusal(Game, ValidateUpgradeKnight(Game, Game.LocalPlayer, corner, price));
-    if (!verdict.Accepted())
-        return verdict;
-    SendKnight(ksUpgrade, corner, NoPoint, 0, true);
-    if (free)
-        player.FreeKnightUpgrades -= 1;
-    else
-        PayToBank(Session, price);
-    return verdict;
-}
-
-TVerdict TKnights::ActivateKnight(TPoint corner) {
-    TVerdict verdict =
-        ReportRefusal(Game, ValidateActivateKnight(Game, Game.LocalPlayer, corner, CostActivateKnight));
-    if (!verdict.Accepted())
-        return verdict;
-    SendKnight(ksActivate, corner, NoPoint, 0, true);
-    PayToBank(Session, CostActivateKnight);
-    return verdict;
-}
-
-TVerdict TKnights::ChaseRobber(TPoint corner) {
-    TVerdict verdict = ReportRefusal(Game, ValidateChaseRobber(Game, Game.LocalPlayer, corner));
-    if (!verdict.Accepted())
-        return verdict;
-    Game.ChaseCorner = NoPoint;
-    SendKnight(ksChaseRobber, corner);
-    return verdict;
-}
-
-TVerdict TKnights::ChooseKnightToMove(TPoint corner) {
-    TVerdict verdict = ReportRefusal(Game, ValidateUseKnight(Game, Game.LocalPlayer, corner));
-    if (!verdict.Accepted())
-        return verdict;
-    Game.KnightOrigin = corner;
-    Game.SetMode(TBoardMode::MoveKnight);
-    return verdict;
+void TKnights::SendKnight(std::uint8_t subAction, TPoint a, TPoint b, int code) {
+    Session.Submit(TKnightMessage{static_cast<std::int8_t>(Game.LocalPlayer), subAction,
+                                  static_cast<std::uint8_t>(code), a, b});
 }
 
 TVerdict TKnights::MoveKnightTo(TPoint corner) {

@@ -1,7 +1,9 @@
 #pragma once
 // Knights in play: every program applies the knight message in its sub-actions, the host finds a
-// driven knight its new corner, and the commands the board calls check with the rules, then send.
-// Which corner or knight the next click means lives in the game (KnightOrigin, KnightCode).
+// driven knight its new corner, and the clicks of the knight prompts check with the rules, then
+// send. Building, upgrading, activating, picking a knight to move and chasing the robber are rows
+// of the table of builds. Which corner or knight the next click means lives in the game
+// (KnightOrigin, KnightCode).
 
 #include "engine/session.h"
 #include "model/verdict.h"
@@ -22,13 +24,7 @@ public:
     // settled.
     void SettleChoicesOf(int seat);
 
-    // The build menu, each paid at once.
-    TVerdict BuildKnight(TPoint corner);
-    TVerdict UpgradeKnight(TPoint corner);
-    TVerdict ActivateKnight(TPoint corner);
-    TVerdict ChaseRobber(TPoint corner);
-    // "Move knight", then "Select new place for this knight": the knight's own corner cancels.
-    TVerdict ChooseKnightToMove(TPoint corner);
+    // "Select new place for this knight", after "Move knight": the knight's own corner cancels.
     TVerdict MoveKnightTo(TPoint corner);
     // "Your knight has been driven. Select new place for this knight".
     TVerdict PlaceDrivenKnight(TPoint corner);
@@ -55,7 +51,7 @@ private:
     void AskNextRelocation();
     // Once no driven knight waits for its owner, the active player may go on.
     void ResumeActivePlayer();
-    void SendKnight(std::uint8_t subAction, TPoint a, TPoint b = NoPoint, int code = 0, bool atOnce = false);
+    void SendKnight(std::uint8_t subAction, TPoint a, TPoint b = NoPoint, int code = 0);
 
     TGameSession& Session;
     TGame& Game;

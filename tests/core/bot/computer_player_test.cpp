@@ -5,6 +5,7 @@
 #include "computer_table.h"
 
 #include "bot/board_sense.h"
+#include "support/hover.h"
 #include "rules/resource_requests.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ void KnightsMeetInAnnasTurn(TComputerTable& table) {
 TEST(ComputerAnswerTest, ADrivenKnightIsPlacedAgainByItsComputer) {
     TComputerTable table("veldrane.map", 3, 10);
     KnightsMeetInAnnasTurn(table);
-    table[Anna].Knights.ChooseKnightToMove(AnnasKnight);
+    RunBuild(table[Anna].Session, TBuildItem::MoveKnight, test::OnCorner(AnnasKnight));
     table[Anna].Knights.MoveKnightTo(BertsKnight);
     table.Run();
     ASSERT_EQ(table[Bert].Game.Mode, TBoardMode::Driven);

@@ -2,6 +2,7 @@
 // program applies the same message alike, and the commands check before they send.
 
 #include "engine/actions.h"
+#include "engine/build_items.h"
 
 #include "program_hub.h"
 #include "rules/apply_builds.h"
@@ -225,7 +226,7 @@ TEST(CityImprovementTest, LogsEverywhereAndAsksForTheMetropolisOnlyOnTheImprover
         g.Corners[{8, 3}].Piece = cpCity;
         g.Corners[{8, 3}].Owner = Bert;
     });
-    EXPECT_TRUE(hub[Bert].Actions.ImproveCity(rkCloth).Accepted());
+    EXPECT_TRUE(RunBuild(hub[Bert].Session, TBuildItem::Trade, {}).Accepted());
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub[k].Ui.Log.front(), "Bert increases citylevel of Trade.");
@@ -245,7 +246,7 @@ TEST(CityImprovementTest, LogsEverywhereAndAsksForTheMetropolisOnlyOnTheImprover
 
 TEST(CityImprovementTest, ARefusedImprovementSendsNothing) {
     TActionHub hub([](TGameRules& r) { r.VeldraneRules = true; });
-    EXPECT_FALSE(hub[Bert].Actions.ImproveCity(rkPaper).Accepted());
+    EXPECT_FALSE(RunBuild(hub[Bert].Session, TBuildItem::Science, {}).Accepted());
     hub.Settle();
     EXPECT_EQ(hub[Bert].Ui.Sounds, std::vector<TEventSound>{soError});
     EXPECT_EQ(hub[Anna].Game.Player(Bert).GetCityLevel(rkPaper), 0);

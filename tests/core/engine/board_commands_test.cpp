@@ -4,6 +4,7 @@
 #include "engine/board_commands.h"
 
 #include "program_hub.h"
+#include "support/hover.h"
 #include "support/seats.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,15 @@
 namespace kelvo {
 namespace {
 
+using test::OnCorner;
+using test::OnSide;
+using test::OnTile;
 using test::TProgramHub;
 
 using test::Anna; // hosts
 using test::Bert;
 constexpr int EveryButtonButDice = cbPlayCard | cbBuyCard | cbTrade | cbEndTurn;
 constexpr TResourceCounts Plenty{0, 9, 9, 9, 9, 9, 9, 9, 9};
-
-THover OnCorner(TPoint corner) {
-    return {NoPoint, {corner, NoPoint}};
-}
-THover OnSide(TPoint a, TPoint b) {
-    return {NoPoint, {a, b}};
-}
-THover OnTile(TPoint tile) {
-    return {tile, {NoPoint, NoPoint}};
-}
 
 int Count(const std::vector<TEventSound>& sounds, TEventSound sound) {
     return static_cast<int>(std::ranges::count(sounds, sound));
@@ -334,7 +328,7 @@ TEST(BuildMenuTest, ItemsShowByTheRulesAndEnableByTheOption) {
         hub.Hand(Anna, NoResources);
         const auto menu = hub.Table(Anna).OpenBuildMenu(OnCorner({4, 2}), false);
         ASSERT_TRUE(menu) << c.Name;
-        ASSERT_EQ(menu->Items.size(), std::size_t{BuildItemCount});
+        ASSERT_EQ(menu->Items.size(), std::size_t{BuildMenuItemCount});
         for (const TBuildMenuItem& item : menu->Items) {
             const bool visible = std::ranges::find(c.Visible, item.Item) != c.Visible.end();
             EXPECT_EQ(item.Visible, visible) << c.Name << " " << item.Caption;
@@ -431,6 +425,75 @@ TEST(BuildMenuTest, BuildsArePaidAndRefusalsSendNothing) {
     });
     EXPECT_EQ(hub.Game(Bert).Corners[(TPoint{4, 2})].Piece, cpCity);
     EXPECT_EQ(hub.Game(Bert).Player(Anna).Resources, NoResources);
+}
+
+// Anna at building time in a Veldrane game with plenty in hand and something for every item of the
+// menu: her settlement at (4,2) with a road on to (7,3), her city at (10,4) with an idle knight at
+// (11,4) at the end of its road, a strong active knight at (7,3) beside the robber, and a sabotaged city.
+// With `favoured`, every card's favour holds.
+void FurnishEveryBuild(TCommandHub& hub, bool favoured) {
+    hub.ToBuildingTime();
+    hub.OnEveryCopy([&](TGame& game) {
+        AddRoute(game.Routes, {5, 2}, {6, 2}, Anna, false);
+        AddRoute(game.Routes, {6, 2}, {6, 3}, Anna, false);
+        AddRoute(game.Routes, {6, 3}, {7, 3}, Anna, false);
+        game.Corners[(TPoint{11, 4})] = {.Piece = cpKnight1, .Owner = Anna, .KnightSlot = 1};
+        game.Corners[(TPoint{7, 3})] = {.Piece = cpKnight2Active, .Owner = Anna, .KnightSlot = 3};
+        game.Corners[(TPoint{2, 4})] = {.Piece = cpSabotagedCity, .Owner = Anna};
+        game.Tiles[CornerTiles({7, 3})[0]].Robber = true;
+        TPlayer& anna = game.Player(Anna);
+        anna.Knights[0] = {.Placed = true};
+        anna.Knights[2] = {.Placed = true, .Active = true};
+        anna.Resources = Plenty;
+        anna.MedicineActive = favoured;
+        anna.EngineerActive = favoured;
+        anna.FreeKnightUpgrades = favoured ? 1 : 0;
+    });
+    hub.Game(Anna).FreeRoadsLeft = favoured ? 1 : 0;
+}
+
+// The menu's check and the command it runs read one price, the card's favours included: what is
+// paid is what the check was asked to afford, and nothing where it reports no price.
+TEST(BuildMenuTest, EveryItemPaysThePriceItsCheckReports) {
+    using enum TBuildItem;
+    const std::vector<std::pair<TBuildItem, THover>> spots{
+        {Road, OnSide({7, 3}, {8, 3})},
+        {Settlement, OnCorner({6, 2})},
+        {City, OnCorner({4, 2})},
+        {CityWalls, OnCorner({10, 4})},
+        {Science, {}},
+        {Trade, {}},
+        {Politics, {}},
+        {RepairCity, OnCorner({2, 4})},
+        {Knight, OnCorner({5, 2})},
+        {UpgradeKnight, OnCorner({11, 4})},
+        {ActivateKnight, OnCorner({11, 4})},
+        {MoveKnight, OnCorner({7, 3})},
+        {ChaseRobber, OnCorner({7, 3})},
+    };
+    for (const bool favoured : {false, true}) {
+        TCommandHub shown(true);
+        FurnishEveryBuild(shown, favoured);
+        const std::optional<TBuildMenu> visible = shown.Table(Anna).OpenBuildMenu({}, false);
+        for (const TBuildMenuItem& item : visible->Items) {
+            if (!item.Visible)
+                continue;
+            const auto spot = std::ranges::find(spots, item.Item, &std::pair<TBuildItem, THover>::first);
+            ASSERT_NE(spot, spots.end()) << item.Caption;
+            TCommandHub hub(true);
+            FurnishEveryBuild(hub, favoured);
+            const auto menu = hub.Table(Anna).OpenBuildMenu(spot->second, true);
+            ASSERT_TRUE((*menu)[item.Item].Enabled) << item.Caption;
+            const TBuildPrice price = CheckBuild(hub.Game(Anna), item.Item, spot->second).Price;
+            hub.Step([&] { hub.Table(Anna).RunBuildItem(item.Item); });
+            EXPECT_TRUE(hub.Ui(Anna).Messages.empty()) << item.Caption;
+            const TResourceCounts& left = hub.Game(Bert).Player(Anna).Resources;
+            TResourceCounts paid{};
+            for (std::size_t kind = 0; kind < paid.size(); ++kind)
+                paid[kind] = static_cast<std::int8_t>(Plenty[kind] - left[kind]);
+            EXPECT_EQ(paid, price.value_or(NoResources)) << item.Caption;
+        }
+    }
 }
 
 struct TClickCase {

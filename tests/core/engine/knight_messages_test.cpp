@@ -5,6 +5,7 @@
 #include "engine/knight_messages.h"
 
 #include "program_hub.h"
+#include "support/hover.h"
 #include "support/resource_counts.h"
 #include "support/seats.h"
 
@@ -28,6 +29,11 @@ using test::Cleo;
 // Bert's level-1 knight stands at (10,3); his roads lead off it through (10,2).
 constexpr TPoint AnnasKnight{8, 3};
 constexpr TPoint BertsKnight{10, 3};
+
+// An item of the build menu on the corner, as this program's player picks it.
+TVerdict Build(test::THubProgram& program, TBuildItem item, TPoint corner) {
+    return RunBuild(program.Session, item, test::OnCorner(corner));
+}
 
 void PutKnight(TGame& g, TPoint corner, int owner, int slot, bool active) {
     const int level = KnightSlotStrength(slot);
@@ -76,11 +82,11 @@ template <typename T, typename U> bool Contains(const std::vector<T>& items, con
 TEST(KnightMessagesTest, BuildActivateAndUpgradeAreAppliedOnceEverywhere) {
     TKnightHub hub;
     hub.OnEveryCopy([](TGame& g) { g.Player(Bert).SetCityLevel(rkCoins, 3); });
-    EXPECT_TRUE(hub[Bert].Knights.BuildKnight({10, 2}).Accepted());
+    EXPECT_TRUE(Build(hub[Bert], TBuildItem::Knight, {10, 2}).Accepted());
     hub.Settle();
-    EXPECT_TRUE(hub[Bert].Knights.ActivateKnight({10, 2}).Accepted());
+    EXPECT_TRUE(Build(hub[Bert], TBuildItem::ActivateKnight, {10, 2}).Accepted());
     hub.Settle();
-    EXPECT_TRUE(hub[Bert].Knights.UpgradeKnight(BertsKnight).Accepted());
+    EXPECT_TRUE(Build(hub[Bert], TBuildItem::UpgradeKnight, BertsKnight).Accepted());
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         const TGame& g = hub[k].Game;
@@ -100,7 +106,7 @@ TEST(KnightMessagesTest, AFreeUpgradeIsNotPaidFor) {
     TKnightHub hub;
     hub.OnEveryCopy([](TGame& g) { g.Player(Anna).SetCityLevel(rkCoins, 3); });
     hub[Anna].Game.Player(Anna).FreeKnightUpgrades = 1;
-    EXPECT_TRUE(hub[Anna].Knights.UpgradeKnight(AnnasKnight).Accepted());
+    EXPECT_TRUE(Build(hub[Anna], TBuildItem::UpgradeKnight, AnnasKnight).Accepted());
     hub.Settle();
     EXPECT_EQ(hub[Bert].Game.Player(Anna).ResourceCount(), 25);
     EXPECT_EQ(hub[Anna].Game.Player(Anna).FreeKnightUpgrades, 0);
@@ -108,7 +114,7 @@ TEST(KnightMessagesTest, AFreeUpgradeIsNotPaidFor) {
 
 TEST(KnightMessagesTest, AMoveToAnEmptyCornerEndsTheActionOnTheMoversProgram) {
     TKnightHub hub;
-    EXPECT_TRUE(hub[Anna].Knights.ChooseKnightToMove(AnnasKnight).Accepted());
+    EXPECT_TRUE(Build(hub[Anna], TBuildItem::MoveKnight, AnnasKnight).Accepted());
     EXPECT_EQ(hub[Anna].Game.KnightOrigin, AnnasKnight);
     EXPECT_FALSE(hub[Anna].Knights.MoveKnightTo({14, 3}).Accepted());
     EXPECT_EQ(hub[Anna].Ui.Messages, std::vector<std::string>{"You cannot reach this place"});
@@ -126,7 +132,7 @@ TEST(KnightMessagesTest, AMoveToAnEmptyCornerEndsTheActionOnTheMoversProgram) {
 
 TEST(KnightMessagesTest, ChoosingTheKnightsOwnCornerCancelsTheMove) {
     TKnightHub hub;
-    hub[Anna].Knights.ChooseKnightToMove(AnnasKnight);
+    Build(hub[Anna], TBuildItem::MoveKnight, AnnasKnight);
     EXPECT_TRUE(hub[Anna].Knights.MoveKnightTo(AnnasKnight).Accepted());
     hub.Settle();
     EXPECT_EQ(hub[Anna].Game.KnightOrigin, NoPoint);
@@ -146,7 +152,7 @@ class DrivenKnightTest : public testing::TestWithParam<TDrivenCase> {};
 TEST_P(DrivenKnightTest, GoesToItsOnlyFreeCornerIsLostWithoutOrLetsItsOwnerChoose) {
     const TDrivenCase& c = GetParam();
     TKnightHub hub(c.BertsRoads);
-    hub[Anna].Knights.ChooseKnightToMove(AnnasKnight);
+    Build(hub[Anna], TBuildItem::MoveKnight, AnnasKnight);
     hub[Anna].Knights.MoveKnightTo(BertsKnight);
     hub.Settle();
 
@@ -202,9 +208,9 @@ TEST(KnightMessagesTest, TwoDrivenKnightsOfOneOwnerAreAskedForInTurn) {
         PutKnight(g, {12, 2}, Bert, 2, false);
         AddRoute(g.Routes, {12, 2}, {13, 2}, Bert, false);
     });
-    hub[Anna].Knights.ChooseKnightToMove(AnnasKnight);
+    Build(hub[Anna], TBuildItem::MoveKnight, AnnasKnight);
     hub[Anna].Knights.MoveKnightTo(BertsKnight);
-    hub[Anna].Knights.ChooseKnightToMove({12, 3});
+    Build(hub[Anna], TBuildItem::MoveKnight, {12, 3});
     hub[Anna].Knights.MoveKnightTo({12, 2});
     hub.Settle();
     EXPECT_EQ(hub[Anna].Game.PendingRelocations.size(), 2u);
@@ -223,7 +229,7 @@ TEST(KnightMessagesTest, TwoDrivenKnightsOfOneOwnerAreAskedForInTurn) {
 TEST(KnightMessagesTest, ChasingTheRobberHandsThePlacementToTheChaser) {
     TKnightHub hub;
     hub.OnEveryCopy([](TGame& g) { g.Tiles[CornerTiles(AnnasKnight)[0]].Robber = true; });
-    EXPECT_TRUE(hub[Anna].Knights.ChaseRobber(AnnasKnight).Accepted());
+    EXPECT_TRUE(Build(hub[Anna], TBuildItem::ChaseRobber, AnnasKnight).Accepted());
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub[k].Game.ChaseCorner, AnnasKnight);
@@ -429,7 +435,7 @@ TEST(KnightMessagesTest, APlacementOntoAnotherKnightIsRefusedSoNoKnightIsLost) {
 
 TEST(KnightMessagesTest, ADepartedOwnersDrivenKnightIsPlacedByTheHost) {
     TKnightHub hub(3);
-    hub[Anna].Knights.ChooseKnightToMove(AnnasKnight);
+    Build(hub[Anna], TBuildItem::MoveKnight, AnnasKnight);
     hub[Anna].Knights.MoveKnightTo(BertsKnight);
     hub.Settle();
     ASSERT_EQ(hub[Anna].Game.PendingRelocations.size(), 1u);
