@@ -66,7 +66,7 @@ void BM_RelayThroughTheHost(benchmark::State& state) {
         for (int k = 0; k < game.Count(); ++k)
             before.push_back(game[k].Ui.Log.size());
         const TClock::time_point start = TClock::now();
-        game[Sender].Session.Submit(TRobberMessage{{3, 3}, Nobody, thief, rkNothing});
+        game[Sender].Session.Send(TRobberMessage{{3, 3}, Nobody, thief, rkNothing});
         SpinUntil([&] {
             for (int k = 0; k < game.Count(); ++k) {
                 const auto slot = static_cast<std::size_t>(k);

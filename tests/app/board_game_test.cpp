@@ -39,7 +39,6 @@ namespace {
 
 using test::WaitFor;
 
-constexpr unsigned AtOnce = Transmit | ApplyLocally;
 
 // The numbered island with the whole sea in sight and a harbour on it.
 TMap IslandInSight() {
@@ -139,7 +138,7 @@ protected:
 
     void Build(TGameProgram& actor, TCornerPiece piece, TPoint a, TPoint b = {0, 0}) {
         actor.Net().Session.Send(
-            TBuildMessage{static_cast<std::int8_t>(actor.Game().LocalPlayer), piece, boBuild, a, b}, AtOnce);
+            TBuildMessage{static_cast<std::int8_t>(actor.Game().LocalPlayer), piece, boBuild, a, b});
         ASSERT_TRUE(Alike());
     }
 
@@ -303,8 +302,7 @@ TEST_F(BoardGameTest, AfterTheEndLeavingIsQuietAndTheGameOverWindowStays) {
     TMessageBoxAnswerer answerer;
     TGameProgram& host = *Anna.Program;
     host.Net().Session.Send(TTurnMessage{tsGameOver, static_cast<std::int8_t>(host.Game().ActivePlayer),
-                                         static_cast<std::uint8_t>(host.Game().TurnNumber)},
-                            AtOnce);
+                                         static_cast<std::uint8_t>(host.Game().TurnNumber)});
     const auto gameOver = [](TPlayerProgram& p) {
         return p.Program->BoardWindow() ? p.Program->BoardWindow()->findChild<TfrmGameOver*>() : nullptr;
     };
@@ -343,7 +341,7 @@ TEST_F(BoardGameTest, ATradeClosesTheRulesAndTheStatisticsWindows) {
     TGameProgram& host = *Anna.Program;
     const auto session = [&](std::uint8_t subAction) {
         host.Net().Session.Send(
-            TTradeSessionMessage{static_cast<std::int8_t>(host.Game().LocalPlayer), Nobody, subAction, {}}, AtOnce);
+            TTradeSessionMessage{static_cast<std::int8_t>(host.Game().LocalPlayer), Nobody, subAction, {}});
     };
     bool statisticsReturned = false;
     bool tradeShown = false;

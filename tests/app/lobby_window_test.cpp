@@ -142,7 +142,7 @@ TEST_F(LobbyWindow, PlayersSeeEachOthersRowsAndTheStartClosesEveryWindow) {
     Cleo.ClickRow(3);
     EXPECT_EQ(Cleo.Window.lbStatus->text(), "pick a color") << "a taken row cannot be clicked";
     // A request that crossed the news of the row being taken is answered for the asker alone.
-    Cleo.Net.Session.Send(TLobbyMessage{"Cleo", 3, laRequestSeat, ProtocolVersion}, Transmit);
+    Cleo.Net.Session.Send(TLobbyMessage{"Cleo", 3, laRequestSeat, ProtocolVersion});
     ASSERT_TRUE(WaitFor([&] { return !Cleo.Ui.Messages.empty(); }));
     EXPECT_EQ(Cleo.Ui.Messages, std::vector<std::string>{"Color is taken. please pick another color."});
     EXPECT_TRUE(Cleo.Window.lstPlayers->isEnabled()) << "the asker may pick again";
@@ -233,7 +233,7 @@ TEST_F(LobbyWindow, ASecondProgramOnAnAddressInTheGameIsTurnedAwayAndTheFirstKee
     EXPECT_TRUE(Bert.Ui.Messages.empty());
 
     // A second request from a seated address gets no seat: its answer would reach both programs.
-    Bert.Net.Session.Send(TLobbyMessage{"Bert again", 5, laRequestSeat, ProtocolVersion}, Transmit);
+    Bert.Net.Session.Send(TLobbyMessage{"Bert again", 5, laRequestSeat, ProtocolVersion});
     EXPECT_EQ(Anna.Ui.Log, std::vector<std::string>{"Connection from 127.0.0.2 refused: a program with that "
                                                     "address is already connected."});
     ASSERT_TRUE(WaitFor([&] { return Anna.Ui.Log.size() == 2; }));
@@ -262,7 +262,7 @@ TEST_F(LobbyWindow, TheHostStartsWithinTheMapsLimitsAndAFullGameSeatsNobodyMore)
     Seat(Cleo, QStringLiteral("Cleo"), 5);
     EXPECT_EQ(Cleo.Ui.Messages, std::vector<std::string>{"The game is full"});
     // A request sent all the same is refused by the host.
-    Cleo.Net.Session.Send(TLobbyMessage{"Cleo", 5, laRequestSeat, ProtocolVersion}, Transmit);
+    Cleo.Net.Session.Send(TLobbyMessage{"Cleo", 5, laRequestSeat, ProtocolVersion});
     ASSERT_TRUE(WaitFor([&] { return Cleo.Ui.Messages.size() == 2; }));
     EXPECT_EQ(Cleo.Ui.Messages.back(), "Color is taken. please pick another color.");
     EXPECT_EQ(Anna.Row(5), "");

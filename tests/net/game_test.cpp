@@ -18,7 +18,6 @@
 namespace kelvo::test {
 namespace {
 
-constexpr unsigned AtOnce = Transmit | ApplyLocally;
 
 // The first corner, in grid order, where the check lets p build.
 template <typename TCheck> std::optional<TPoint> FirstCorner(TCheck accepted) {
@@ -79,7 +78,7 @@ protected:
     // The acting program checks a build against its own copy, applies it at once and sends it.
     void Build(TNetProgram& actor, TCornerPiece piece, TPoint a, TPoint b = {0, 0}) {
         actor.Session.Send(
-            TBuildMessage{static_cast<std::int8_t>(actor.Game.LocalPlayer), piece, boBuild, a, b}, AtOnce);
+            TBuildMessage{static_cast<std::int8_t>(actor.Game.LocalPlayer), piece, boBuild, a, b});
         ASSERT_TRUE(Net.CopiesEqual());
     }
 
@@ -155,7 +154,7 @@ TEST_F(NetworkGameTest, ThreeProgramsPlayFromTheLobbyThroughSetUpIntoNormalTurns
     ASSERT_TRUE(road) << "the first player can afford a road";
     const TResourceCounts hand = first.Game.Player(0).Resources;
     Build(first, cpRoad, road->Corner1, road->Corner2);
-    first.Session.Send(TTransferMessage{0, Nobody, CostRoad}, AtOnce, tfPayment);
+    first.Session.Send(TTransferMessage{0, Nobody, CostRoad}, tfPayment);
     ASSERT_TRUE(Net.CopiesEqual());
     EXPECT_EQ(Watcher(first).Game.Player(0).ResourceCount(), CountResources(hand) - CountResources(CostRoad));
     EndTurn();

@@ -94,8 +94,7 @@ protected:
     void AskCrossing(TProgram& player, int row) {
         const std::size_t answers = player.Ui.Messages.size();
         player.Net.Session.Send(TLobbyMessage{player.View().NameText, static_cast<std::uint8_t>(row),
-                                              laRequestSeat, ProtocolVersion},
-                                Transmit);
+                                              laRequestSeat, ProtocolVersion});
         ASSERT_TRUE(WaitFor([&] { return player.Ui.Messages.size() > answers; }));
     }
     bool RowEverywhere(int row, const std::string& text, std::initializer_list<TProgram*> programs) {
@@ -145,7 +144,7 @@ TEST_F(LobbyOverSockets, AnIncompatibleVersionSendsThatPlayerAwayAlone) {
     Host(0);
     Join(Bert, "Bert");
     Join(Cleo, "Cleo");
-    Bert.Net.Session.Send(TLobbyMessage{"Bert", 2, laRequestSeat, "3.3"}, Transmit);
+    Bert.Net.Session.Send(TLobbyMessage{"Bert", 2, laRequestSeat, "3.3"});
     ASSERT_TRUE(WaitFor([&] { return Bert.View().Result == TLobbyResult::Cancel; }));
     EXPECT_EQ(
         Bert.Ui.Messages,

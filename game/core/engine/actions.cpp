@@ -33,19 +33,7 @@ bool ShowsStolenKind(const TGame& game, int thief, int victim) {
 } // namespace
 
 TActions::TActions(TGameSession& session) : Session(session), Game(session.Game) {
-    session.Register(TMessageType::mtRobber,
-                     [this](const TGameMessage& m, bool) { OnRobber(std::get<TRobberMessage>(m.Payload)); });
-    session.Register(TMessageType::mtCityImprovement, [this](const TGameMessage& m, bool) {
-        OnCityImprovement(std::get<TCityImprovementMessage>(m.Payload));
-    });
-    session.Register(TMessageType::mtSwapNumbers, [this](const TGameMessage& m, bool) {
-        OnSwapNumbers(std::get<TSwapNumbersMessage>(m.Payload));
-    });
-    session.Register(TMessageType::mtTrader,
-                     [this](const TGameMessage& m, bool) { OnTrader(std::get<TTraderMessage>(m.Payload)); });
-    session.Register(TMessageType::mtRemoveRoute, [this](const TGameMessage& m, bool) {
-        OnRemoveRoute(std::get<TRemoveRouteMessage>(m.Payload));
-    });
+    session.Bind(*this);
 }
 
 // ---- Commands.
@@ -64,7 +52,7 @@ TVerdict TActions::CheckRobberPlace(TPoint tile) {
 // The thief's program draws the stolen kind from the victim's hand as its copy shows it.
 void TActions::SendTheft(TPoint tile, int victim) {
     const int kind = victim == Nobody ? rkNothing : Game.Player(victim).RandomResource(Game.Random);
-    Session.Submit(TRobberMessage{tile, static_cast<std::int8_t>(kind == rkNothing ? Nobody : victim),
+    Session.Send(TRobberMessage{tile, static_cast<std::int8_t>(kind == rkNothing ? Nobody : victim),
                                   static_cast<std::int8_t>(Game.LocalPlayer),
                                   static_cast<std::uint8_t>(kind)});
 }
@@ -100,7 +88,7 @@ TVerdict TActions::PlaceMetropolis(TPoint corner) {
     const int track = Game.MetropolisTrack;
     Game.MetropolisTrack = 0;
     Game.SetMode(TBoardMode::EndOfTurn);
-    Session.Broadcast(TBuildMessage{
+    Session.Send(TBuildMessage{
         static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(track), boBuild, corner, {}});
     return verdict;
 }
@@ -121,7 +109,7 @@ TVerdict TActions::ChooseSwapTile(TPoint tile) {
     }
     const TPoint first = std::exchange(Game.SwapFirst, NoPoint);
     Game.SetMode(TBoardMode::EndOfTurn);
-    Session.Submit(TSwapNumbersMessage{first, tile});
+    Session.Send(TSwapNumbersMessage{first, tile});
     return TVerdict::Accept();
 }
 
@@ -130,7 +118,7 @@ TVerdict TActions::RemoveRoute(TPoint a, TPoint b) {
     if (!verdict.Accepted())
         return verdict;
     Game.SetMode(TBoardMode::EndOfTurn);
-    Session.Submit(TRemoveRouteMessage{static_cast<std::int8_t>(Game.LocalPlayer), a, b});
+    Session.Send(TRemoveRouteMessage{static_cast<std::int8_t>(Game.LocalPlayer), a, b});
     return verdict;
 }
 

@@ -5,6 +5,8 @@
 // is bought through the table of builds.
 
 #include "engine/session.h"
+
+#include <tuple>
 #include "model/verdict.h"
 
 namespace kelvo {
@@ -13,6 +15,10 @@ class TActions {
 public:
     // Registers the handlers of the robber, city improvement, swap, Trader and road-removal messages.
     explicit TActions(TGameSession& session);
+
+    // The messages this family applies (THandlerFamily in the message table).
+    static constexpr THandlerFamily Family = THandlerFamily::Actions;
+    static constexpr auto Handlers() { return std::tuple{&TActions::OnRobber, &TActions::OnCityImprovement, &TActions::OnSwapNumbers, &TActions::OnTrader, &TActions::OnRemoveRoute}; }
 
     // "Place robber": the robber (land) or pirate (sea) goes to the tile and robs one neighbour.
     TVerdict PlaceRobber(TPoint tile);

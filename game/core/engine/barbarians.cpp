@@ -47,9 +47,7 @@ std::pair<int, int> CountStrengths(TGame& game) {
 
 TBarbarians::TBarbarians(TGameSession& session, TTurns& turns)
     : Session(session), Game(session.Game), Turns(turns) {
-    session.Register(TMessageType::mtPillage, [this](const TGameMessage& m, bool) {
-        OnPillage(std::get<TPillageMessage>(m.Payload));
-    });
+    session.Bind(*this);
 }
 
 bool TBarbarians::BarbarianAttack() {
@@ -106,7 +104,7 @@ void TBarbarians::TellBarbarianAttack() {
         return;
     }
     const TDeckKind deck = Game.Ui.ChooseProgressDeck();
-    Session.Submit(TCardMessage{static_cast<std::int8_t>(Game.LocalPlayer), Nobody, csSaviourChoice,
+    Session.Send(TCardMessage{static_cast<std::int8_t>(Game.LocalPlayer), Nobody, csSaviourChoice,
                                 static_cast<std::uint8_t>(deck), 0, CardToBeDrawn});
 }
 
@@ -117,7 +115,7 @@ TVerdict TBarbarians::PillageCity(TPoint corner) {
     Game.SetMode(TBoardMode::Wait);
     // Applied when it comes back from the host, like everywhere else: applying it here first as
     // well would take a second city away.
-    Session.Submit(TPillageMessage{static_cast<std::int8_t>(Game.LocalPlayer), corner});
+    Session.Send(TPillageMessage{static_cast<std::int8_t>(Game.LocalPlayer), corner});
     Turns.CleanUpAfterDice();
     return verdict;
 }

@@ -7,6 +7,7 @@
 #include "ports/game_ui.h"
 
 #include <string>
+#include <tuple>
 
 namespace kelvo {
 
@@ -14,6 +15,10 @@ class TBarbarians {
 public:
     // Registers the pillage message's handler; the turns run the local clean-up after a pillage.
     TBarbarians(TGameSession& session, TTurns& turns);
+
+    // The messages this family applies (THandlerFamily in the message table).
+    static constexpr THandlerFamily Family = THandlerFamily::Barbarians;
+    static constexpr auto Handlers() { return std::tuple{&TBarbarians::OnPillage}; }
 
     // The attack's effect on every program: strengths counted, a saviour's point, every knight made
     // inactive. True when this program's player must give up a city.

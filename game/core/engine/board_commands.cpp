@@ -170,7 +170,7 @@ void TBoardCommands::PlaceMovedShip(const THover& hover) {
 }
 
 void TBoardCommands::SendBuild(int piece, TPoint a, TPoint b, std::uint8_t operation) {
-    Session.Broadcast(BuildMessage(Game.LocalPlayer, piece, a, b, operation));
+    Session.Send(BuildMessage(Game.LocalPlayer, piece, a, b, operation));
 }
 
 // ---- The build menu.
@@ -333,7 +333,7 @@ bool TBoardCommands::Escape() {
 void TBoardCommands::ReceiveGold() {
     Chat.ConfessCheat();
     const TResourceCounts gold = ChooseGold(Game, 5);
-    Session.Broadcast(TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), gold},
+    Session.Send(TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), gold},
                       tfFreeChoice);
 }
 

@@ -204,8 +204,7 @@ const TBuildRow& BuildRow(TBuildItem item) {
          .Caption = "Chase robber",
          .Check = [](Q q) { return ValidateChaseRobber(q.Game, q.Player, q.A); },
          .Prepare = [](TGame& g, TPoint) { g.ChaseCorner = NoPoint; },
-         .Message = [](Q q) { return KnightMessage(q, ksChaseRobber); },
-         .Sending = TBuildSending::Submit},
+         .Message = [](Q q) { return KnightMessage(q, ksChaseRobber); }},
         // The host draws the card; the button stays off until it arrives.
         {.Item = I::DevelopmentCard,
          .Place = P::Anywhere,
@@ -220,8 +219,7 @@ const TBuildRow& BuildRow(TBuildItem item) {
          .Message = [](Q q) -> TMessagePayload {
              return TCardMessage{
                  static_cast<std::int8_t>(q.Player), Nobody, csBuy, dkDevelopment, 0, CardToBeDrawn};
-         },
-         .Sending = TBuildSending::Submit},
+         }},
     }};
     static_assert(
         [] {
@@ -263,11 +261,7 @@ TVerdict RunBuild(TGameSession& session, TBuildItem item, const THover& at) {
     if (row.Prepare)
         row.Prepare(game, at.Corner());
     if (row.Message) {
-        TMessagePayload message = row.Message(QueryOf(game, at, cost.Price));
-        if (row.Sending == TBuildSending::Broadcast)
-            session.Broadcast(std::move(message));
-        else
-            session.Submit(std::move(message));
+        session.Send(row.Message(QueryOf(game, at, cost.Price)));
     }
     if (cost.Price)
         PayToBank(session, *cost.Price);

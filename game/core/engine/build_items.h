@@ -53,8 +53,6 @@ inline constexpr int BuildMenuItemCount = 15; // the items before DevelopmentCar
 enum class TBuildPlace { Side, Corner, Anywhere };
 // The games whose build menu shows the item; Never: it has a button of its own.
 enum class TBuildShown { Always, WithShips, Veldrane, Never };
-// Broadcast: applied here at once and transmitted; Submit: the host applies it and passes it on.
-enum class TBuildSending { Broadcast, Submit };
 
 // What a build pays the bank once it is sent; none when nothing is paid.
 using TBuildPrice = std::optional<TResourceCounts>;
@@ -93,9 +91,8 @@ struct TBuildRow {
     TVerdict (*Check)(const TBuildQuery& query) = nullptr;
     // What the command changes at this table before it sends; the host applies a message at once.
     void (*Prepare)(TGame& game, TPoint corner) = nullptr;
-    // The message the command sends; none: the row only prepares.
+    // The message the command sends, routed as the message table says; none: the row only prepares.
     TMessagePayload (*Message)(const TBuildQuery& query) = nullptr;
-    TBuildSending Sending = TBuildSending::Broadcast;
 };
 
 const TBuildRow& BuildRow(TBuildItem item);

@@ -48,8 +48,7 @@ void MarkPlayed(TPlayer& owner, int slot) {
 
 TCards::TCards(TGameSession& session, TActions& actions, TKnights& knights, TChat& chat)
     : Port(session), Session(session), Game(session.Game), Actions(actions), Knights(knights), Chat(chat) {
-    session.Register(TMessageType::mtCard,
-                     [this](const TGameMessage& m, bool) { OnCard(std::get<TCardMessage>(m.Payload)); });
+    session.Bind(*this);
 }
 
 TTurnHooks CardHooks(TCards& cards, TTurnHooks hooks) {
@@ -61,13 +60,13 @@ TTurnHooks CardHooks(TCards& cards, TTurnHooks hooks) {
 }
 
 void TCards::SendCard(std::uint8_t subAction, TCard card, int slot, int other) {
-    Session.Submit(TCardMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::int8_t>(other),
+    Session.Send(TCardMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::int8_t>(other),
                                 subAction, static_cast<std::uint8_t>(card.Deck),
                                 static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(card.Number)});
 }
 
 void TCards::Take(int giver, const TResourceCounts& counts) {
-    Session.Broadcast(
+    Session.Send(
         TTransferMessage{static_cast<std::int8_t>(giver), static_cast<std::int8_t>(Game.LocalPlayer), counts},
         tfPresentOrTheft);
 }
@@ -129,7 +128,7 @@ void TCards::ReceiveAllCards() {
 
 void TCards::DealProgressCards(int red, int event) {
     for (const TProgressCardDeal& deal : kelvo::DealProgressCards(Game, red, event))
-        Session.Submit(TCardMessage{static_cast<std::int8_t>(deal.Seat), Nobody, csReceived,
+        Session.Send(TCardMessage{static_cast<std::int8_t>(deal.Seat), Nobody, csReceived,
                                     static_cast<std::uint8_t>(deal.Deck), 0,
                                     static_cast<std::uint8_t>(deal.Card)});
 }
@@ -327,7 +326,7 @@ void TCards::ApplyCardEffect(int player, TCard card) {
 }
 
 void TCards::Invention() {
-    Session.Broadcast(
+    Session.Send(
         TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, 2)},
         tfFreeChoice);
 }
@@ -342,7 +341,7 @@ void TCards::Wedding(int player) {
         Game.Ui.PlaySound(soDiscardResources);
         const TResourceCounts gift =
             Game.Ui.ChooseResources(WeddingRequest(Game, Game.PlayerName(player), amount));
-        Session.Broadcast(
+        Session.Send(
             TTransferMessage{static_cast<std::int8_t>(local), static_cast<std::int8_t>(player), gift},
             tfPresentOrTheft);
     });
@@ -389,7 +388,7 @@ void TCards::Spy() {
 void TCards::Trader() {
     const int kind = ChosenKind(Game.Ui.ChooseResources(TraderRequest()));
     if (kind >= FirstRawMaterial && kind <= LastRawMaterial)
-        Session.Submit(TTraderMessage{Game.LocalPlayer, static_cast<std::uint8_t>(kind)});
+        Session.Send(TTraderMessage{Game.LocalPlayer, static_cast<std::uint8_t>(kind)});
 }
 
 // Nothing is sent: only the bank dialog of this program reads the flag.
@@ -424,7 +423,7 @@ void TCards::Alchemist() {
     const std::array<int, 2> dice = Game.Ui.ChooseDice();
     const int event = Game.Random.Uniform(6) + 1;
     Game.SetMode(TBoardMode::Wait);
-    Session.Submit(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer),
+    Session.Send(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer),
                                 static_cast<std::uint8_t>(dice[0]), static_cast<std::uint8_t>(dice[1]),
                                 static_cast<std::uint8_t>(event)});
 }

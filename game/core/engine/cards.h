@@ -11,12 +11,18 @@
 #include "engine/turns.h"
 #include "rules/card_rules.h"
 
+#include <tuple>
+
 namespace kelvo {
 
 class TCards {
 public:
     // Registers the card message's handler, and the Trading port's.
     TCards(TGameSession& session, TActions& actions, TKnights& knights, TChat& chat);
+
+    // The messages this family applies (THandlerFamily in the message table).
+    static constexpr THandlerFamily Family = THandlerFamily::Cards;
+    static constexpr auto Handlers() { return std::tuple{&TCards::OnCard}; }
 
     // The Trading port window of this program.
     TTradingPort Port;

@@ -9,15 +9,14 @@ constexpr TColor Black{0, 0, 0};
 }
 
 TChat::TChat(TGameSession& session) : Session(session), Game(session.Game) {
-    session.Register(TMessageType::mtChat,
-                     [this](const TGameMessage& m, bool) { OnChat(std::get<TChatMessage>(m.Payload)); });
+    session.Bind(*this);
 }
 
 void TChat::Send(const std::string& text) {
     if (text.empty())
         return;
     const std::string& name = Session.LocalName.empty() ? Session.LocalAddress : Session.LocalName;
-    Session.Submit(TChatMessage{static_cast<std::int8_t>(Game.LocalPlayer), name.substr(0, ChatNameCapacity),
+    Session.Send(TChatMessage{static_cast<std::int8_t>(Game.LocalPlayer), name.substr(0, ChatNameCapacity),
                                 Nobody, text.substr(0, ChatTextCapacity)});
 }
 

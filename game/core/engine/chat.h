@@ -5,6 +5,7 @@
 #include "engine/session.h"
 
 #include <string>
+#include <tuple>
 
 namespace kelvo {
 
@@ -15,6 +16,10 @@ class TChat {
 public:
     // Registers the chat message's handler on the session.
     explicit TChat(TGameSession& session);
+
+    // The messages this family applies (THandlerFamily in the message table).
+    static constexpr THandlerFamily Family = THandlerFamily::Chat;
+    static constexpr auto Handlers() { return std::tuple{&TChat::OnChat}; }
 
     // A line the local player typed. An empty line is not sent. Before a name is taken in the
     // lobby the program's address stands for it.

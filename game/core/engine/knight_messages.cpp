@@ -37,8 +37,7 @@ int FreeSlotUpTo(const TPlayer& player, int top) {
 } // namespace
 
 TKnights::TKnights(TGameSession& session) : Session(session), Game(session.Game) {
-    session.Register(TMessageType::mtKnight,
-                     [this](const TGameMessage& m, bool) { OnKnight(std::get<TKnightMessage>(m.Payload)); });
+    session.Bind(*this);
 }
 
 // ---- Host.
@@ -49,7 +48,7 @@ void TKnights::RelocateKnight(int owner, int code, TPoint corner) {
         return;
     // A player who has left cannot choose; the knight then goes where one would be asked first.
     const bool placed = free.Count == 1 || !Game.Player(owner).Connected;
-    Session.Submit(TKnightMessage{static_cast<std::int8_t>(owner),
+    Session.Send(TKnightMessage{static_cast<std::int8_t>(owner),
                                   placed ? ksPlaceDisplaced : ksMustPlaceDisplaced,
                                   static_cast<std::uint8_t>(code), placed ? free.First : corner, corner});
 }
@@ -77,7 +76,7 @@ void TKnights::SettleChoicesOf(int seat) {
 // ---- Commands.
 
 void TKnights::SendKnight(std::uint8_t subAction, TPoint a, TPoint b, int code) {
-    Session.Submit(TKnightMessage{static_cast<std::int8_t>(Game.LocalPlayer), subAction,
+    Session.Send(TKnightMessage{static_cast<std::int8_t>(Game.LocalPlayer), subAction,
                                   static_cast<std::uint8_t>(code), a, b});
 }
 
@@ -129,7 +128,7 @@ TVerdict TKnights::ChooseTurncoatVictim() {
     const int victim = Game.Ui.ChooseVictim(candidates);
     if (std::ranges::find(candidates, victim) == candidates.end())
         return TVerdict::Refuse("");
-    Session.Submit(TKnightMessage{static_cast<std::int8_t>(victim), ksTurncoatChoose, 0, NoPoint, NoPoint});
+    Session.Send(TKnightMessage{static_cast<std::int8_t>(victim), ksTurncoatChoose, 0, NoPoint, NoPoint});
     return TVerdict::Accept();
 }
 

@@ -8,12 +8,18 @@
 #include "engine/session.h"
 #include "model/verdict.h"
 
+#include <tuple>
+
 namespace kelvo {
 
 class TKnights {
 public:
     // Registers the knight message's handler.
     explicit TKnights(TGameSession& session);
+
+    // The messages this family applies (THandlerFamily in the message table).
+    static constexpr THandlerFamily Family = THandlerFamily::Knights;
+    static constexpr auto Handlers() { return std::tuple{&TKnights::OnKnight}; }
 
     // Host: owner's knight of `code` was driven from `corner`. It is placed at once on the one empty
     // corner it can reach, or on the first one when its owner has left; with several its owner

@@ -126,11 +126,7 @@ private:
 
 TLobby::TLobby(TGameSession& session, TLobbyConnector& connector)
     : Session(session), Game(session.Game), Connector(connector) {
-    session.Register(TMessageType::mtLobby, [this](const TGameMessage& m, bool) { OnLobby(m); });
-    session.Register(TMessageType::mtSeats, [this](const TGameMessage& m, bool) { OnSeats(m); });
-    session.Register(TMessageType::mtTiles, [this](const TGameMessage& m, bool) { OnTiles(m); });
-    session.Register(TMessageType::mtCorners, [this](const TGameMessage& m, bool) { OnCorners(m); });
-    session.Register(TMessageType::mtMapHeader, [this](const TGameMessage& m, bool) { OnMapHeader(m); });
+    session.Bind(*this);
 }
 
 // What the main menu does before either lobby opens.
@@ -336,8 +332,7 @@ void TLobby::RequestSeat(int row) {
     Shown.Status = "waiting for other players";
     const std::string& name = Shown.NameText;
     Session.Send(TLobbyMessage{Cut(name, RequestNameCapacity), static_cast<std::uint8_t>(row), laRequestSeat,
-                               ProtocolVersion},
-                 Transmit);
+                               ProtocolVersion});
     EnableSelection(false);
     Shown.ApplicationTitle = "Tolvaren " + name;
 }
@@ -353,8 +348,7 @@ void TLobby::Disconnect(int row) {
     seat.Name.clear();
     seat.Address.clear();
     Session.Network.DisconnectClient(address);
-    Session.Send(TLobbyMessage{"", static_cast<std::uint8_t>(row), laSeatGrantedOrFreed, ProtocolVersion},
-                 Transmit | ApplyLocally);
+    Session.Send(TLobbyMessage{"", static_cast<std::uint8_t>(row), laSeatGrantedOrFreed, ProtocolVersion});
 }
 
 void TLobby::Continue() {
@@ -363,7 +357,7 @@ void TLobby::Continue() {
     TViewChange change(*this);
     End(TLobbyResult::Ok);
     ShuffleSeats(Session.Seats, Game.Random);
-    Session.Send(TSeatsMessage{Session.Seats}, Transmit, skGameStarts);
+    Session.Send(TSeatsMessage{Session.Seats}, skGameStarts);
     if (GameStarts)
         GameStarts();
 }
@@ -378,11 +372,10 @@ void TLobby::Cancel() {
 // A running game greets with an empty seat table: a lobby always holds the host's seat, so the
 // newcomer learns that the game has started, and nothing of who plays it.
 void TLobby::ClientConnected(const std::string& address) {
-    Session.Send(TSeatsMessage{Game.NetState == nsGathering ? Session.Seats : TSeats{}}, Transmit, skLobbyUpdate,
-                 address);
-    Session.Send(TTilesMessage{Game.Tiles}, Transmit, 0, address);
-    Session.Send(TCornersMessage{Game.Corners}, Transmit, 0, address);
-    Session.Send(TMapHeaderMessage{Game.GameRules}, Transmit, 0, address);
+    Session.Send(TSeatsMessage{Game.NetState == nsGathering ? Session.Seats : TSeats{}}, skLobbyUpdate, address);
+    Session.Send(TTilesMessage{Game.Tiles}, 0, address);
+    Session.Send(TCornersMessage{Game.Corners}, 0, address);
+    Session.Send(TMapHeaderMessage{Game.GameRules}, 0, address);
     // Greeted first, then refused: a ninth player, or anyone once the game runs, learns nothing
     // more than the lobby state; a program on the host's own address finds that address seated.
     if (Game.NetState != nsGathering || Session.Network.ClientCount() > SeatCount ||
@@ -392,8 +385,7 @@ void TLobby::ClientConnected(const std::string& address) {
 
 void TLobby::FreeSeat(int seat) {
     Session.Seats[static_cast<std::size_t>(seat)] = TSeat{};
-    Session.Send(TLobbyMessage{"", static_cast<std::uint8_t>(seat), laSeatGrantedOrFreed, ProtocolVersion},
-                 Transmit | ApplyLocally);
+    Session.Send(TLobbyMessage{"", static_cast<std::uint8_t>(seat), laSeatGrantedOrFreed, ProtocolVersion});
 }
 
 void TLobby::ClientDisconnected(const std::string& address) {
@@ -474,9 +466,8 @@ void TLobby::DisconnectedFromHost() {
 
 // ---- Messages
 
-void TLobby::OnLobby(const TGameMessage& message) {
+void TLobby::OnLobby(const TLobbyMessage& lobby, const TGameMessage& message) {
     TViewChange change(*this);
-    const auto& lobby = std::get<TLobbyMessage>(message.Payload);
     if (lobby.Action == laObsolete)
         Game.Ui.ShowMessage("This message doesnt exists anymore!");
     else if (lobby.Action == laRequestSeat && Session.IsHost())
@@ -503,8 +494,7 @@ void TLobby::AnswerSeatRequest(const TGameMessage& request) {
         Shown.Rows[asked.Seat] = ClientRow(request.SenderAddress, asked.PlayerName);
         RecordSeat(Session.Seats, asked.PlayerName, request.SenderAddress, asked.Seat);
     }
-    // The answer keeps the requester's address: that is how its program knows the answer is its own.
-    Session.Network.SendGameMessage(EncodeMessage({request.SenderAddress, 0, answer}), Transmit);
+    Session.Answer(request, answer);
 }
 
 void TLobby::ApplyAnswer(const std::string& address, const TLobbyMessage& answer) {
@@ -546,12 +536,12 @@ void TLobby::ApplyAnswer(const std::string& address, const TLobbyMessage& answer
     }
 }
 
-void TLobby::OnSeats(const TGameMessage& message) {
-    const TSeats& seats = std::get<TSeatsMessage>(message.Payload).Seats;
+void TLobby::OnSeats(const TSeatsMessage& message, std::uint8_t kind) {
+    const TSeats& seats = message.Seats;
     if (!IsOpen())
         return;
     TViewChange change(*this);
-    if (message.Kind == skGameStarts) {
+    if (kind == skGameStarts) {
         Session.Seats = seats;
         Game.LocalPlayer = -1;
         End(TLobbyResult::Ok);
@@ -574,18 +564,17 @@ void TLobby::OnSeats(const TGameMessage& message) {
     EnableSelection(true);
 }
 
-void TLobby::OnTiles(const TGameMessage& message) {
-    Game.Tiles = std::get<TTilesMessage>(message.Payload).Tiles;
+void TLobby::OnTiles(const TTilesMessage& message) {
+    Game.Tiles = message.Tiles;
 }
 
-void TLobby::OnCorners(const TGameMessage& message) {
-    const TCornerGrid& corners = std::get<TCornersMessage>(message.Payload).Corners;
-    std::ranges::transform(corners.All(), Game.Corners.All().begin(), CornerFromMap);
+void TLobby::OnCorners(const TCornersMessage& message) {
+    std::ranges::transform(message.Corners.All(), Game.Corners.All().begin(), CornerFromMap);
 }
 
-void TLobby::OnMapHeader(const TGameMessage& message) {
+void TLobby::OnMapHeader(const TMapHeaderMessage& message) {
     TViewChange change(*this);
-    Game.GameRules = std::get<TMapHeaderMessage>(message.Payload).GameRules;
+    Game.GameRules = message.GameRules;
     ShowMap();
 }
 

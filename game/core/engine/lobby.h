@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <tuple>
 
 namespace kelvo {
 
@@ -79,6 +80,10 @@ void ShuffleSeats(TSeats& seats, TRandom& random);
 class TLobby {
 public:
     TLobby(TGameSession& session, TLobbyConnector& connector);
+
+    // The messages this family applies (THandlerFamily in the message table).
+    static constexpr THandlerFamily Family = THandlerFamily::Lobby;
+    static constexpr auto Handlers() { return std::tuple{&TLobby::OnLobby, &TLobby::OnSeats, &TLobby::OnTiles, &TLobby::OnCorners, &TLobby::OnMapHeader}; }
     TLobby(const TLobby&) = delete;
     TLobby& operator=(const TLobby&) = delete;
 
@@ -143,11 +148,11 @@ private:
     void ShowSeats();
     void LeaveLobby(const std::string& reason);
 
-    void OnLobby(const TGameMessage& message);
-    void OnSeats(const TGameMessage& message);
-    void OnTiles(const TGameMessage& message);
-    void OnCorners(const TGameMessage& message);
-    void OnMapHeader(const TGameMessage& message);
+    void OnLobby(const TLobbyMessage& lobby, const TGameMessage& message);
+    void OnSeats(const TSeatsMessage& message, std::uint8_t kind);
+    void OnTiles(const TTilesMessage& message);
+    void OnCorners(const TCornersMessage& message);
+    void OnMapHeader(const TMapHeaderMessage& message);
 
     TGameSession& Session;
     TGame& Game;

@@ -4,6 +4,8 @@
 #include "ports/game_ui.h"
 #include "protocol/message_table.h"
 
+#include <stdexcept>
+#include <string>
 #include <variant>
 
 namespace kelvo {
@@ -34,18 +36,33 @@ void TGameSession::Register(TMessageType type, TMessageHandler handler) {
     Dispatcher.Register(type, std::move(handler));
 }
 
-void TGameSession::Send(TMessagePayload payload, unsigned route, std::uint8_t kind,
-                        const std::string& onlyTo) {
+namespace {
+
+unsigned RouteFlags(TRoute route, bool host) {
+    switch (route) {
+    case TRoute::Submit:
+        return host ? ApplyLocally : Transmit;
+    case TRoute::AtOnce:
+        return Transmit | ApplyLocally;
+    case TRoute::ToClients:
+        return Transmit;
+    }
+    return Transmit;
+}
+
+} // namespace
+
+void TGameSession::Send(TMessagePayload payload, std::uint8_t kind, const std::string& onlyTo) {
     const TGameMessage message{LocalAddress, kind, std::move(payload)};
-    Network.SendGameMessage(EncodeMessage(message), route, onlyTo);
+    const TRouteRule* rule = FindRouteRule(message);
+    if (rule == nullptr)
+        throw std::logic_error("message " + std::to_string(static_cast<int>(message.MsgType())) +
+                               " with a sub-action its type does not define");
+    Network.SendGameMessage(EncodeMessage(message), RouteFlags(rule->Route, IsHost()), onlyTo);
 }
 
-void TGameSession::Submit(TMessagePayload payload, std::uint8_t kind) {
-    Send(std::move(payload), IsHost() ? ApplyLocally : Transmit, kind);
-}
-
-void TGameSession::Broadcast(TMessagePayload payload, std::uint8_t kind) {
-    Send(std::move(payload), Transmit | ApplyLocally, kind);
+void TGameSession::Answer(const TGameMessage& request, TMessagePayload answer) {
+    Network.SendGameMessage(EncodeMessage({request.SenderAddress, 0, std::move(answer)}), Transmit);
 }
 
 int TGameSession::SeatOfAddress(const std::string& address) const {
@@ -118,10 +135,10 @@ void TGameSession::AfterMessage(std::function<void()> followUp) {
 
 bool TGameSession::Apply(const TGameMessage& message, bool originatesLocally) {
     try {
-        const std::string missing = Dispatcher.Dispatch(message, originatesLocally);
-        if (!missing.empty())
-            Game.Ui.AddLogLine(missing);
-        return missing.empty();
+        const TVerdict verdict = Dispatcher.Dispatch(message, originatesLocally);
+        if (!verdict.Accepted())
+            Game.Ui.AddLogLine(verdict.Message);
+        return verdict.Accepted();
     } catch (const TSyncError& error) {
         Game.Ui.ShowMessage(error.what());
     } catch (const std::exception& error) {

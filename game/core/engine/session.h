@@ -6,14 +6,20 @@
 #include "model/verdict.h"
 #include "ports/network_port.h"
 #include "protocol/message_dispatcher.h"
+#include "protocol/message_table.h"
 #include "protocol/messages.h"
 #include "rules/effect.h"
 #include "rules/sync_errors.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace kelvo {
@@ -60,15 +66,21 @@ public:
 
     bool IsHost() const { return PlayMode == pmHost; }
 
-    // One handler per message type; registering again replaces it.
+    // Binds the family's handlers (`TFamily::Handlers()`, its member functions taking a payload,
+    // with the header's kind or the whole message after it where they need it) to their types. It
+    // does not compile unless the family binds exactly the types the message table gives it, each once.
+    template <typename TFamily> void Bind(TFamily& family);
+    // One handler per message type; registering again replaces it. For a test's own handler.
     void Register(TMessageType type, TMessageHandler handler);
 
-    // Builds a message of this program (its SenderAddress is LocalAddress) and routes it.
-    void Send(TMessagePayload payload, unsigned route, std::uint8_t kind = 0, const std::string& onlyTo = {});
-    // Submits it: the host applies it, and its handler passes it on; a client transmits it to the host.
-    void Submit(TMessagePayload payload, std::uint8_t kind = 0);
-    // Broadcasts it: transmitted, and applied here at once.
-    void Broadcast(TMessagePayload payload, std::uint8_t kind = 0);
+    // Builds a message of this program (its SenderAddress is LocalAddress) and sends it as the
+    // message table routes its type and sub-action: submitted (the host applies it and passes it on,
+    // a client transmits it to the host), at once (transmitted, then applied here) or to the clients
+    // only (all, or the one at `onlyTo`).
+    void Send(TMessagePayload payload, std::uint8_t kind = 0, const std::string& onlyTo = {});
+    // The host's answer to a client's request, which the request's handler has applied here: it goes
+    // to the clients only, under the requester's address, by which its program knows it as its own.
+    void Answer(const TGameMessage& request, TMessagePayload answer);
 
     // Every frame to apply comes here: received over a connection (`fromAddress` is its remote
     // address on the host, empty on a client) or sent by this program with ApplyLocally. Nothing a
@@ -93,6 +105,8 @@ public:
     int SeatOfAddress(const std::string& address) const;
 
 private:
+    template <typename TFamily, typename THandler> void BindHandler(TFamily& family, THandler handler);
+
     struct THandling {
         std::vector<std::uint8_t> Frame;
         bool PassOn = false; // the host transmits it to all clients once it is applied
@@ -109,5 +123,55 @@ private:
     // Frames being handled; a handler that runs the event loop again nests another.
     std::vector<THandling> Handling;
 };
+
+namespace binding {
+
+template <typename THandler> struct THandlerOf;
+template <typename TFamily, typename TPayload> struct THandlerOf<void (TFamily::*)(const TPayload&)> {
+    using Payload = TPayload;
+};
+template <typename TFamily, typename TPayload, typename TMore>
+struct THandlerOf<void (TFamily::*)(const TPayload&, TMore)> {
+    using Payload = TPayload;
+};
+
+template <typename TPayload, std::size_t Slot = 0> constexpr std::size_t SlotOf() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<Slot, TMessagePayload>, TPayload>)
+        return Slot;
+    else
+        return SlotOf<TPayload, Slot + 1>();
+}
+
+template <typename TFamily> constexpr bool BindsItsTypesOnce() {
+    std::array<int, MessageTypeCount> bound{};
+    std::apply([&](auto... handler) { (++bound[SlotOf<typename THandlerOf<decltype(handler)>::Payload>()], ...); },
+               TFamily::Handlers());
+    for (std::size_t slot = 0; slot < MessageTypeCount; ++slot)
+        if (bound[slot] != (MessageTypes[slot].Family == TFamily::Family ? 1 : 0))
+            return false;
+    return true;
+}
+
+} // namespace binding
+
+template <typename TFamily> void TGameSession::Bind(TFamily& family) {
+    static_assert(binding::BindsItsTypesOnce<TFamily>(),
+                  "a family binds one handler for each type the message table gives it, and no other");
+    std::apply([&](auto... handler) { (BindHandler(family, handler), ...); }, TFamily::Handlers());
+}
+
+template <typename TFamily, typename THandler> void TGameSession::BindHandler(TFamily& family, THandler handler) {
+    using TPayload = typename binding::THandlerOf<THandler>::Payload;
+    constexpr std::size_t slot = binding::SlotOf<TPayload>();
+    Dispatcher.Register(MessageTypes[slot].Type, [&family, handler](const TGameMessage& message, bool) {
+        const TPayload& payload = std::get<TPayload>(message.Payload);
+        if constexpr (std::is_invocable_v<THandler, TFamily&, const TPayload&>)
+            std::invoke(handler, family, payload);
+        else if constexpr (std::is_invocable_v<THandler, TFamily&, const TPayload&, const TGameMessage&>)
+            std::invoke(handler, family, payload, message);
+        else
+            std::invoke(handler, family, payload, message.Kind);
+    });
+}
 
 } // namespace kelvo

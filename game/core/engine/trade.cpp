@@ -9,12 +9,6 @@ namespace kelvo {
 
 namespace {
 
-constexpr unsigned AtOnce = Transmit | ApplyLocally;
-
-unsigned SubmitRoute(const TGameSession& session) {
-    return session.IsHost() ? ApplyLocally : Transmit;
-}
-
 // Entry 0 carries the response marker, never a resource.
 TResourceCounts Resources(TResourceCounts offer) {
     offer[rkNothing] = 0;
@@ -70,15 +64,13 @@ bool TBankExchange::Confirm(int pay, int receive) {
     }
     Session.Send(TTransferMessage{Nobody, static_cast<std::int8_t>(Session.Game.LocalPlayer),
                                   BankExchangeDelta(paid, received)},
-                 AtOnce, tfBankExchange);
+                 tfBankExchange);
     Session.Game.Ui.PlaySound(soYouTraded);
     return true;
 }
 
 TTrade::TTrade(TGameSession& session) : Session(session), Game(session.Game) {
-    session.Register(TMessageType::mtTradeSession, [this](const TGameMessage& m, bool) {
-        OnTradeSession(std::get<TTradeSessionMessage>(m.Payload));
-    });
+    session.Bind(*this);
 }
 
 // ---- Commands
@@ -96,8 +88,7 @@ bool TTrade::MayTradeNow() {
 
 void TTrade::StartTrade() {
     if (MayTradeNow())
-        Session.Send(TTradeSessionMessage{static_cast<std::int8_t>(Game.LocalPlayer), Nobody, trOpen, {}},
-                     SubmitRoute(Session));
+        Session.Send(TTradeSessionMessage{static_cast<std::int8_t>(Game.LocalPlayer), Nobody, trOpen, {}});
 }
 
 void TTrade::OpenBank() {
@@ -414,13 +405,12 @@ void TTrade::Deal(const TTradeRow& row) {
         return;
     Session.Send(TTransferMessage{static_cast<std::int8_t>(row.PlayerIndex),
                                   static_cast<std::int8_t>(Current->Initiator), row.Offer},
-                 AtOnce, tfDeal);
+                 tfDeal);
 }
 
 void TTrade::SendSession(std::uint8_t subAction, int responder, const TResourceCounts& offer) {
     Session.Send(TTradeSessionMessage{static_cast<std::int8_t>(Current->Initiator),
-                                      static_cast<std::int8_t>(responder), subAction, offer},
-                 SubmitRoute(Session));
+                                      static_cast<std::int8_t>(responder), subAction, offer});
 }
 
 void TTrade::Changed() {

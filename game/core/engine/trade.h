@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <tuple>
 
 namespace kelvo {
 
@@ -89,6 +90,10 @@ class TTrade {
 public:
     // Registers the trade-session handler on the session.
     explicit TTrade(TGameSession& session);
+
+    // The messages this family applies (THandlerFamily in the message table).
+    static constexpr THandlerFamily Family = THandlerFamily::Trade;
+    static constexpr auto Handlers() { return std::tuple{&TTrade::OnTradeSession}; }
 
     // The setting: a responder's row starts as the initiator's offer turned round.
     bool DefaultTradeOffer = false;

@@ -27,9 +27,7 @@ bool IsOneRawMaterial(const TResourceCounts& offer) {
 } // namespace
 
 TTradingPort::TTradingPort(TGameSession& session) : Session(session), Game(session.Game) {
-    session.Register(TMessageType::mtTradingPort, [this](const TGameMessage& m, bool) {
-        OnTradingPort(std::get<TTradingPortMessage>(m.Payload));
-    });
+    session.Bind(*this);
 }
 
 void TTradingPort::Changed() {
@@ -82,7 +80,7 @@ TVerdict TTradingPort::Trade() {
     SelectedPlayer = OpenPlayers.empty() ? -1 : OpenPlayers.front();
     const TResourceCounts offer = std::exchange(OfferVector, NoResources);
     Changed();
-    Session.Submit(TTradingPortMessage{static_cast<std::int8_t>(Game.LocalPlayer),
+    Session.Send(TTradingPortMessage{static_cast<std::int8_t>(Game.LocalPlayer),
                                        static_cast<std::int8_t>(asked), tpOffer, offer});
     return TVerdict::Accept();
 }
@@ -137,7 +135,7 @@ void TTradingPort::Answer(const TTradingPortMessage& offer, const std::string& o
         for (std::size_t commodity = FirstCommodity; commodity <= LastCommodity; ++commodity)
             answer.Resources[commodity] = static_cast<std::int8_t>(-paid[commodity]);
     }
-    Session.Submit(answer);
+    Session.Send(answer);
 }
 
 // The raw material goes to the asked player, the commodity the other way.

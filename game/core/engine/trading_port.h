@@ -9,6 +9,7 @@
 
 #include <string>
 #include <vector>
+#include <tuple>
 
 namespace kelvo {
 
@@ -24,6 +25,10 @@ class TTradingPort {
 public:
     // Registers the Trading port message's handler on the session.
     explicit TTradingPort(TGameSession& session);
+
+    // The messages this family applies (THandlerFamily in the message table).
+    static constexpr THandlerFamily Family = THandlerFamily::TradingPort;
+    static constexpr auto Handlers() { return std::tuple{&TTradingPort::OnTradingPort}; }
 
     // The card's effect on its player's program: the window opens with the opponents who hold a
     // commodity; with none it says so and stays shut. An open window starts afresh.

@@ -94,15 +94,7 @@ TDiceThrow RollDice(TGame& game) {
 
 TTurns::TTurns(TGameSession& session, TTurnHooks hooks)
     : Session(session), Game(session.Game), Hooks(std::move(hooks)) {
-    Session.Register(TMessageType::mtTurn,
-                     [this](const TGameMessage& m, bool) { OnTurn(std::get<TTurnMessage>(m.Payload)); });
-    Session.Register(TMessageType::mtDice,
-                     [this](const TGameMessage& m, bool) { OnDice(std::get<TDiceMessage>(m.Payload)); });
-    Session.Register(TMessageType::mtTransfer, [this](const TGameMessage& m, bool) {
-        OnTransfer(std::get<TTransferMessage>(m.Payload), m.Kind);
-    });
-    Session.Register(TMessageType::mtBuild,
-                     [this](const TGameMessage& m, bool) { OnBuild(std::get<TBuildMessage>(m.Payload)); });
+    Session.Bind(*this);
 }
 
 // The lobby calls this on every program once the final seat table is known.
@@ -131,11 +123,11 @@ void TTurns::StartGame() {
     SetHandLimitBase(Game);
     Game.Ui.RepaintPlayers();
     if (Session.IsHost())
-        Session.Broadcast(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
+        Session.Send(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
 }
 
 void TTurns::SendTurn(std::uint8_t subAction, int player) {
-    Session.Submit(TurnMessage(Game, subAction, player));
+    Session.Send(TurnMessage(Game, subAction, player));
 }
 
 bool TTurns::MayThrow() const {
@@ -154,7 +146,7 @@ void TTurns::SubmitDice(int first, int second, int event) {
         return;
     Game.DiceThrown = true;
     Game.SetMode(TBoardMode::Wait);
-    Session.Submit(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(first),
+    Session.Send(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(first),
                                 static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(event)});
 }
 
@@ -174,7 +166,7 @@ void ReportPlayerLeft(TGameSession& session, int seat) {
     if (!session.IsHost() || !session.Game.IsSeat(seat))
         return;
     session.Game.Player(seat).SetConnected(false);
-    session.Submit(TurnMessage(session.Game, tsPlayerLeft, seat));
+    session.Send(TurnMessage(session.Game, tsPlayerLeft, seat));
 }
 
 void TTurns::OnTurn(const TTurnMessage& message) {
@@ -261,7 +253,7 @@ void TTurns::CloseBarrierIfDone() {
     if (BarrierOpen(Game))
         return;
     Session.AfterMessage([this] {
-        Session.Broadcast(TurnMessage(Game, tsAllCleanedUp, Game.ActivePlayer));
+        Session.Send(TurnMessage(Game, tsAllCleanedUp, Game.ActivePlayer));
         EndTurnOfDeparted();
     });
 }
@@ -280,11 +272,11 @@ void TTurns::OnEndTurnRequested() {
     Session.AfterMessage([this] {
         // Only the player whose turn ends can win by it.
         if (Game.Player(Game.ActivePlayer).Score >= Game.GameRules.MaxScore) {
-            Session.Broadcast(TurnMessage(Game, tsGameOver, Game.ActivePlayer));
+            Session.Send(TurnMessage(Game, tsGameOver, Game.ActivePlayer));
             return;
         }
         AdvanceTurn(Game);
-        Session.Broadcast(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
+        Session.Send(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
     });
 }
 
@@ -390,7 +382,7 @@ void TTurns::CleanUpAfterDice() {
     AskFreeChoices(std::exchange(FreeChoicesOwed, 0));
     if (SevenMovesRobber(Game, sum)) {
         if (const int count = RobberDiscardCount(Game, sum); count > 0)
-            Session.Broadcast(
+            Session.Send(
                 TTransferMessage{static_cast<std::int8_t>(local), Nobody, DiscardForRobber(Game, count)},
                 tfDiscard);
         if (local == Game.LastDice.Thrower)
@@ -496,7 +488,7 @@ void TTurns::AskFreeChoices(int count) {
     if (count <= 0)
         return;
     Session.AfterMessage([this, count] {
-        Session.Broadcast(
+        Session.Send(
             TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, count)},
             tfFreeChoice);
     });

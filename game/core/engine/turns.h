@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <tuple>
 
 namespace kelvo {
 
@@ -52,6 +53,10 @@ class TTurns {
 public:
     // Registers the handlers of turns, dice, resource transfers and builds on the session.
     explicit TTurns(TGameSession& session, TTurnHooks hooks = {});
+
+    // The messages this family applies (THandlerFamily in the message table).
+    static constexpr THandlerFamily Family = THandlerFamily::Turns;
+    static constexpr auto Handlers() { return std::tuple{&TTurns::OnTurn, &TTurns::OnDice, &TTurns::OnTransfer, &TTurns::OnBuild}; }
 
     // When the game table opens: the game state is reset and the players are seated from the
     // session's seat table; the host then starts the first set-up turn.

@@ -13,6 +13,7 @@ enum class TRefusal : std::uint8_t {
     Sender,      // the host does not take this message from that connection
     UnknownType, // a frame of no message type at all
     BadFrame,    // a frame whose length or fields are outside their tables
+    Unhandled,   // a message of a type that no part of this program applies
     File,        // a file that cannot be opened, read, written or played
 };
 

@@ -19,12 +19,15 @@
 
 namespace kelvo {
 
-// How the originator sends a message: submit (the host applies it and passes it on, a client only
-// transmits it), at once (applied by the sender and transmitted) or by the host alone.
-enum class TRoute : std::uint8_t { Submit, AtOnce, Host };
+// How the session sends a message of this program: submitted (the host applies it and passes it on
+// as the rule says, a client only transmits it to the host), at once (applied here and transmitted),
+// or to the clients only (the host's copy holds what it says already).
+enum class TRoute : std::uint8_t { Submit, AtOnce, ToClients };
 // Whether the host, having applied a message, transmits it to all clients.
 enum class TPassOn : std::uint8_t { Never, FromNetwork, Always };
-enum class THandlerGroup : std::uint8_t { Lobby, BoardStore, Turns, Actions, Knights, Cards };
+// The engine family whose handlers apply a type: every type has exactly one, and a family binds a
+// handler for exactly the types given to it here (TGameSession::Bind).
+enum class THandlerFamily : std::uint8_t { Lobby, Turns, Actions, Knights, Barbarians, Trade, TradingPort, Cards, Chat };
 
 struct TValueRange {
     int Min;
@@ -55,16 +58,16 @@ struct TMessageTypeHead {
     TMessageType Type;
     std::string_view Name;
     std::size_t FrameLength;
-    THandlerGroup Handler;
+    THandlerFamily Family;
     std::span<const TValueRange> Kinds; // values of the header's Kind; empty where the type ignores it
     std::span<const TRouteRule> Routes; // together they are the sub-action values the type defines
 };
 
 // Keeps each type's head on one line of the layouts below.
 constexpr TMessageTypeHead TypeHead(TMessageType type, std::string_view name, std::size_t frameLength,
-                                    THandlerGroup handler, std::span<const TValueRange> kinds,
+                                    THandlerFamily family, std::span<const TValueRange> kinds,
                                     std::span<const TRouteRule> routes) {
-    return {type, name, frameLength, handler, kinds, routes};
+    return {type, name, frameLength, family, kinds, routes};
 }
 
 struct TMessageTypeInfo : TMessageTypeHead {
@@ -81,7 +84,7 @@ constexpr TField<TRecord, TMember> Acting(std::string_view name, std::size_t off
 // ---- Routes and senders, by type and sub-action.
 
 inline constexpr TValueRange AnySubAction{0, 255};
-inline constexpr TRouteRule HostRoute[] = {{AnySubAction, TRoute::Host, TPassOn::Never, TSender::Host}};
+inline constexpr TRouteRule ToClientsRoute[] = {{AnySubAction, TRoute::ToClients, TPassOn::Never, TSender::Host}};
 inline constexpr TRouteRule SubmitByActor[] = {
     {AnySubAction, TRoute::Submit, TPassOn::Always, TSender::Actor}};
 inline constexpr TRouteRule AtOnceByActor[] = {
@@ -93,17 +96,18 @@ inline constexpr TRouteRule SwapRoute[] = {{AnySubAction, TRoute::Submit, TPassO
 inline constexpr TRouteRule ChatRoute[] = {
     {AnySubAction, TRoute::Submit, TPassOn::Always, TSender::ActorOrLobby}};
 
-// A client asks for a seat; the host answers all clients, its seat-freed notice at once. The
-// obsolete action is sent by nobody: from a client it is dropped.
+// A client asks for a seat; the host answers the requester's program under its address (TLobby), and
+// applies its seat-freed notice at once. The obsolete action is sent by nobody: from a client it is
+// dropped.
 inline constexpr TRouteRule LobbyRoutes[] = {
     {{laObsolete, laObsolete}, TRoute::Submit, TPassOn::Never, TSender::Host},
     {{laRequestSeat, laRequestSeat}, TRoute::Submit, TPassOn::Never, TSender::Unseated},
-    {{laSeatGrantedOrFreed, laVersionIncompatible}, TRoute::Host, TPassOn::Never, TSender::Host},
+    {{laSeatGrantedOrFreed, laVersionIncompatible}, TRoute::AtOnce, TPassOn::Never, TSender::Host},
 };
 inline constexpr TRouteRule TurnRoutes[] = {
-    {{tsTurnBegins, tsTurnBegins}, TRoute::Host, TPassOn::Never, TSender::Host},
+    {{tsTurnBegins, tsTurnBegins}, TRoute::AtOnce, TPassOn::Never, TSender::Host},
     {{tsCleanupDone, tsCleanupDone}, TRoute::Submit, TPassOn::Never, TSender::Actor},
-    {{tsAllCleanedUp, tsAllCleanedUp}, TRoute::Host, TPassOn::Never, TSender::Host},
+    {{tsAllCleanedUp, tsAllCleanedUp}, TRoute::AtOnce, TPassOn::Never, TSender::Host},
     {{tsEndTurnRequested, tsEndTurnRequested}, TRoute::Submit, TPassOn::Never, TSender::ActiveActor},
     {{tsPlayerLeft, tsPlayerLeft}, TRoute::Submit, TPassOn::Always, TSender::Host},
     {{tsGameOver, tsGameOver}, TRoute::AtOnce, TPassOn::Never, TSender::Host},
@@ -118,7 +122,7 @@ inline constexpr TRouteRule TradingPortRoutes[] = {
 inline constexpr TRouteRule KnightRoutes[] = {
     {{ksBuild, ksUpgrade}, TRoute::AtOnce, TPassOn::FromNetwork, TSender::Actor},
     {{ksMove, ksChaseRobber}, TRoute::Submit, TPassOn::Always, TSender::Actor},
-    {{ksMustPlaceDisplaced, ksMustPlaceDisplaced}, TRoute::Host, TPassOn::Always, TSender::Host},
+    {{ksMustPlaceDisplaced, ksMustPlaceDisplaced}, TRoute::Submit, TPassOn::Always, TSender::Host},
     {{ksPlaceDisplaced, ksPlaceDisplaced}, TRoute::Submit, TPassOn::Always, TSender::Chooser},
     {{ksIntrigue, ksIntrigue}, TRoute::Submit, TPassOn::Always, TSender::Actor},
     {{ksTurncoatChoose, ksTurncoatChoose}, TRoute::Submit, TPassOn::Always, TSender::Active},
@@ -137,7 +141,7 @@ inline constexpr TValueRange TransferKinds[] = {
 template <> struct TLayout<TLobbyMessage> {
     using R = TLobbyMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtLobby, "mtLobby", 366, THandlerGroup::Lobby, AnyKind, LobbyRoutes);
+        TypeHead(TMessageType::mtLobby, "mtLobby", 366, THandlerFamily::Lobby, AnyKind, LobbyRoutes);
     static constexpr auto Fields = std::tuple{
         Text("player name", 29, &R::PlayerName, 32),
         Field("seat", 62, &R::Seat, TIndexKind::Seat),
@@ -149,35 +153,35 @@ template <> struct TLayout<TLobbyMessage> {
 template <> struct TLayout<TSeatsMessage> {
     using R = TSeatsMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtSeats, "mtSeats", 366, THandlerGroup::Lobby, SeatsKinds, HostRoute);
+        TypeHead(TMessageType::mtSeats, "mtSeats", 366, THandlerFamily::Lobby, SeatsKinds, ToClientsRoute);
     static constexpr auto Fields = std::tuple{Field("seats", 30, &R::Seats)};
 };
 
 template <> struct TLayout<TTilesMessage> {
     using R = TTilesMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtTiles, "mtTiles", 3725, THandlerGroup::BoardStore, AnyKind, HostRoute);
+        TypeHead(TMessageType::mtTiles, "mtTiles", 3725, THandlerFamily::Lobby, AnyKind, ToClientsRoute);
     static constexpr auto Fields = std::tuple{Field("tiles", 29, &R::Tiles)};
 };
 
 template <> struct TLayout<TCornersMessage> {
     using R = TCornersMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtCorners, "mtCorners", 3725, THandlerGroup::BoardStore, AnyKind, HostRoute);
+        TypeHead(TMessageType::mtCorners, "mtCorners", 3725, THandlerFamily::Lobby, AnyKind, ToClientsRoute);
     static constexpr auto Fields = std::tuple{Field("corners", 29, &R::Corners)};
 };
 
 template <> struct TLayout<TMapHeaderMessage> {
     using R = TMapHeaderMessage;
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtMapHeader, "mtMapHeader", 3725,
-                                                      THandlerGroup::BoardStore, AnyKind, HostRoute);
+                                                      THandlerFamily::Lobby, AnyKind, ToClientsRoute);
     static constexpr auto Fields = std::tuple{Field("rules", 29, &R::GameRules)};
 };
 
 template <> struct TLayout<TTurnMessage> {
     using R = TTurnMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtTurn, "mtTurn", 54, THandlerGroup::Turns, AnyKind, TurnRoutes);
+        TypeHead(TMessageType::mtTurn, "mtTurn", 54, THandlerFamily::Turns, AnyKind, TurnRoutes);
     static constexpr auto Fields = std::tuple{
         Field("sub-action", 29, &R::SubAction, TIndexKind::SubAction),
         Acting("player", 30, &R::Player, TIndexKind::PlayerOrNobody),
@@ -188,7 +192,7 @@ template <> struct TLayout<TTurnMessage> {
 template <> struct TLayout<TDiceMessage> {
     using R = TDiceMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtDice, "mtDice", 54, THandlerGroup::Turns, AnyKind, DiceRoute);
+        TypeHead(TMessageType::mtDice, "mtDice", 54, THandlerFamily::Turns, AnyKind, DiceRoute);
     static constexpr auto Fields = std::tuple{
         Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("first die", 30, &R::FirstDie, TIndexKind::DieValue),
@@ -200,7 +204,7 @@ template <> struct TLayout<TDiceMessage> {
 template <> struct TLayout<TTransferMessage> {
     using R = TTransferMessage;
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTransfer, "mtTransfer", 54,
-                                                      THandlerGroup::Actions, TransferKinds, AtOnceByActor);
+                                                      THandlerFamily::Turns, TransferKinds, AtOnceByActor);
     static constexpr auto Fields = std::tuple{
         Acting("giver", 29, &R::Giver, TIndexKind::PlayerOrNobody),
         Acting("receiver", 30, &R::Receiver, TIndexKind::PlayerOrNobody),
@@ -211,7 +215,7 @@ template <> struct TLayout<TTransferMessage> {
 template <> struct TLayout<TTradeSessionMessage> {
     using R = TTradeSessionMessage;
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTradeSession, "mtTradeSession", 54,
-                                                      THandlerGroup::Actions, AnyKind, TradeSessionRoutes);
+                                                      THandlerFamily::Trade, AnyKind, TradeSessionRoutes);
     static constexpr auto Fields = std::tuple{
         Acting("initiator", 29, &R::Initiator, TIndexKind::Player),
         Acting("responder", 30, &R::Responder, TIndexKind::PlayerOrNobody),
@@ -223,7 +227,7 @@ template <> struct TLayout<TTradeSessionMessage> {
 template <> struct TLayout<TRobberMessage> {
     using R = TRobberMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtRobber, "mtRobber", 54, THandlerGroup::Actions, AnyKind, SubmitByActor);
+        TypeHead(TMessageType::mtRobber, "mtRobber", 54, THandlerFamily::Actions, AnyKind, SubmitByActor);
     static constexpr auto Fields = std::tuple{
         Field("tile", 29, &R::Tile, TIndexKind::Tile),
         Field("victim", 37, &R::Victim, TIndexKind::PlayerOrNobody),
@@ -235,7 +239,7 @@ template <> struct TLayout<TRobberMessage> {
 template <> struct TLayout<TCityImprovementMessage> {
     using R = TCityImprovementMessage;
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtCityImprovement, "mtCityImprovement",
-                                                      54, THandlerGroup::Actions, AnyKind, AtOnceByActor);
+                                                      54, THandlerFamily::Actions, AnyKind, AtOnceByActor);
     static constexpr auto Fields = std::tuple{
         Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("track", 30, &R::Track, TIndexKind::Track),
@@ -246,7 +250,7 @@ template <> struct TLayout<TCityImprovementMessage> {
 template <> struct TLayout<TSwapNumbersMessage> {
     using R = TSwapNumbersMessage;
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtSwapNumbers, "mtSwapNumbers", 54,
-                                                      THandlerGroup::Actions, AnyKind, SwapRoute);
+                                                      THandlerFamily::Actions, AnyKind, SwapRoute);
     static constexpr auto Fields = std::tuple{
         Field("first tile", 29, &R::FirstTile, TIndexKind::Tile),
         Field("second tile", 37, &R::SecondTile, TIndexKind::Tile),
@@ -256,7 +260,7 @@ template <> struct TLayout<TSwapNumbersMessage> {
 template <> struct TLayout<TTraderMessage> {
     using R = TTraderMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtTrader, "mtTrader", 54, THandlerGroup::Actions, AnyKind, SubmitByActor);
+        TypeHead(TMessageType::mtTrader, "mtTrader", 54, THandlerFamily::Actions, AnyKind, SubmitByActor);
     static constexpr auto Fields = std::tuple{
         Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("raw material", 33, &R::RawMaterial, TIndexKind::RawMaterial),
@@ -266,7 +270,7 @@ template <> struct TLayout<TTraderMessage> {
 template <> struct TLayout<TRemoveRouteMessage> {
     using R = TRemoveRouteMessage;
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtRemoveRoute, "mtRemoveRoute", 54,
-                                                      THandlerGroup::Actions, AnyKind, SubmitByActor);
+                                                      THandlerFamily::Actions, AnyKind, SubmitByActor);
     static constexpr auto Fields = std::tuple{
         Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("first corner", 30, &R::Corner1, TIndexKind::Corner),
@@ -277,7 +281,7 @@ template <> struct TLayout<TRemoveRouteMessage> {
 template <> struct TLayout<TPillageMessage> {
     using R = TPillageMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtPillage, "mtPillage", 54, THandlerGroup::Knights, AnyKind, SubmitByActor);
+        TypeHead(TMessageType::mtPillage, "mtPillage", 54, THandlerFamily::Barbarians, AnyKind, SubmitByActor);
     static constexpr auto Fields = std::tuple{
         Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("corner", 30, &R::Corner, TIndexKind::Corner),
@@ -287,7 +291,7 @@ template <> struct TLayout<TPillageMessage> {
 template <> struct TLayout<TTradingPortMessage> {
     using R = TTradingPortMessage;
     static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTradingPort, "mtTradingPort", 54,
-                                                      THandlerGroup::Actions, AnyKind, TradingPortRoutes);
+                                                      THandlerFamily::TradingPort, AnyKind, TradingPortRoutes);
     static constexpr auto Fields = std::tuple{
         Acting("card player", 29, &R::CardPlayer, TIndexKind::Player),
         Acting("asked player", 30, &R::AskedPlayer, TIndexKind::Player),
@@ -299,7 +303,7 @@ template <> struct TLayout<TTradingPortMessage> {
 template <> struct TLayout<TKnightMessage> {
     using R = TKnightMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtKnight, "mtKnight", 54, THandlerGroup::Knights, AnyKind, KnightRoutes);
+        TypeHead(TMessageType::mtKnight, "mtKnight", 54, THandlerFamily::Knights, AnyKind, KnightRoutes);
     static constexpr auto Fields = std::tuple{
         Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("sub-action", 31, &R::SubAction, TIndexKind::SubAction),
@@ -312,7 +316,7 @@ template <> struct TLayout<TKnightMessage> {
 template <> struct TLayout<TBuildMessage> {
     using R = TBuildMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtBuild, "mtBuild", 54, THandlerGroup::Actions, AnyKind, AtOnceByActor);
+        TypeHead(TMessageType::mtBuild, "mtBuild", 54, THandlerFamily::Turns, AnyKind, AtOnceByActor);
     static constexpr auto Fields = std::tuple{
         Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("piece", 30, &R::Piece, TIndexKind::Piece),
@@ -325,7 +329,7 @@ template <> struct TLayout<TBuildMessage> {
 template <> struct TLayout<TCardMessage> {
     using R = TCardMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtCard, "mtCard", 54, THandlerGroup::Cards, AnyKind, CardRoutes);
+        TypeHead(TMessageType::mtCard, "mtCard", 54, THandlerFamily::Cards, AnyKind, CardRoutes);
     static constexpr auto Fields = std::tuple{
         Acting("player", 29, &R::Player, TIndexKind::Player),
         Acting("other player", 30, &R::OtherPlayer, TIndexKind::PlayerOrNobody),
@@ -339,7 +343,7 @@ template <> struct TLayout<TCardMessage> {
 template <> struct TLayout<TChatMessage> {
     using R = TChatMessage;
     static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtChat, "mtChat", 193, THandlerGroup::Actions, AnyKind, ChatRoute);
+        TypeHead(TMessageType::mtChat, "mtChat", 193, THandlerFamily::Chat, AnyKind, ChatRoute);
     static constexpr auto Fields = std::tuple{
         Acting("player", 29, &R::Player, TIndexKind::PlayerOrNobody),
         Text("sender name", 30, &R::SenderName, 40),
@@ -367,6 +371,13 @@ constexpr bool MessageTableSound() {
         if (number <= previous || !FieldsFit(type.Fields, MessageHeaderSize, type.FrameLength))
             return false;
         previous = number;
+        // One rule, so one route and one handler's case, per sub-action: ascending, never overlapping.
+        int lastSubAction = -1;
+        for (const TRouteRule& rule : type.Routes) {
+            if (rule.SubActions.Min <= lastSubAction || rule.SubActions.Max < rule.SubActions.Min)
+                return false;
+            lastSubAction = rule.SubActions.Max;
+        }
     }
     return true;
 }

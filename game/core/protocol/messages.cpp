@@ -191,14 +191,15 @@ TMessageFrame EncodeMessage(const TGameMessage& message) {
     return frame;
 }
 
-std::string ValidateMessage(const TGameMessage& message) {
+TVerdict ValidateMessage(const TGameMessage& message) {
     const TMessageTypeInfo& type = MessageTypes[message.Payload.index()];
     const int number = static_cast<int>(type.Type);
     if (!type.Kinds.empty() && !InRanges(type.Kinds, message.Kind))
-        return MessageError(number, "kind " + std::to_string(message.Kind) + " is not defined");
-    std::string error =
+        return TVerdict::Refuse(TRefusal::BadFrame,
+                                MessageError(number, "kind " + std::to_string(message.Kind) + " is not defined"));
+    const std::string error =
         std::visit([&](const auto& payload) { return RecordError(payload, type.Routes); }, message.Payload);
-    return error.empty() ? error : MessageError(number, error);
+    return error.empty() ? TVerdict::Accept() : TVerdict::Refuse(TRefusal::BadFrame, MessageError(number, error));
 }
 
 TDecodeResult DecodeMessage(std::span<const std::uint8_t> frame) {
@@ -215,8 +216,8 @@ TDecodeResult DecodeMessage(std::span<const std::uint8_t> frame) {
         return Refused(MessageError(header.MsgType, "the frame declares " + std::to_string(header.Length) +
                                                         " bytes, not " + std::to_string(type->FrameLength)));
     TGameMessage message{header.SenderAddress, header.Kind, PayloadDecoders[HandlerSlot(type->Type)](frame)};
-    if (std::string error = ValidateMessage(message); !error.empty())
-        return Refused(std::move(error));
+    if (TVerdict verdict = ValidateMessage(message); !verdict.Accepted())
+        return {std::nullopt, std::move(verdict)};
     return {std::move(message), {}};
 }
 

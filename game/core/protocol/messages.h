@@ -312,8 +312,8 @@ struct TDecodeResult {
 // Refuses, with the reason, any frame whose length, type or index fields are outside their tables,
 // so nothing decoded here can index past an array. Never throws on any bytes.
 TDecodeResult DecodeMessage(std::span<const std::uint8_t> frame);
-// The same checks for a message built in this program; empty when it is sound.
-std::string ValidateMessage(const TGameMessage& message);
+// The same checks for a message built in this program.
+TVerdict ValidateMessage(const TGameMessage& message);
 
 // The value of the type's sub-action field, if the type has one.
 std::optional<int> SubAction(const TGameMessage& message);

@@ -75,7 +75,7 @@ TEST_P(TheftTest, LogsForEachProgramAndMovesWhatTheVictimHolds) {
         r.HideTradings = c.HideTradings;
         r.ResourcesVisible = c.ResourcesVisible;
     });
-    hub[Bert].Session.Submit(TRobberMessage{Forest, static_cast<std::int8_t>(c.Victim), Bert, c.Kind});
+    hub[Bert].Session.Send(TRobberMessage{Forest, static_cast<std::int8_t>(c.Victim), Bert, c.Kind});
     hub.Settle();
 
     const std::vector<int> programs{Bert, Cleo, Anna};
@@ -146,7 +146,7 @@ TEST(RobberTest, ASeaTileTakesThePirateAndTheRobberStays) {
         g.Tiles[{5, 5}].Pirate = true;
         g.ChaseCorner = {4, 2};
     });
-    hub[Anna].Session.Submit(TRobberMessage{Sea, Nobody, Anna, rkNothing});
+    hub[Anna].Session.Send(TRobberMessage{Sea, Nobody, Anna, rkNothing});
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         const TGame& g = hub[k].Game;
@@ -160,8 +160,8 @@ TEST(RobberTest, ASeaTileTakesThePirateAndTheRobberStays) {
 TEST(RobberTest, AMessageNamingNoPlayerOrNoTileIsOutOfStep) {
     TActionHub hub;
     const std::uint64_t before = GameDigest(hub[Anna].Game);
-    hub[Anna].Session.Submit(TRobberMessage{Forest, 5, Anna, rkGrain});
-    hub[Anna].Session.Submit(TRobberMessage{{9, 4}, Nobody, Anna, rkNothing});
+    hub[Anna].Session.Send(TRobberMessage{Forest, 5, Anna, rkGrain});
+    hub[Anna].Session.Send(TRobberMessage{{9, 4}, Nobody, Anna, rkNothing});
     hub.Settle();
     EXPECT_EQ(GameDigest(hub[Bert].Game), before);
     EXPECT_EQ(hub[Anna].Ui.Messages, (std::vector<std::string>{"Sync Error; unknown player.",
@@ -256,7 +256,7 @@ TEST(SwapTest, TheLogNamesTheActivePlayerWhoeverSentIt) {
     TActionHub hub;
     hub[Anna].Turns.EndTurn();
     hub.Settle();
-    hub[Anna].Session.Submit(TSwapNumbersMessage{Forest, {3, 3}});
+    hub[Anna].Session.Send(TSwapNumbersMessage{Forest, {3, 3}});
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub[k].Ui.Log, std::vector<std::string>{"Bert swaps 6 and 3"});
@@ -290,7 +290,7 @@ TEST(SwapTest, TheCommandTakesTwoSwappableTilesThenSends) {
 TEST(TraderTest, TheCardAndItsPointMoveToTheNewOwner) {
     TActionHub hub;
     hub.OnEveryCopy([](TGame& g) { g.Player(Bert).SetOwnsTrader(true); });
-    hub[Cleo].Session.Submit(TTraderMessage{Cleo, rkWool});
+    hub[Cleo].Session.Send(TTraderMessage{Cleo, rkWool});
     hub.Settle();
     const TGame& g = hub[Anna].Game;
     EXPECT_FALSE(g.Player(Bert).OwnsTrader);
@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RemoveRouteTest, NoPieceThereIsOutOfStep) {
     TActionHub hub;
-    hub[Bert].Session.Submit(TRemoveRouteMessage{Bert, {6, 2}, {7, 2}});
+    hub[Bert].Session.Send(TRemoveRouteMessage{Bert, {6, 2}, {7, 2}});
     hub.Settle();
     EXPECT_EQ(hub[Anna].Ui.Messages, std::vector<std::string>{"Sync Error; there is no road or ship here."});
     EXPECT_TRUE(hub[Bert].Ui.Messages.empty());
@@ -361,7 +361,7 @@ class ShortGiverTest : public testing::TestWithParam<TShortCase> {};
 TEST_P(ShortGiverTest, MovesOnlyWhatTheGiverHolds) {
     const TShortCase& c = GetParam();
     TActionHub hub;
-    hub[Anna].Session.Broadcast(
+    hub[Anna].Session.Send(
         TTransferMessage{static_cast<std::int8_t>(c.Giver), static_cast<std::int8_t>(c.Receiver), c.Wanted},
         c.Kind);
     hub.Settle();
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortGiverTest,
 
 TEST(ShortGiverTest, TheLogNamesWhatMoved) {
     TActionHub hub;
-    hub[Anna].Session.Broadcast(TTransferMessage{Cleo, Bert, {0, 5, 0, 0, 0, 0, 0, 0, 0}}, tfPresentOrTheft);
+    hub[Anna].Session.Send(TTransferMessage{Cleo, Bert, {0, 5, 0, 0, 0, 0, 0, 0, 0}}, tfPresentOrTheft);
     hub.Settle();
     EXPECT_EQ(hub[Anna].Ui.Log, std::vector<std::string>{"Bert receives 2 grain from Cleo "});
     EXPECT_EQ(hub[Anna].Game.Player(Cleo).GetResource(rkGrain), 0);

@@ -207,7 +207,7 @@ TEST(PillageTest, TheLoserChoosesTheCityAndTheCleanUpWaitsForIt) {
 
 TEST(PillageTest, AMessageForAnotherPlayersCityIsOutOfStep) {
     TBarbarianHub hub([](TGame& g) { Put(g, BertsCity, Bert, cpCity); });
-    hub[Anna].Session.Submit(TPillageMessage{Anna, BertsCity});
+    hub[Anna].Session.Send(TPillageMessage{Anna, BertsCity});
     hub.Run();
     EXPECT_EQ(hub[Anna].Ui.Messages,
               std::vector<std::string>{"Sync Error; this city belongs to another player."});

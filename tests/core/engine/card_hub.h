@@ -79,7 +79,7 @@ struct TCardHub : TProgramHub {
     }
     // The card message a program sends, as its commands would.
     void SendCard(int program, std::uint8_t subAction, TCard card, int slot, int other = Nobody) {
-        (*this)[program].Session.Submit(
+        (*this)[program].Session.Send(
             TCardMessage{static_cast<std::int8_t>(program), static_cast<std::int8_t>(other), subAction,
                          static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(slot),
                          static_cast<std::uint8_t>(card.Number)});

@@ -82,7 +82,7 @@ TEST(ChatTest, TheHostRefusesALineSpokenForAnotherSeat) {
     TChatHub hub(3);
     hub.StartGame();
     const std::size_t before = hub[0].Ui.ChatLines.size();
-    hub[2].Session.Send(TChatMessage{1, "Bert", Nobody, "I am Bert"}, Transmit);
+    hub[2].Session.Send(TChatMessage{1, "Bert", Nobody, "I am Bert"});
     hub.Run();
     EXPECT_EQ(hub[0].Ui.ChatLines.size(), before);
     EXPECT_TRUE(hub[1].Ui.ChatLines.empty());

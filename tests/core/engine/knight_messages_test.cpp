@@ -8,6 +8,7 @@
 #include "support/hover.h"
 #include "support/resource_counts.h"
 #include "support/seats.h"
+#include "support/routed_send.h"
 
 #include <gtest/gtest.h>
 
@@ -373,7 +374,7 @@ TEST_P(OutOfStepKnightTest, ChangesNothingAndIsNotPassedOn) {
         AddRoute(g.Routes, {10, 2}, {11, 2}, Bert, false);
     });
     const std::uint64_t before = GameDigest(hub[Cleo].Game);
-    hub[Anna].Session.Submit(c.Message);
+    test::SendRouted(hub[Anna].Session, c.Message, ApplyLocally);
     hub.Run();
     EXPECT_EQ(GameDigest(hub[Anna].Game), before);
     EXPECT_EQ(hub[Anna].Ui.Messages, std::vector<std::string>{c.Shown});
@@ -413,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KnightMessagesTest, ATurncoatAgainstAPlayerWithoutKnightsIsOutOfStep) {
     TKnightHub hub;
-    hub[Anna].Session.Submit(Knight(Cleo, ksTurncoatChoose, NoPoint));
+    hub[Anna].Session.Send(Knight(Cleo, ksTurncoatChoose, NoPoint));
     hub.Run();
     EXPECT_EQ(hub[Anna].Ui.Messages, std::vector<std::string>{"Sync Error; this player has no knight."});
     EXPECT_EQ(hub[Anna].Game.TurncoatVictim, Nobody);
@@ -426,7 +427,7 @@ TEST(KnightMessagesTest, APlacementOntoAnotherKnightIsRefusedSoNoKnightIsLost) {
         AddRoute(g.Routes, {10, 2}, {11, 2}, Bert, false);
         PutKnight(g, {11, 2}, Cleo, 1, false);
     });
-    hub[Anna].Session.Submit(Knight(Bert, ksPlaceDisplaced, {11, 2}, {10, 2}, 1));
+    hub[Anna].Session.Send(Knight(Bert, ksPlaceDisplaced, {11, 2}, {10, 2}, 1));
     hub.Settle();
     EXPECT_EQ(hub[Anna].Ui.Messages, std::vector<std::string>{"Sync Error; This place is occupied"});
     EXPECT_EQ((hub[Cleo].Game.Corners[{11, 2}].Owner), Cleo);
@@ -502,7 +503,7 @@ TEST_P(ForgedKnightTest, IsDroppedByTheHostWithNothingChangedOrPassedOn) {
     const TForgedCase& c = GetParam();
     TKnightHub hub(3);
     const std::uint64_t before = GameDigest(hub[Anna].Game);
-    hub[c.From].Session.Send(c.Message, Transmit);
+    test::SendRouted(hub[c.From].Session, c.Message, Transmit);
     hub.Run();
     EXPECT_EQ(GameDigest(hub[Anna].Game), before);
     EXPECT_TRUE(hub.CopiesEqual());

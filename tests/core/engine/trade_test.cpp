@@ -5,6 +5,7 @@
 
 #include "program_hub.h"
 #include "support/resource_counts.h"
+#include "support/routed_send.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,7 @@ TEST(TradeSessionTest, MessagesThatDoNotFitTheSessionAreRefusedOnTheHostAndOnEve
     for (const TBadMessage& c : cases) {
         TTradeHub hub(3);
         hub.Step([&] { hub.Trade(2).StartTrade(); });
-        hub.Step([&] { hub[c.From].Session.Send(c.Message, Transmit); });
+        hub.Step([&] { test::SendRouted(hub[c.From].Session, c.Message, Transmit); });
         EXPECT_EQ(hub[0].Ui.Log.back(),
                   "Message 225 from " + TProgramHub::Address(c.From) + " dropped: " + c.Why + ".");
         EXPECT_EQ(hub[0].Game.TradeInitiator, 2) << c.Why;
@@ -302,7 +303,7 @@ TEST(TradeSessionTest, MessagesThatDoNotFitTheSessionAreRefusedOnTheHostAndOnEve
         if (c.From == 2)
             continue;
         const std::size_t before = hub[1].Ui.Log.size();
-        hub.Step([&] { hub[0].Session.Send(c.Message, Transmit); });
+        hub.Step([&] { test::SendRouted(hub[0].Session, c.Message, Transmit); });
         ASSERT_EQ(hub[1].Ui.Log.size(), before + 1) << c.Why;
         EXPECT_EQ(hub[1].Ui.Log.back(), std::string("Trade message refused: ") + c.Why + ".");
         EXPECT_NE(hub.Trade(1).Window(), nullptr) << c.Why;
@@ -355,8 +356,8 @@ TEST(BankCommandTest, TheDialogsRefusalsThenOneExchangeOnEveryProgram) {
 TEST(BankCommandTest, TheHostDropsABankTradeOfAnotherShape) {
     TTradeHub hub(2);
     hub.Step([&] {
-        hub[1].Session.Send(TTransferMessage{Nobody, 1, {0, 0, 0, 0, -3, 1, 0, 0, 0}}, Transmit,
-                            tfBankExchange);
+        test::SendRouted(hub[1].Session, TTransferMessage{Nobody, 1, {0, 0, 0, 0, -3, 1, 0, 0, 0}}, Transmit,
+                   tfBankExchange);
     });
     EXPECT_EQ(hub[0].Ui.Log.back(), "Message 220 from 127.0.0.2 dropped: the ratio of wool is 4.");
     EXPECT_EQ(hub[0].Game.Player(1).Resources, RichHand);

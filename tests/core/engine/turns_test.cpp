@@ -383,7 +383,7 @@ TEST_P(TransferTest, MovesTheResourcesAndLogsByKind) {
     hub[2].Ui.Log.clear();
     hub[0].Session.Send(TTransferMessage{static_cast<std::int8_t>(c.Giver),
                                          static_cast<std::int8_t>(c.Receiver), c.Resources},
-                        Transmit | ApplyLocally, c.Kind);
+                        c.Kind);
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     const std::vector<std::string> expected =
@@ -438,8 +438,7 @@ TEST(TransferTest, ACountNeverGoesBelowZero) {
     hub.StartGame();
     // From the host: a client's exchange that its player cannot pay never passes the host's check.
     OnEveryCopy(hub, [](TGame& g) { g.Player(0).Resources = {0, 0, 2, 0, 0, 0, 0, 0, 0}; });
-    hub[0].Session.Send(TTransferMessage{Nobody, 0, {0, 1, -3, 0, 0, 0, 0, 0, 0}}, Transmit | ApplyLocally,
-                        tfBankExchange);
+    hub[0].Session.Send(TTransferMessage{Nobody, 0, {0, 1, -3, 0, 0, 0, 0, 0, 0}}, tfBankExchange);
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_EQ(hub[1].Game.Player(0).GetResource(rkGrain), 1);
@@ -450,10 +449,10 @@ TEST(BuildMessageTest, ABuildOutOfStepWithTheBoardChangesNothing) {
     TProgramHub hub(2);
     hub.StartGame();
     const TBuildMessage settlement{0, cpSettlement, boBuild, {5, 2}, {0, 0}};
-    hub[0].Session.Send(settlement, Transmit | ApplyLocally);
+    hub[0].Session.Send(settlement);
     hub.Run();
     const std::uint64_t built = GameDigest(hub[1].Game);
-    hub[1].Session.Send(TBuildMessage{1, cpSettlement, boBuild, {5, 2}, {0, 0}}, Transmit | ApplyLocally);
+    hub[1].Session.Send(TBuildMessage{1, cpSettlement, boBuild, {5, 2}, {0, 0}});
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_EQ(GameDigest(hub[0].Game), built);
@@ -475,7 +474,7 @@ TEST(BuildMessageTest, GoldFoundByARoadIsChosenAfterTheBuildAndFollowsItEverywhe
     });
     hub[1].Ui.Log.clear();
     hub[0].Ui.ResourceAnswers.push_back({0, 0, 0, 0, 0, 1, 0, 0, 0});
-    hub[0].Session.Send(TBuildMessage{0, cpRoad, boBuild, {8, 3}, {9, 3}}, Transmit | ApplyLocally);
+    hub[0].Session.Send(TBuildMessage{0, cpRoad, boBuild, {8, 3}, {9, 3}});
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_EQ(hub[1].Game.Player(0).GetResource(rkOre), 1);
@@ -495,7 +494,7 @@ TEST(BuildMessageTest, TheRoadThatMakesFiveWinsTheLongestRouteOnEveryProgram) {
             AddRoute(game.Routes, line[i], line[i + 1], 1, false);
     }
     const int scoreBefore = hub[0].Game.Player(1).Score;
-    hub[1].Session.Send(TBuildMessage{1, cpRoad, boBuild, line[4], line[5]}, Transmit | ApplyLocally);
+    hub[1].Session.Send(TBuildMessage{1, cpRoad, boBuild, line[4], line[5]});
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     for (int k = 0; k < hub.Count(); ++k) {

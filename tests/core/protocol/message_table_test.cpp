@@ -73,9 +73,10 @@ TEST(MessageTable, AMessageWithoutAHandlerIsRefusedUnderItsTypesOwnName) {
     std::set<std::string> errors;
     for (const test::TPinnedCase& c : test::PinnedCases()) {
         SCOPED_TRACE(c.Name);
-        const std::string error = nobody.HandleGameMessage(EncodeMessage(c.Message), false);
-        EXPECT_TRUE(error.starts_with("No handler for mt")) << error;
-        errors.insert(error);
+        const TVerdict verdict = nobody.HandleGameMessage(EncodeMessage(c.Message), false);
+        EXPECT_EQ(verdict.Kind, TRefusal::Unhandled) << verdict.Message;
+        EXPECT_TRUE(verdict.Message.starts_with("No handler for mt")) << verdict.Message;
+        errors.insert(verdict.Message);
     }
     EXPECT_EQ(errors.size(), MessageTypeCount);
 }
@@ -88,12 +89,12 @@ TEST(MessageTable, GivesTheRouteOfEveryTypeAndSubAction) {
     };
     const std::vector<TCase> cases = {
         {"seat request", Of(TLobbyMessage{}), TRoute::Submit},
-        {"colour taken", Of(TLobbyMessage{"", 0, laColorTaken, ProtocolVersion}), TRoute::Host},
-        {"seat table", Of(TSeatsMessage{}), TRoute::Host},
-        {"tiles", Of(TTilesMessage{}), TRoute::Host},
-        {"turn begins", Turn(tsTurnBegins), TRoute::Host},
+        {"colour taken", Of(TLobbyMessage{"", 0, laColorTaken, ProtocolVersion}), TRoute::AtOnce},
+        {"seat table", Of(TSeatsMessage{}), TRoute::ToClients},
+        {"tiles", Of(TTilesMessage{}), TRoute::ToClients},
+        {"turn begins", Turn(tsTurnBegins), TRoute::AtOnce},
         {"clean-up done", Turn(tsCleanupDone), TRoute::Submit},
-        {"all cleaned up", Turn(tsAllCleanedUp), TRoute::Host},
+        {"all cleaned up", Turn(tsAllCleanedUp), TRoute::AtOnce},
         {"end of turn requested", Turn(tsEndTurnRequested), TRoute::Submit},
         {"player left", Turn(tsPlayerLeft), TRoute::Submit},
         {"game over", Turn(tsGameOver), TRoute::AtOnce},
@@ -104,7 +105,7 @@ TEST(MessageTable, GivesTheRouteOfEveryTypeAndSubAction) {
         {"knight built", Knight(ksBuild), TRoute::AtOnce},
         {"knight upgraded", Knight(ksUpgrade), TRoute::AtOnce},
         {"knight moved", Knight(ksMove), TRoute::Submit},
-        {"displaced knight must be placed", Knight(ksMustPlaceDisplaced), TRoute::Host},
+        {"displaced knight must be placed", Knight(ksMustPlaceDisplaced), TRoute::Submit},
         {"displaced knight placed", Knight(ksPlaceDisplaced), TRoute::Submit},
         {"card", Of(TCardMessage{}), TRoute::Submit},
         {"chat", Of(TChatMessage{}), TRoute::Submit},
@@ -205,7 +206,7 @@ TEST(MessageDispatcher, HandsEveryTypeToItsOwnHandler) {
     for (const test::TPinnedCase& c : test::PinnedCases()) {
         SCOPED_TRACE(c.Name);
         handled.clear();
-        EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(c.Message), c.Type % 20 == 0), "");
+        EXPECT_TRUE(dispatcher.HandleGameMessage(EncodeMessage(c.Message), c.Type % 20 == 0).Accepted());
         ASSERT_EQ(handled.size(), 1u);
         EXPECT_EQ(handled[0].Message, c.Message);
         EXPECT_EQ(handled[0].OriginLocal, c.Type % 20 == 0);
@@ -222,17 +223,21 @@ TEST(MessageDispatcher, RefusedFramesAndTypesWithoutAHandlerReachNoHandler) {
     TBytes unknown = EncodeMessage(Of(TBuildMessage{}));
     unknown[FrameTypeOffset] = 111;
     unknown[FrameTypeOffset + 1] = 0;
-    EXPECT_EQ(dispatcher.HandleGameMessage(unknown, false), "Invalid message.");
+    const auto refusal = [&](const TBytes& frame) {
+        const TVerdict verdict = dispatcher.HandleGameMessage(frame, false);
+        return std::pair{verdict.Kind, verdict.Message};
+    };
+    EXPECT_EQ(refusal(unknown), std::pair(TRefusal::UnknownType, std::string("Invalid message.")));
 
     TBuildMessage offBoard;
     offBoard.Corner1 = {99, 3};
-    EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(Of(offBoard)), false),
-              "Message 750: first corner (99, 3) is outside the board.");
-    EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(Of(TChatMessage{})), false),
-              "No handler for mtChat.");
+    EXPECT_EQ(refusal(EncodeMessage(Of(offBoard))),
+              std::pair(TRefusal::BadFrame, std::string("Message 750: first corner (99, 3) is outside the board.")));
+    EXPECT_EQ(refusal(EncodeMessage(Of(TChatMessage{}))),
+              std::pair(TRefusal::Unhandled, std::string("No handler for mtChat.")));
     EXPECT_TRUE(calls.empty());
 
-    EXPECT_EQ(dispatcher.HandleGameMessage(EncodeMessage(Of(TBuildMessage{})), true), "");
+    EXPECT_TRUE(dispatcher.HandleGameMessage(EncodeMessage(Of(TBuildMessage{})), true).Accepted());
     EXPECT_EQ(calls, std::vector<std::string>{"second"});
 }
 
