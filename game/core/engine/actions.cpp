@@ -52,9 +52,9 @@ TVerdict TActions::CheckRobberPlace(TPoint tile) {
 // The thief's program draws the stolen kind from the victim's hand as its copy shows it.
 void TActions::SendTheft(TPoint tile, int victim) {
     const int kind = victim == Nobody ? rkNothing : Game.Player(victim).RandomResource(Game.Random);
-    Session.Send(TRobberMessage{tile, static_cast<std::int8_t>(kind == rkNothing ? Nobody : victim),
-                                  static_cast<std::int8_t>(Game.LocalPlayer),
-                                  static_cast<std::uint8_t>(kind)});
+    Session.Send(TRobberMessage{tile, SeatField(kind == rkNothing ? Nobody : victim),
+                                  SeatField(Game.LocalPlayer),
+                                  ByteField(kind)});
 }
 
 TVerdict TActions::PlaceRobber(TPoint tile) {
@@ -89,7 +89,7 @@ TVerdict TActions::PlaceMetropolis(TPoint corner) {
     Game.MetropolisTrack = 0;
     Game.SetMode(TBoardMode::EndOfTurn);
     Session.Send(TBuildMessage{
-        static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(track), boBuild, corner, {}});
+        SeatField(Game.LocalPlayer), ByteField(track), boBuild, corner, {}});
     return verdict;
 }
 
@@ -118,7 +118,7 @@ TVerdict TActions::RemoveRoute(TPoint a, TPoint b) {
     if (!verdict.Accepted())
         return verdict;
     Game.SetMode(TBoardMode::EndOfTurn);
-    Session.Send(TRemoveRouteMessage{static_cast<std::int8_t>(Game.LocalPlayer), a, b});
+    Session.Send(TRemoveRouteMessage{SeatField(Game.LocalPlayer), a, b});
     return verdict;
 }
 

@@ -104,8 +104,8 @@ void TBarbarians::TellBarbarianAttack() {
         return;
     }
     const TDeckKind deck = Game.Ui.ChooseProgressDeck();
-    Session.Send(TCardMessage{static_cast<std::int8_t>(Game.LocalPlayer), Nobody, csSaviourChoice,
-                                static_cast<std::uint8_t>(deck), 0, CardToBeDrawn});
+    Session.Send(TCardMessage{SeatField(Game.LocalPlayer), Nobody, csSaviourChoice,
+                                ByteField(deck), 0, CardToBeDrawn});
 }
 
 TVerdict TBarbarians::PillageCity(TPoint corner) {
@@ -115,7 +115,7 @@ TVerdict TBarbarians::PillageCity(TPoint corner) {
     Game.SetMode(TBoardMode::Wait);
     // Applied when it comes back from the host, like everywhere else: applying it here first as
     // well would take a second city away.
-    Session.Send(TPillageMessage{static_cast<std::int8_t>(Game.LocalPlayer), corner});
+    Session.Send(TPillageMessage{SeatField(Game.LocalPlayer), corner});
     Turns.CleanUpAfterDice();
     return verdict;
 }

@@ -333,7 +333,7 @@ bool TBoardCommands::Escape() {
 void TBoardCommands::ReceiveGold() {
     Chat.ConfessCheat();
     const TResourceCounts gold = ChooseGold(Game, 5);
-    Session.Send(TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), gold},
+    Session.Send(TTransferMessage{Nobody, SeatField(Game.LocalPlayer), gold},
                       tfFreeChoice);
 }
 

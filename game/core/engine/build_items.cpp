@@ -49,11 +49,11 @@ TMessagePayload PieceMessage(const TBuildQuery& q, int piece, std::uint8_t opera
 }
 
 TMessagePayload KnightMessage(const TBuildQuery& q, std::uint8_t subAction) {
-    return TKnightMessage{static_cast<std::int8_t>(q.Player), subAction, 0, q.A, NoPoint};
+    return TKnightMessage{SeatField(q.Player), subAction, 0, q.A, NoPoint};
 }
 
 TMessagePayload ImprovementMessage(const TBuildQuery& q, int track) {
-    return TCityImprovementMessage{static_cast<std::int8_t>(q.Player), static_cast<std::uint8_t>(track)};
+    return TCityImprovementMessage{SeatField(q.Player), ByteField(track)};
 }
 
 TVerdict Aim(TBuildPlace place, const THover& at) {
@@ -218,7 +218,7 @@ const TBuildRow& BuildRow(TBuildItem item) {
          .Prepare = [](TGame& g, TPoint) { g.SetButtons(g.ButtonMask & ~cbBuyCard); },
          .Message = [](Q q) -> TMessagePayload {
              return TCardMessage{
-                 static_cast<std::int8_t>(q.Player), Nobody, csBuy, dkDevelopment, 0, CardToBeDrawn};
+                 SeatField(q.Player), Nobody, csBuy, dkDevelopment, 0, CardToBeDrawn};
          }},
     }};
     static_assert(
@@ -269,7 +269,7 @@ TVerdict RunBuild(TGameSession& session, TBuildItem item, const THover& at) {
 }
 
 TBuildMessage BuildMessage(int player, int piece, TPoint a, TPoint b, std::uint8_t operation) {
-    return {static_cast<std::int8_t>(player), static_cast<std::uint8_t>(piece), operation, a,
+    return {SeatField(player), ByteField(piece), operation, a,
             b == NoPoint ? TPoint{} : b};
 }
 

@@ -60,14 +60,14 @@ TTurnHooks CardHooks(TCards& cards, TTurnHooks hooks) {
 }
 
 void TCards::SendCard(std::uint8_t subAction, TCard card, int slot, int other) {
-    Session.Send(TCardMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::int8_t>(other),
-                                subAction, static_cast<std::uint8_t>(card.Deck),
-                                static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(card.Number)});
+    Session.Send(TCardMessage{SeatField(Game.LocalPlayer), SeatField(other),
+                                subAction, ByteField(card.Deck),
+                                ByteField(slot), ByteField(card.Number)});
 }
 
 void TCards::Take(int giver, const TResourceCounts& counts) {
     Session.Send(
-        TTransferMessage{static_cast<std::int8_t>(giver), static_cast<std::int8_t>(Game.LocalPlayer), counts},
+        TTransferMessage{SeatField(giver), SeatField(Game.LocalPlayer), counts},
         tfPresentOrTheft);
 }
 
@@ -128,9 +128,9 @@ void TCards::ReceiveAllCards() {
 
 void TCards::DealProgressCards(int red, int event) {
     for (const TProgressCardDeal& deal : kelvo::DealProgressCards(Game, red, event))
-        Session.Send(TCardMessage{static_cast<std::int8_t>(deal.Seat), Nobody, csReceived,
-                                    static_cast<std::uint8_t>(deal.Deck), 0,
-                                    static_cast<std::uint8_t>(deal.Card)});
+        Session.Send(TCardMessage{SeatField(deal.Seat), Nobody, csReceived,
+                                    ByteField(deal.Deck), 0,
+                                    ByteField(deal.Card)});
 }
 
 void TCards::DiscardOverHandLimit() {
@@ -182,7 +182,7 @@ TCard TCards::DrawnCard(const TCardMessage& message) {
     if (card.Number == NoCard)
         throw TSyncError("The " + DeckName(card) + " deck holds no cards.");
     TCardMessage drawn = message;
-    drawn.CardNumber = static_cast<std::uint8_t>(card.Number);
+    drawn.CardNumber = ByteField(card.Number);
     Session.PassOnInstead(drawn);
     return card;
 }
@@ -327,7 +327,7 @@ void TCards::ApplyCardEffect(int player, TCard card) {
 
 void TCards::Invention() {
     Session.Send(
-        TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, 2)},
+        TTransferMessage{Nobody, SeatField(Game.LocalPlayer), ChooseGold(Game, 2)},
         tfFreeChoice);
 }
 
@@ -342,7 +342,7 @@ void TCards::Wedding(int player) {
         const TResourceCounts gift =
             Game.Ui.ChooseResources(WeddingRequest(Game, Game.PlayerName(player), amount));
         Session.Send(
-            TTransferMessage{static_cast<std::int8_t>(local), static_cast<std::int8_t>(player), gift},
+            TTransferMessage{SeatField(local), SeatField(player), gift},
             tfPresentOrTheft);
     });
 }
@@ -388,7 +388,7 @@ void TCards::Spy() {
 void TCards::Trader() {
     const int kind = ChosenKind(Game.Ui.ChooseResources(TraderRequest()));
     if (kind >= FirstRawMaterial && kind <= LastRawMaterial)
-        Session.Send(TTraderMessage{Game.LocalPlayer, static_cast<std::uint8_t>(kind)});
+        Session.Send(TTraderMessage{Game.LocalPlayer, ByteField(kind)});
 }
 
 // Nothing is sent: only the bank dialog of this program reads the flag.
@@ -423,9 +423,9 @@ void TCards::Alchemist() {
     const std::array<int, 2> dice = Game.Ui.ChooseDice();
     const int event = Game.Random.Uniform(6) + 1;
     Game.SetMode(TBoardMode::Wait);
-    Session.Send(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer),
-                                static_cast<std::uint8_t>(dice[0]), static_cast<std::uint8_t>(dice[1]),
-                                static_cast<std::uint8_t>(event)});
+    Session.Send(TDiceMessage{SeatField(Game.LocalPlayer),
+                                ByteField(dice[0]), ByteField(dice[1]),
+                                ByteField(event)});
 }
 
 void TCards::TileYield(int player, TTileKind kind) {

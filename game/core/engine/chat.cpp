@@ -16,7 +16,7 @@ void TChat::Send(const std::string& text) {
     if (text.empty())
         return;
     const std::string& name = Session.LocalName.empty() ? Session.LocalAddress : Session.LocalName;
-    Session.Send(TChatMessage{static_cast<std::int8_t>(Game.LocalPlayer), name.substr(0, ChatNameCapacity),
+    Session.Send(TChatMessage{SeatField(Game.LocalPlayer), name.substr(0, ChatNameCapacity),
                                 Nobody, text.substr(0, ChatTextCapacity)});
 }
 

@@ -14,7 +14,7 @@ TVerdict ReportRefusal(TGame& game, TVerdict verdict, TRefusalSound sound) {
 }
 
 void PayToBank(TGameSession& session, const TResourceCounts& price) {
-    session.Send(TTransferMessage{static_cast<std::int8_t>(session.Game.LocalPlayer), Nobody, price},
+    session.Send(TTransferMessage{SeatField(session.Game.LocalPlayer), Nobody, price},
                       tfPayment);
 }
 

@@ -48,9 +48,9 @@ void TKnights::RelocateKnight(int owner, int code, TPoint corner) {
         return;
     // A player who has left cannot choose; the knight then goes where one would be asked first.
     const bool placed = free.Count == 1 || !Game.Player(owner).Connected;
-    Session.Send(TKnightMessage{static_cast<std::int8_t>(owner),
+    Session.Send(TKnightMessage{SeatField(owner),
                                   placed ? ksPlaceDisplaced : ksMustPlaceDisplaced,
-                                  static_cast<std::uint8_t>(code), placed ? free.First : corner, corner});
+                                  ByteField(code), placed ? free.First : corner, corner});
 }
 
 void TKnights::SettleChoicesOf(int seat) {
@@ -76,8 +76,8 @@ void TKnights::SettleChoicesOf(int seat) {
 // ---- Commands.
 
 void TKnights::SendKnight(std::uint8_t subAction, TPoint a, TPoint b, int code) {
-    Session.Send(TKnightMessage{static_cast<std::int8_t>(Game.LocalPlayer), subAction,
-                                  static_cast<std::uint8_t>(code), a, b});
+    Session.Send(TKnightMessage{SeatField(Game.LocalPlayer), subAction,
+                                  ByteField(code), a, b});
 }
 
 TVerdict TKnights::MoveKnightTo(TPoint corner) {
@@ -128,7 +128,7 @@ TVerdict TKnights::ChooseTurncoatVictim() {
     const int victim = Game.Ui.ChooseVictim(candidates);
     if (std::ranges::find(candidates, victim) == candidates.end())
         return TVerdict::Refuse("");
-    Session.Send(TKnightMessage{static_cast<std::int8_t>(victim), ksTurncoatChoose, 0, NoPoint, NoPoint});
+    Session.Send(TKnightMessage{SeatField(victim), ksTurncoatChoose, 0, NoPoint, NoPoint});
     return TVerdict::Accept();
 }
 
@@ -287,7 +287,7 @@ void TKnights::OnTurncoatChoose(int victim) {
 }
 
 std::string TKnights::OnTurncoatRemove(int victim, TPoint corner) {
-    if (!ChoiceOpen(Game, {static_cast<std::int8_t>(victim), ksTurncoatRemove, 0, corner, NoPoint}))
+    if (!ChoiceOpen(Game, {SeatField(victim), ksTurncoatRemove, 0, corner, NoPoint}))
         throw TSyncError("Sync Error; nobody has to remove a knight.");
     const std::optional<TBoardKnight> knight = KnightAt(Game, corner);
     if (!knight || knight->Owner != victim)
@@ -321,7 +321,7 @@ std::string TKnights::OnTurncoatRemove(int victim, TPoint corner) {
 }
 
 void TKnights::OnTurncoatBuild(int player, int code, TPoint corner) {
-    if (!ChoiceOpen(Game, {static_cast<std::int8_t>(player), ksTurncoatBuild, static_cast<std::uint8_t>(code),
+    if (!ChoiceOpen(Game, {SeatField(player), ksTurncoatBuild, ByteField(code),
                            corner, NoPoint}))
         throw TSyncError("Sync Error; no turncoat to place.");
     Present(Game, PlaceKnight(Game, player, KnightSlotStrength(code & CodeMask), IsActiveCode(code), corner));

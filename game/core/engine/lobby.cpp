@@ -331,7 +331,7 @@ void TLobby::TakeHostSeat(int row) {
 void TLobby::RequestSeat(int row) {
     Shown.Status = "waiting for other players";
     const std::string& name = Shown.NameText;
-    Session.Send(TLobbyMessage{Cut(name, RequestNameCapacity), static_cast<std::uint8_t>(row), laRequestSeat,
+    Session.Send(TLobbyMessage{Cut(name, RequestNameCapacity), ByteField(row), laRequestSeat,
                                ProtocolVersion});
     EnableSelection(false);
     Shown.ApplicationTitle = "Tolvaren " + name;
@@ -348,7 +348,7 @@ void TLobby::Disconnect(int row) {
     seat.Name.clear();
     seat.Address.clear();
     Session.Network.DisconnectClient(address);
-    Session.Send(TLobbyMessage{"", static_cast<std::uint8_t>(row), laSeatGrantedOrFreed, ProtocolVersion});
+    Session.Send(TLobbyMessage{"", ByteField(row), laSeatGrantedOrFreed, ProtocolVersion});
 }
 
 void TLobby::Continue() {
@@ -385,7 +385,7 @@ void TLobby::ClientConnected(const std::string& address) {
 
 void TLobby::FreeSeat(int seat) {
     Session.Seats[static_cast<std::size_t>(seat)] = TSeat{};
-    Session.Send(TLobbyMessage{"", static_cast<std::uint8_t>(seat), laSeatGrantedOrFreed, ProtocolVersion});
+    Session.Send(TLobbyMessage{"", ByteField(seat), laSeatGrantedOrFreed, ProtocolVersion});
 }
 
 void TLobby::ClientDisconnected(const std::string& address) {

@@ -62,7 +62,7 @@ bool TBankExchange::Confirm(int pay, int receive) {
         Session.Game.Ui.ShowMessage(verdict.Message);
         return false;
     }
-    Session.Send(TTransferMessage{Nobody, static_cast<std::int8_t>(Session.Game.LocalPlayer),
+    Session.Send(TTransferMessage{Nobody, SeatField(Session.Game.LocalPlayer),
                                   BankExchangeDelta(paid, received)},
                  tfBankExchange);
     Session.Game.Ui.PlaySound(soYouTraded);
@@ -88,7 +88,7 @@ bool TTrade::MayTradeNow() {
 
 void TTrade::StartTrade() {
     if (MayTradeNow())
-        Session.Send(TTradeSessionMessage{static_cast<std::int8_t>(Game.LocalPlayer), Nobody, trOpen, {}});
+        Session.Send(TTradeSessionMessage{SeatField(Game.LocalPlayer), Nobody, trOpen, {}});
 }
 
 void TTrade::OpenBank() {
@@ -403,14 +403,14 @@ void TTrade::Deal(const TTradeRow& row) {
     if (CannotAfford(Current->Initiator, Negated(row.Offer), "You cannot afford that") ||
         CannotAfford(row.PlayerIndex, row.Offer, "You cannot afford that"))
         return;
-    Session.Send(TTransferMessage{static_cast<std::int8_t>(row.PlayerIndex),
-                                  static_cast<std::int8_t>(Current->Initiator), row.Offer},
+    Session.Send(TTransferMessage{SeatField(row.PlayerIndex),
+                                  SeatField(Current->Initiator), row.Offer},
                  tfDeal);
 }
 
 void TTrade::SendSession(std::uint8_t subAction, int responder, const TResourceCounts& offer) {
-    Session.Send(TTradeSessionMessage{static_cast<std::int8_t>(Current->Initiator),
-                                      static_cast<std::int8_t>(responder), subAction, offer});
+    Session.Send(TTradeSessionMessage{SeatField(Current->Initiator),
+                                      SeatField(responder), subAction, offer});
 }
 
 void TTrade::Changed() {

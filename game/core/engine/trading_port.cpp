@@ -80,8 +80,8 @@ TVerdict TTradingPort::Trade() {
     SelectedPlayer = OpenPlayers.empty() ? -1 : OpenPlayers.front();
     const TResourceCounts offer = std::exchange(OfferVector, NoResources);
     Changed();
-    Session.Send(TTradingPortMessage{static_cast<std::int8_t>(Game.LocalPlayer),
-                                       static_cast<std::int8_t>(asked), tpOffer, offer});
+    Session.Send(TTradingPortMessage{SeatField(Game.LocalPlayer),
+                                       SeatField(asked), tpOffer, offer});
     return TVerdict::Accept();
 }
 

@@ -57,7 +57,7 @@ bool AnyoneConnected(const TGame& game) {
 }
 
 TTurnMessage TurnMessage(const TGame& game, std::uint8_t subAction, int player) {
-    return {subAction, static_cast<std::int8_t>(player), static_cast<std::uint8_t>(game.TurnNumber)};
+    return {subAction, SeatField(player), ByteField(game.TurnNumber)};
 }
 
 } // namespace
@@ -146,8 +146,8 @@ void TTurns::SubmitDice(int first, int second, int event) {
         return;
     Game.DiceThrown = true;
     Game.SetMode(TBoardMode::Wait);
-    Session.Send(TDiceMessage{static_cast<std::int8_t>(Game.LocalPlayer), static_cast<std::uint8_t>(first),
-                                static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(event)});
+    Session.Send(TDiceMessage{SeatField(Game.LocalPlayer), ByteField(first),
+                                ByteField(second), ByteField(event)});
 }
 
 void TTurns::EndTurn(int buttons) {
@@ -383,7 +383,7 @@ void TTurns::CleanUpAfterDice() {
     if (SevenMovesRobber(Game, sum)) {
         if (const int count = RobberDiscardCount(Game, sum); count > 0)
             Session.Send(
-                TTransferMessage{static_cast<std::int8_t>(local), Nobody, DiscardForRobber(Game, count)},
+                TTransferMessage{SeatField(local), Nobody, DiscardForRobber(Game, count)},
                 tfDiscard);
         if (local == Game.LastDice.Thrower)
             Game.RobberPending = true;
@@ -489,7 +489,7 @@ void TTurns::AskFreeChoices(int count) {
         return;
     Session.AfterMessage([this, count] {
         Session.Send(
-            TTransferMessage{Nobody, static_cast<std::int8_t>(Game.LocalPlayer), ChooseGold(Game, count)},
+            TTransferMessage{Nobody, SeatField(Game.LocalPlayer), ChooseGold(Game, count)},
             tfFreeChoice);
     });
 }

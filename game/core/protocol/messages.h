@@ -136,6 +136,12 @@ enum TBuildOperation : std::uint8_t { boBuild = 1, boLift = 255 };
 enum TCardSubAction : std::uint8_t { csBuy, csPlay, csSteal, csReceived, csDiscard, csSaviourChoice };
 inline constexpr std::uint8_t CardToBeDrawn = 0;
 
+// The one narrowing from the game's numbers to a payload's bytes, where a payload is built: a seat
+// (or Nobody), and a small number or code (a seat's colour, a die, a knight's code, a deck, a hand
+// slot, a card's number, a resource). DecodeMessage checks the same ranges on the way in.
+constexpr std::int8_t SeatField(int seat) { return static_cast<std::int8_t>(seat); }
+constexpr std::uint8_t ByteField(int value) { return static_cast<std::uint8_t>(value); }
+
 struct TLobbyMessage {
     std::string PlayerName;
     std::uint8_t Seat = 0; // also the requested colour
