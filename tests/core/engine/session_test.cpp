@@ -59,6 +59,38 @@ TEST(SessionTest, TheHostAppliesAClientsBuildThenPassesItOn) {
         << "a relayed message keeps its builder";
 }
 
+// The route is the message table's, by type and sub-action: submitted messages are applied by the
+// host and only transmitted by a client, at-once ones transmitted and applied by both, the host's
+// greeting only transmitted; a sub-action the type lacks is a fault of the sender's program.
+TEST(SessionTest, SendsEachMessageOnItsTypesAndSubActionsRoute) {
+    struct TCase {
+        const char* Name;
+        TMessagePayload Payload;
+        unsigned OnHost;
+        unsigned OnClient;
+    };
+    const std::vector<TCase> cases = {
+        {"dice", TDiceMessage{1, 2, 3, 4}, ApplyLocally, Transmit},
+        {"build", TBuildMessage{0, cpSettlement, boBuild, {5, 2}, {}}, Transmit | ApplyLocally,
+         Transmit | ApplyLocally},
+        {"knight moved", TKnightMessage{0, ksMove, 1, {5, 2}, {6, 2}}, ApplyLocally, Transmit},
+        {"knight built", TKnightMessage{0, ksBuild, 1, {5, 2}, {}}, Transmit | ApplyLocally,
+         Transmit | ApplyLocally},
+        {"turn begins", TTurnMessage{tsTurnBegins, 0, 1}, Transmit | ApplyLocally, Transmit | ApplyLocally},
+        {"seat table", TSeatsMessage{}, Transmit, Transmit},
+    };
+    for (const int mode : {pmHost, pmClient}) {
+        TSessionFixture program(mode);
+        program.Network.Session = nullptr; // only the route is looked at
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            program.Session.Send(c.Payload);
+            EXPECT_EQ(program.Network.Sent.back().Route, mode == pmHost ? c.OnHost : c.OnClient);
+        }
+        EXPECT_THROW(program.Session.Send(TTurnMessage{0, 0, 1}), std::logic_error);
+    }
+}
+
 TEST(SessionTest, ThePlayersAreRepaintedOnceEachAppliedMessageIsDone) {
     TSessionFixture host(pmHost);
     int repaintsWhileHandling = -1;
