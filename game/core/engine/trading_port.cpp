@@ -4,6 +4,7 @@
 #include "ports/game_ui.h"
 #include "rules/production.h"
 #include "rules/resource_requests.h"
+#include "rules/transfer.h"
 
 #include <algorithm>
 #include <utility>
@@ -144,10 +145,9 @@ void TTradingPort::Answer(const TTradingPortMessage& offer, const std::string& o
 void TTradingPort::OnPaid(const TTradingPortMessage& message) {
     const int cardPlayer = message.CardPlayer;
     const int asked = message.AskedPlayer;
+    const TResourceCounts moved = MoveResources(Game, cardPlayer, asked, message.Resources);
     if (!Game.GameRules.HideTradings || Game.IsLocal(cardPlayer) || Game.IsLocal(asked))
-        Game.Ui.AddLogLine(Game.PlayerName(asked) + " pays " + ResourcesText(message.Resources, false, true));
-    Game.Player(asked).AddResources(message.Resources, 1);
-    Game.Player(cardPlayer).AddResources(message.Resources, -1);
+        Game.Ui.AddLogLine(Game.PlayerName(asked) + " pays " + ResourcesText(moved, false, true));
     AnswerApplied(cardPlayer);
 }
 
