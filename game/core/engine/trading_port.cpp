@@ -27,6 +27,34 @@ bool IsOneRawMaterial(const TResourceCounts& offer) {
 
 } // namespace
 
+std::string TradingPortAnswerRefusal(const TTradingPortMessage& message) {
+    const TResourceCounts& v = message.Resources;
+    int raw = 0;
+    int commodities = 0;
+    int others = 0;
+    for (std::size_t kind = FirstRawMaterial; kind <= LastCommodity; ++kind) {
+        if (v[kind] == 0)
+            continue;
+        if (kind <= LastRawMaterial && v[kind] == 1)
+            raw += 1;
+        else if (kind >= FirstCommodity && v[kind] == -1)
+            commodities += 1;
+        else
+            others += 1;
+    }
+    switch (message.SubAction) {
+    case tpAskedPays:
+        return raw == 1 && commodities == 1 && others == 0
+                   ? std::string()
+                   : "a Trading-port payment is one raw material for one commodity";
+    case tpNoCommodity:
+        return raw + commodities + others == 0 ? std::string()
+                                               : "a Trading-port answer without a commodity moves nothing";
+    default:
+        return {};
+    }
+}
+
 TTradingPort::TTradingPort(TGameSession& session) : Session(session), Game(session.Game) {
     session.Register(TMessageType::mtTradingPort, [this](const TGameMessage& m, bool) {
         OnTradingPort(std::get<TTradingPortMessage>(m.Payload));

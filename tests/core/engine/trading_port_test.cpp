@@ -181,6 +181,41 @@ TEST(TradingPortTest, AnAskedPlayerWithoutCommoditiesIsASynchronisationError) {
     }
 }
 
+// The host takes from the asked player only the answer his program sends; a payment of another
+// shape, or an answer sent for him, moves nothing anywhere.
+TEST(TradingPortTest, TheHostDropsAnAnswerOfAnotherShape) {
+    struct TCase {
+        std::uint8_t SubAction;
+        TResourceCounts V;
+        const char* Why;
+    };
+    constexpr char Payment[] = "a Trading-port payment is one raw material for one commodity";
+    //            -  gr br wd wl or pa cl co
+    const TCase cases[] = {
+        {tpAskedPays, {0, 0, 0, 0, 1, 0, 0, -2, 0}, Payment},
+        {tpAskedPays, {0, 0, 0, 0, 2, 0, 0, -1, 0}, Payment},
+        {tpAskedPays, {0, 0, 0, 0, 1, 0, 0, 0, 0}, Payment},
+        {tpAskedPays, {0, 0, 0, 0, 0, 0, 0, -1, 0}, Payment},
+        {tpAskedPays, {0, 1, 0, 0, 1, 0, 0, -1, 0}, Payment},
+        {tpAskedPays, {0, 0, 0, 0, 1, 0, -1, -1, 0}, Payment},
+        {tpAskedPays, {0, 0, 0, 0, 1, 0, 0, 1, 0}, Payment},
+        {tpNoCommodity, {0, 0, 0, 0, 1, 0, 0, 0, 0}, "a Trading-port answer without a commodity moves nothing"},
+        {tpOffer, {0, 0, 0, 0, 1, 0, 0, 0, 0}, "it does not act for seat 1"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        TPortHub hub;
+        const TResourceCounts anna = hub.Game(Anna).Player(Anna).Resources;
+        const TResourceCounts bert = hub.Game(Anna).Player(Bert).Resources;
+        hub.Step([&] { hub[Bert].Session.Submit(TTradingPortMessage{Anna, Bert, c.SubAction, c.V}); });
+        EXPECT_EQ(hub.Ui(Anna).Log.back(), "Message 290 from 127.0.0.2 dropped: " + std::string(c.Why) + ".");
+        for (int k = 0; k < hub.Count(); ++k) {
+            EXPECT_EQ(hub.Game(k).Player(Anna).Resources, anna) << k;
+            EXPECT_EQ(hub.Game(k).Player(Bert).Resources, bert) << k;
+        }
+    }
+}
+
 TEST(TradingPortTest, ClosingAsksWhilePlayersRemain) {
     TPortHub hub;
     hub.Ui(Anna).YesNoAnswers = {false, true};
