@@ -770,5 +770,24 @@ INSTANTIATE_TEST_SUITE_P(
                               "Sync Error; no card is drawn from the Science deck."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A thief whose hand is full is refused before anything changes: the victim keeps the card on every
+// copy, and a full hand draws no card from the host's deck either.
+TEST(CardsTest, AFullHandTakesNoCardAndTheVictimKeepsHis) {
+    TCardHub hub;
+    hub.Give(Cleo, card::Monopoly);
+    for (int k = 0; k < MaxHandCards; ++k)
+        hub.Give(Anna, card::Knight);
+    hub.Deck(dkDevelopment, {static_cast<std::uint8_t>(card::Invention.Number)});
+    hub.Step([&] { hub.SendCard(Anna, csSteal, card::Monopoly, 0, Cleo); });
+    hub.Step([&] { hub.SendCard(Anna, csBuy, {dkDevelopment, CardToBeDrawn}, 0); });
+    const std::string full = "Anna cannot hold more than 128 cards.";
+    EXPECT_EQ(hub.Ui(Anna).Messages, (std::vector<std::string>{full, full}));
+    EXPECT_EQ(hub.Game(Anna).Decks[dkDevelopment].Count, 1);
+    for (int k = 0; k < hub.Count(); ++k) {
+        EXPECT_EQ(hub.Game(k).Player(Cleo).Cards[0], Held(card::Monopoly, 1, 0)) << k;
+        EXPECT_EQ(hub.Game(k).Player(Anna).CardCount, MaxHandCards) << k;
+    }
+}
+
 } // namespace
 } // namespace kelvo
