@@ -670,7 +670,8 @@ TEST(CardsTest, AnEmptyDeckDealsNoCardAtAll) {
     TCardHub hub(3, true);
     hub.Deck(dkTrade, {});
     hub.Step([&] { hub.SendCard(Bert, csSaviourChoice, {dkTrade, CardToBeDrawn}, 0); });
-    EXPECT_EQ(hub.Ui(Anna).Messages, std::vector<std::string>{"The Trade deck holds no cards."});
+    EXPECT_TRUE(hub.Ui(Anna).Messages.empty());
+    EXPECT_EQ(hub.Ui(Anna).Log.back(), "Message 900 from 127.0.0.2 dropped: The Trade deck holds no cards.");
     for (int k = 0; k < hub.Count(); ++k)
         EXPECT_EQ(hub.Game(k).Player(Bert).CardCount, 0) << k;
 }
