@@ -743,7 +743,8 @@ TEST_P(SlotCheckTest, IsRefusedByTheHostAndChangesNothing) {
     hub.Give(Bert, card::Monopoly);
     hub.OnEveryCopy([](TGame& g) { g.Player(Bert).Cards[0].Played = 1; });
     hub.Step([&] { hub.SendCard(Bert, c.SubAction, c.Card, c.Slot, c.Other); });
-    EXPECT_EQ(hub.Ui(Anna).Messages, std::vector<std::string>{c.Shown});
+    EXPECT_TRUE(hub.Ui(Anna).Messages.empty());
+    EXPECT_EQ(hub.Ui(Anna).Log.back(), "Message 900 from 127.0.0.2 dropped: " + std::string(c.Shown));
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub.Game(k).Player(Bert).Cards[1], Held(card::Monopoly, 1, 0)) << k;
         EXPECT_EQ(hub.Game(k).Player(Bert).CardCount, 2) << k;
