@@ -2,28 +2,16 @@
 // (a large window, or a high-density screen).
 
 #include "app/board_renderer.h"
+#include "bench_app.h"
 #include "support/late_game.h"
 #include "support/recording_ui.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// Drawing text needs an application; off screen, so that the measure is the same everywhere.
-void NeedApplication() {
-    static int argc = 1;
-    static char name[] = "tv_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
-
 void BM_RenderLateGameBoard(benchmark::State& state) {
-    NeedApplication();
+    kelvo::bench::BenchApp(); // drawing text needs an application
     kelvo::TRandom random{1};
     kelvo::test::TRecordingUi ui;
     kelvo::TGame game{random, ui};

@@ -4,8 +4,9 @@
 
 #include "net/game_harness.h"
 
+#include "bench_app.h"
+
 #include "model/map_file.h"
-#include "support/qt_app.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -41,11 +43,17 @@ double MicrosSince(TClock::time_point start) {
 // Eight programs in a running game; the program at 127.0.0.2 moves the pirate over and over.
 test::TGameHarness& Game() {
     static test::TGameHarness* game = [] {
+        bench::BenchApp();
         TMap map;
         NewMap(map);
+        map.GameRules.MaxPlayers = 8;
         auto* harness = new test::TGameHarness(8, map);
-        if (!harness->StartFromLobby({"Anna", "Bert", "Cleo", "Dirk", "Eva", "Fred", "Gina", "Hugo"}))
+        if (const testing::AssertionResult started =
+                harness->StartFromLobby({"Anna", "Bert", "Cleo", "Dirk", "Eva", "Fred", "Gina", "Hugo"});
+            !started) {
+            std::fprintf(stderr, "The relay bench's game did not start: %s\n", started.message());
             std::abort();
+        }
         return harness;
     }();
     return *game;
@@ -88,7 +96,7 @@ BENCHMARK(BM_RelayThroughTheHost)->UseManualTime()->Iterations(500)->Unit(benchm
 
 // The yardstick: 54 bytes to a loopback echo and back, on the same event loop.
 void BM_LoopbackRoundTrip(benchmark::State& state) {
-    test::QtApp();
+    bench::BenchApp();
     QTcpServer server;
     server.listen(QHostAddress::LocalHost);
     std::unique_ptr<QTcpSocket> echo;

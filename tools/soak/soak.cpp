@@ -53,8 +53,9 @@ public:
             Programs.push_back(std::make_unique<TComputerProgram>(
                 Names[static_cast<std::size_t>(k)], QHostAddress("127.0.0." + QString::number(k + 1)),
                 seed * Players + static_cast<std::uint64_t>(k), [this](const std::string& line) {
-                    // A message that cannot be applied, or a handler that throws, ends in this box.
-                    if (line.starts_with("Sync Error") && Fault.empty())
+                    // A message that cannot be applied, or a handler that throws, ends in this box,
+                    // or in the host's log line when a client sent it.
+                    if (line.find("Sync Error") != std::string::npos && Fault.empty())
                         Fault = line;
                 }));
             Programs.back()->ActsByItself = false;

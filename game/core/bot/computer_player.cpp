@@ -92,6 +92,11 @@ bool TComputerPlayer::Step() {
         const auto knight = WeakestKnight(*Game, me);
         return knight && Click(OnCorner(*knight));
     }
+    if (CardInFlight) {
+        if (OwnTurn() && Me().Cards[static_cast<std::size_t>(*CardInFlight)].Played == 0)
+            return false;
+        CardInFlight.reset();
+    }
     if (!OwnTurn() || prompt == TBoardMode::Wait || prompt == TBoardMode::NotYourTurn ||
         TurnActions > MaxActionsPerTurn)
         return false;
@@ -469,8 +474,10 @@ TCardChoice TComputerPlayer::ChooseCard(const TCardRequest& request) {
         return slot < 0 ? TCardChoice{} : TCardChoice{TCardAction::Play, slot};
     }
     const bool overLimit = request.VeldraneRules && request.LocalIsActive && OverCardLimit();
-    if (const auto slot = CardToPlay(*Game, Game->LocalPlayer, Aim(), overLimit))
+    if (const auto slot = CardToPlay(*Game, Game->LocalPlayer, Aim(), overLimit)) {
+        CardInFlight = *slot; // the card's check passes (CardToPlay asked it), so its play is sent
         return {TCardAction::Play, *slot};
+    }
     const int slot = LeastKeptSlot(Me());
     return overLimit && slot >= 0 ? TCardChoice{TCardAction::Discard, slot} : TCardChoice{};
 }

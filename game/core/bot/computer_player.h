@@ -121,6 +121,10 @@ private:
     TTradingPort* Port = nullptr; // the window of its own Trading port, once one has opened
     bool Pending = false;
     bool Over = false;
+    // The hand slot of its own card whose play is on its way through the host. The card's own steps
+    // (the Spy's theft, the Turncoat's victim, ...) run when it comes back; until then its turn
+    // waits, so that they are taken in its turn and against the hands as they stand in it.
+    std::optional<int> CardInFlight;
     // The turn the counters below belong to: its number and active seat.
     std::pair<int, int> CountedTurn{-1, -1};
     int TurnActions = 0;

@@ -114,9 +114,8 @@ TVerdict TBarbarians::PillageCity(TPoint corner) {
         return verdict;
     Game.SetMode(TBoardMode::Wait);
     // Applied when it comes back from the host, like everywhere else: applying it here first as
-    // well would take a second city away.
+    // well would take a second city away. The clean-up waits for it (OnPillage).
     Session.Send(TPillageMessage{SeatField(Game.LocalPlayer), corner});
-    Turns.CleanUpAfterDice();
     return verdict;
 }
 
@@ -124,6 +123,9 @@ void TBarbarians::OnPillage(const TPillageMessage& message) {
     RequireSeat(Game, message.Player);
     Present(Game, ReduceCity(Game, message.Player, message.Corner));
     Present(Game, AwardLongestRoute(Game));
+    // Only now has this copy lost the city and its wall, which the hand limit of the clean-up counts.
+    if (Game.IsLocal(message.Player))
+        Session.AfterMessage([this] { Turns.CleanUpAfterDice(); });
 }
 
 TTurnHooks KnightHooks(TKnights& knights, TBarbarians& barbarians) {

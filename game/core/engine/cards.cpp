@@ -145,6 +145,12 @@ void TCards::DiscardOverHandLimit() {
 
 // ---- Handlers.
 
+void TCards::RequireRoomForCard(int p) const {
+    if (!Game.Player(p).HasRoomForCard())
+        throw TSyncError(Game.PlayerName(p) + " cannot hold more than " + std::to_string(MaxHandCards) +
+                         " cards.");
+}
+
 void TCards::OnCard(const TCardMessage& message) {
     RequireSeat(Game, message.Player);
     const TCard named{message.DeckKind, message.CardNumber};
@@ -189,6 +195,8 @@ TCard TCards::DrawnCard(const TCardMessage& message) {
 
 // Bought, received through the event die or by a test aid, or chosen by a saviour.
 void TCards::OnAcquired(const TCardMessage& message) {
+    // Checked before the host draws, so a full hand costs the deck no card.
+    RequireRoomForCard(message.Player);
     const TCard card = DrawnCard(message);
     if (!IsKnownCard(card))
         throw TSyncError("Sync Error; there is no such card.");
@@ -200,9 +208,7 @@ void TCards::OnAcquired(const TCardMessage& message) {
                           (bought && IsVictoryCard(card) && player.Score + 1 >= Game.GameRules.MaxScore);
     const THandCard held{static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0,
                          static_cast<std::uint8_t>(bonus ? 1 : 0)};
-    if (!player.AddCard(held, playable && !bonus))
-        throw TSyncError(Game.PlayerName(p) + " cannot hold more than " + std::to_string(MaxHandCards) +
-                         " cards.");
+    player.AddCard(held, playable && !bonus);
     if (bonus)
         player.AddVictoryCard();
     const bool local = Game.IsLocal(p);
@@ -234,11 +240,10 @@ void TCards::OnPlayed(int player, int slot, TCard card) {
 }
 
 void TCards::OnStolen(int thief, int victim, int slot, TCard card) {
+    RequireRoomForCard(thief);
     MarkPlayed(Game.Player(victim), slot);
-    if (!Game.Player(thief).AddCard(
-            {static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0, 0}, true))
-        throw TSyncError(Game.PlayerName(thief) + " cannot hold more than " + std::to_string(MaxHandCards) +
-                         " cards.");
+    Game.Player(thief).AddCard({static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0, 0},
+                               true);
     const bool party = Game.IsLocal(thief) || Game.IsLocal(victim);
     Game.Ui.AddLogLine(Game.PlayerName(thief) + " steals a " + (party ? CardName(card) : DeckName(card)) +
                        "-card from " + Game.PlayerName(victim));

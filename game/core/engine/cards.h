@@ -45,6 +45,7 @@ private:
     // Host: the card of a message that leaves it to be drawn; the clients get it filled in.
     TCard DrawnCard(const TCardMessage& message);
     void OnAcquired(const TCardMessage& message);
+    void RequireRoomForCard(int p) const;
     void OnPlayed(int player, int slot, TCard card);
     void OnStolen(int thief, int victim, int slot, TCard card);
     void OnDiscarded(int player, int slot, TCard card);

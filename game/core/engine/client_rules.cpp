@@ -1,6 +1,7 @@
 #include "engine/client_rules.h"
 
 #include "engine/trade.h"
+#include "engine/trading_port.h"
 #include "protocol/message_table.h"
 #include "rules/bank.h"
 
@@ -86,7 +87,8 @@ std::string SenderRefusal(const TGameMessage& message, int seat, const TGame& ga
 }
 
 // What a trade or a bank exchange carries must fit the session and the bank as the host sees them;
-// an answer in a trade session comes from the responder, everything else from the initiator.
+// an answer in a trade session comes from the responder, everything else from the initiator; a
+// Trading-port answer from the asked player, in the shape its program sends.
 std::string ContentRefusal(const TGameMessage& message, int seat, const TGame& game) {
     if (const auto* transfer = std::get_if<TTransferMessage>(&message.Payload);
         transfer != nullptr && message.Kind == tfBankExchange)
@@ -94,6 +96,9 @@ std::string ContentRefusal(const TGameMessage& message, int seat, const TGame& g
     if (const auto* trade = std::get_if<TTradeSessionMessage>(&message.Payload))
         return Either(TradeMessageRefusal(game, *trade),
                       ActsFor({trade->SubAction == trResponse ? trade->Responder : trade->Initiator}, seat));
+    if (const auto* port = std::get_if<TTradingPortMessage>(&message.Payload))
+        return Either(TradingPortAnswerRefusal(*port),
+                      ActsFor({port->SubAction == tpOffer ? port->CardPlayer : port->AskedPlayer}, seat));
     return {};
 }
 

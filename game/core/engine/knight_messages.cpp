@@ -4,6 +4,7 @@
 #include "engine/commands.h"
 #include "ports/game_ui.h"
 #include "rules/board_lookup.h"
+#include "rules/card_rules.h"
 #include "rules/knights.h"
 #include "rules/routes.h"
 
@@ -119,10 +120,7 @@ TVerdict TKnights::DriveAwayKnight(TPoint corner) {
 }
 
 TVerdict TKnights::ChooseTurncoatVictim() {
-    std::vector<int> candidates;
-    for (const TPlayer& player : Game.Players)
-        if (player.Seat != Game.LocalPlayer && player.Connected && HasKnightOnBoard(player))
-            candidates.push_back(player.Seat);
+    const std::vector<int> candidates = TurncoatVictims(Game, Game.LocalPlayer);
     if (candidates.empty())
         return ReportRefusal(Game, TVerdict::Refuse("There are no Enemy Knights"));
     const int victim = Game.Ui.ChooseVictim(candidates);

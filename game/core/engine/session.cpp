@@ -73,8 +73,9 @@ int TGameSession::SeatOfAddress(const std::string& address) const {
 }
 
 void TGameSession::Drop(const TGameMessage& message, const std::string& fromAddress, const std::string& why) {
+    const bool stopped = !why.empty() && why.back() == '.';
     Game.Ui.AddLogLine("Message " + std::to_string(static_cast<int>(message.MsgType())) + " from " +
-                       fromAddress + " dropped: " + why + ".");
+                       fromAddress + " dropped: " + why + (stopped ? "" : "."));
 }
 
 // The host is the hub: a client's program may speak only with its own address and for its own seat.
@@ -93,17 +94,20 @@ bool TGameSession::AcceptedFromClient(const TGameMessage& message, const std::st
 
 void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool originatesLocally,
                                      const std::string& fromAddress) {
+    // What a client sends is the host's to log, never a box on its screen that a client could
+    // stack up.
+    const bool fromClient = !originatesLocally && IsHost();
     TDecodeResult decoded = DecodeMessage(frame);
     if (!decoded.Message) {
         // Out-of-range fields are a peer's fault: logged, never applied.
-        if (decoded.Refusal.Kind == TRefusal::UnknownType)
+        if (decoded.Refusal.Kind == TRefusal::UnknownType && !fromClient)
             Game.Ui.ShowMessage(decoded.Refusal.Message);
         else
             Game.Ui.AddLogLine(decoded.Refusal.Message);
         return;
     }
     const TGameMessage& message = *decoded.Message;
-    if (!originatesLocally && IsHost() && !AcceptedFromClient(message, fromAddress))
+    if (fromClient && !AcceptedFromClient(message, fromAddress))
         return;
     if (IsOwnCopy(message, originatesLocally, LocalAddress))
         return;
@@ -112,7 +116,7 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     handling.Frame.assign(frame.begin(), frame.end());
     handling.PassOn = IsHost() && HostPassesOn(message, originatesLocally);
     Handling.push_back(std::move(handling));
-    const bool applied = Apply(message, originatesLocally);
+    const bool applied = Apply(message, originatesLocally, fromClient ? fromAddress : std::string());
     const THandling handled = std::move(Handling.back());
     Handling.pop_back();
     // The players' setters report nothing, so one repaint here shows whatever the message changed.
@@ -133,19 +137,24 @@ void TGameSession::AfterMessage(std::function<void()> followUp) {
         Handling.back().FollowUps.push_back(std::move(followUp));
 }
 
-bool TGameSession::Apply(const TGameMessage& message, bool originatesLocally) {
+bool TGameSession::Apply(const TGameMessage& message, bool originatesLocally, const std::string& fromClient) {
+    std::string refusal;
     try {
         const TVerdict verdict = Dispatcher.Dispatch(message, originatesLocally);
         if (!verdict.Accepted())
             Game.Ui.AddLogLine(verdict.Message);
         return verdict.Accepted();
     } catch (const TSyncError& error) {
-        Game.Ui.ShowMessage(error.what());
+        refusal = error.what();
     } catch (const std::exception& error) {
-        // A fault of ours rather than of the message: the game goes on, and the box says what broke.
-        Game.Ui.ShowMessage("Sync Error; message " + std::to_string(static_cast<int>(message.MsgType())) +
-                            " could not be applied (" + error.what() + ").");
+        // A fault of ours rather than of the message: the game goes on, and the refusal says what broke.
+        refusal = "Sync Error; message " + std::to_string(static_cast<int>(message.MsgType())) +
+                  " could not be applied (" + error.what() + ").";
     }
+    if (fromClient.empty())
+        Game.Ui.ShowMessage(refusal);
+    else
+        Drop(message, fromClient, refusal);
     return false;
 }
 

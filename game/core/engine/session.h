@@ -84,7 +84,8 @@ public:
 
     // Every frame to apply comes here: received over a connection (`fromAddress` is its remote
     // address on the host, empty on a client) or sent by this program with ApplyLocally. Nothing a
-    // handler throws leaves it: the frame counts as out of step, is shown as such and not passed on.
+    // handler throws leaves it: the frame counts as out of step and is not passed on; the host logs
+    // it when a client sent it, any other program shows it.
     void HandleGameMessage(std::span<const std::uint8_t> frame, bool originatesLocally,
                            const std::string& fromAddress);
 
@@ -115,8 +116,9 @@ private:
     };
     bool AcceptedFromClient(const TGameMessage& message, const std::string& fromAddress);
     // Runs the handler of the frame on top of the handling stack; false, with the reason shown or
-    // logged, when nothing was applied.
-    bool Apply(const TGameMessage& message, bool originatesLocally);
+    // logged, when nothing was applied. A refusal of what a client sent (`fromClient`, its address,
+    // on the host) is logged, never shown.
+    bool Apply(const TGameMessage& message, bool originatesLocally, const std::string& fromClient);
     void Drop(const TGameMessage& message, const std::string& fromAddress, const std::string& why);
 
     TMessageDispatcher Dispatcher;

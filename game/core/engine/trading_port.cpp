@@ -4,6 +4,7 @@
 #include "ports/game_ui.h"
 #include "rules/production.h"
 #include "rules/resource_requests.h"
+#include "rules/transfer.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,6 +26,34 @@ bool IsOneRawMaterial(const TResourceCounts& offer) {
 }
 
 } // namespace
+
+std::string TradingPortAnswerRefusal(const TTradingPortMessage& message) {
+    const TResourceCounts& v = message.Resources;
+    int raw = 0;
+    int commodities = 0;
+    int others = 0;
+    for (std::size_t kind = FirstRawMaterial; kind <= LastCommodity; ++kind) {
+        if (v[kind] == 0)
+            continue;
+        if (kind <= LastRawMaterial && v[kind] == 1)
+            raw += 1;
+        else if (kind >= FirstCommodity && v[kind] == -1)
+            commodities += 1;
+        else
+            others += 1;
+    }
+    switch (message.SubAction) {
+    case tpAskedPays:
+        return raw == 1 && commodities == 1 && others == 0
+                   ? std::string()
+                   : "a Trading-port payment is one raw material for one commodity";
+    case tpNoCommodity:
+        return raw + commodities + others == 0 ? std::string()
+                                               : "a Trading-port answer without a commodity moves nothing";
+    default:
+        return {};
+    }
+}
 
 TTradingPort::TTradingPort(TGameSession& session) : Session(session), Game(session.Game) {
     session.Bind(*this);
@@ -142,10 +171,9 @@ void TTradingPort::Answer(const TTradingPortMessage& offer, const std::string& o
 void TTradingPort::OnPaid(const TTradingPortMessage& message) {
     const int cardPlayer = message.CardPlayer;
     const int asked = message.AskedPlayer;
+    const TResourceCounts moved = MoveResources(Game, cardPlayer, asked, message.Resources);
     if (!Game.GameRules.HideTradings || Game.IsLocal(cardPlayer) || Game.IsLocal(asked))
-        Game.Ui.AddLogLine(Game.PlayerName(asked) + " pays " + ResourcesText(message.Resources, false, true));
-    Game.Player(asked).AddResources(message.Resources, 1);
-    Game.Player(cardPlayer).AddResources(message.Resources, -1);
+        Game.Ui.AddLogLine(Game.PlayerName(asked) + " pays " + ResourcesText(moved, false, true));
     AnswerApplied(cardPlayer);
 }
 

@@ -13,6 +13,11 @@
 
 namespace kelvo {
 
+// Empty when a Trading-port answer has the shape the asked player's program sends: a payment is
+// the offered raw material (+1) against one commodity (-1) and nothing else, "no commodity" moves
+// nothing; otherwise why not. An offer passes: its handler checks it on every program.
+std::string TradingPortAnswerRefusal(const TTradingPortMessage& message);
+
 class TTradingPortObserver {
 public:
     virtual void TradingPortChanged() = 0;

@@ -7,6 +7,7 @@
 #include "rules/production.h"
 #include "rules/robber.h"
 #include "rules/routes.h"
+#include "rules/transfer.h"
 
 #include <algorithm>
 #include <utility>
@@ -26,20 +27,6 @@ bool IsPartyOrBank(const TGame& game, int seat) {
 }
 bool IsLocalSeat(const TGame& game, int seat) {
     return game.IsSeat(seat) && game.IsLocal(seat);
-}
-
-// What really moves of a transfer: a player hands over no more than it holds, so a party that is
-// short is credited only with what the other had. The bank holds everything.
-TResourceCounts MovableResources(const TGame& game, int giver, int receiver, const TResourceCounts& wanted) {
-    TResourceCounts moved = NoResources;
-    for (std::size_t kind = FirstRawMaterial; kind <= LastCommodity; ++kind) {
-        const int count = wanted[kind];
-        const int from = count > 0 ? giver : receiver;
-        const int held =
-            from == Nobody ? MaxResourceCount : game.Player(from).GetResource(static_cast<int>(kind));
-        moved[kind] = static_cast<std::int8_t>(count > 0 ? std::min(count, held) : -std::min(-count, held));
-    }
-    return moved;
 }
 
 std::string PartyName(const TGame& game, int seat) {
@@ -399,11 +386,7 @@ void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
     const int receiver = message.Receiver;
     if (!IsPartyOrBank(Game, giver) || !IsPartyOrBank(Game, receiver))
         throw TSyncError(SyncErrorUnknownPlayer);
-    const TResourceCounts v = MovableResources(Game, giver, receiver, message.Resources);
-    if (giver != Nobody)
-        Game.Player(giver).AddResources(v, -1);
-    if (receiver != Nobody)
-        Game.Player(receiver).AddResources(v, 1);
+    const TResourceCounts v = MoveResources(Game, giver, receiver, message.Resources);
     const std::string got = ResourcesText(v, true, false);
     const std::string paid = ResourcesText(v, false, true);
     const std::string giverName = PartyName(Game, giver);

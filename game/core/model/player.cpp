@@ -135,7 +135,7 @@ void TPlayer::SetLongestRoute(int length) { LongestRoute = length; }
 
 // Left open by the rules: a 129th card is refused (the caller reports it), never written past the end.
 bool TPlayer::AddCard(THandCard card, bool playable) {
-    if (CardCount >= MaxHandCards)
+    if (!HasRoomForCard())
         return false;
     if (playable)
         card.Playable = 1;

@@ -128,6 +128,7 @@ public:
 
     // False, and nothing changes, when all 128 slots are used.
     bool AddCard(THandCard card, bool playable);
+    bool HasRoomForCard() const { return CardCount < MaxHandCards; }
     int CountCards(bool inHandOnly) const;
     bool HasPlayableCard(int deck, int number) const;
     int GetCityLevel(int track) const { return CityLevel[track]; }

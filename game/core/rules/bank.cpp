@@ -102,7 +102,10 @@ std::string BankTradeRefusal(const TGame& game, const TTransferMessage& message)
     // its ratio passes for any kind.
     const bool fleet =
         game.MerchantFleetTurn == std::pair{game.TurnNumber, static_cast<int>(message.Receiver)};
-    if (ratio != pay.Ratio && !(fleet && ratio == SpecialRatio))
+    const int needed = fleet ? std::min<int>(pay.Ratio, SpecialRatio) : pay.Ratio;
+    // Paying more than needed is a legal trade; and a ratio that fell on this copy (a Trader, a
+    // harbour, a fleet applied here first) must not drop an exchange its sender has already made.
+    if (ratio < needed)
         return "the ratio of " + std::string(ResourceNames[static_cast<std::size_t>(paid)]) + " is " +
                std::to_string(pay.Ratio);
     if (pay.Have < ratio)

@@ -36,7 +36,8 @@ TVerdict CheckBankExchange(const TBankItem& pay, const TBankItem& receive);
 TResourceCounts BankExchangeDelta(const TBankItem& pay, const TBankItem& receive);
 
 // Empty when a bank exchange message has the shape the dialog sends for its receiver on this copy
-// of the game: from the bank, one +1 and one -ratio the player can pay; otherwise why not.
+// of the game: from the bank, one +1 and one -ratio, at the player's ratio or higher, that the
+// player can pay; otherwise why not.
 std::string BankTradeRefusal(const TGame& game, const TTransferMessage& message);
 
 } // namespace kelvo

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace kelvo {
 
@@ -46,8 +47,8 @@ bool HasOwnKnightOnBoard(const TGame& game, int p) {
     return HasKnightOnBoard(game.Player(p));
 }
 
-bool HasEnemyKnightOnBoard(const TGame& game, int p) {
-    return AnyOtherPlayer(game, p, HasKnightOnBoard);
+bool HasTurncoatVictim(const TGame& game, int p) {
+    return !TurncoatVictims(game, p).empty();
 }
 
 bool SomeoneHoldsCards(const TGame& game, int p) {
@@ -87,7 +88,7 @@ constexpr auto CardRuleRows = std::to_array<TCardRules>({
      .Refusal = "There are no Enemy Knights you can reach."},
     {.Card = card::Saboteur, .Allowed = HasEnemyCity, .Refusal = "There are no cities to sabotage."},
     {.Card = card::Spy, .Allowed = SomeoneHoldsCards, .Refusal = "Nobody has cards to steal."},
-    {.Card = card::Turncoat, .Allowed = HasEnemyKnightOnBoard, .Refusal = "There are no Enemy Knights"},
+    {.Card = card::Turncoat, .Allowed = HasTurncoatVictim, .Refusal = "There are no Enemy Knights"},
     {.Card = card::Constitution, .Victory = true},
     {.Card = card::Trader},
     {.Card = card::TradingPort},
@@ -111,6 +112,15 @@ constexpr auto CardRuleRows = std::to_array<TCardRules>({
 static_assert(CoversEveryCardKind(CardRuleRows), "every card kind has its rules, in the card table's order");
 
 } // namespace
+
+// A player who has left removes no knight: the card would be spent for nothing.
+std::vector<int> TurncoatVictims(const TGame& game, int p) {
+    std::vector<int> victims;
+    for (const TPlayer& other : game.Players)
+        if (other.Seat != p && other.Connected && HasKnightOnBoard(other))
+            victims.push_back(other.Seat);
+    return victims;
+}
 
 bool IsVictoryCard(TCard card) {
     const std::optional<std::size_t> index = CardKindIndex(card);

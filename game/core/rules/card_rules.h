@@ -8,6 +8,7 @@
 #include "model/verdict.h"
 
 #include <optional>
+#include <vector>
 
 namespace kelvo {
 
@@ -27,6 +28,9 @@ TVerdict CheckCardPrecondition(const TGame& game, int p, TCard card);
 // Whether p may play the card at the slot now: a card held since its turn began (or playable at
 // once), its precondition, p's own turn and the one card a turn unless the rules allow more.
 TVerdict CheckPlayCard(const TGame& game, int p, int slot);
+
+// The players still in the game, other than p, with a knight on the board.
+std::vector<int> TurncoatVictims(const TGame& game, int p);
 
 // Whether another player has a knight on a corner where one of p's roads or ships ends.
 bool HasReachableEnemyKnight(const TGame& game, int p);

@@ -164,6 +164,37 @@ TEST(ComputerAnswerTest, AHandOverTheCardLimitIsCutDownBeforeTheTurnEnds) {
     EXPECT_EQ(table[Bert].Game.ActivePlayer, Bert);
 }
 
+// Bert's program is a client: his Spy comes back from the host before its theft is chosen. Until
+// it does he neither builds nor ends his turn, so the theft is taken in his turn, from Cleo's hand
+// as it stands then, and not after Cleo has begun to play.
+TEST(ComputerAnswerTest, ACardsOwnStepsAreTakenBeforeItsPlayerActsOn) {
+    TComputerTable table("veldrane.map", 3, 10);
+    table.PlayToNormalTurn();
+    table[Anna].Turns.EndTurn();
+    table.Run();
+    table[Bert].Turns.SubmitDice(2, 3, 2);
+    table.Run();
+    table.OnEveryCopy([](TGame& game) {
+        game.Player(Bert).Resources = NoResources;
+        game.Player(Bert).AddCard({static_cast<std::uint8_t>(card::Spy.Deck),
+                                   static_cast<std::uint8_t>(card::Spy.Number), 1, 0},
+                                  true);
+        game.Player(Cleo).AddCard({dkTrade, static_cast<std::uint8_t>(card::Trader.Number), 0, 0}, false);
+    });
+    ASSERT_EQ(table[Bert].Game.Mode, TBoardMode::EndOfTurn);
+    ASSERT_TRUE(table.Computer(Bert).Act()) << "plays the Spy";
+    EXPECT_FALSE(table.Computer(Bert).Act()) << "and waits for it";
+    ASSERT_EQ(table.Waiting(Bert, Anna).size(), 1u);
+    table.Run();
+    ASSERT_TRUE(table.CopiesEqual());
+    for (int k = 0; k < table.Count(); ++k) {
+        const TGame& game = table[k].Game;
+        EXPECT_EQ(game.ActivePlayer, Bert) << k;
+        EXPECT_EQ(game.Player(Cleo).CountCards(true), 0) << k;
+        EXPECT_EQ(game.Player(Bert).Cards[1].Number, card::Trader.Number) << k;
+    }
+}
+
 // Anna's turn after the dice, with a settlement on the best place of the board, a road from it and
 // `hand`; the rest of the board empty.
 struct TSettled {

@@ -342,7 +342,9 @@ TEST(RemoveRouteTest, NoPieceThereIsOutOfStep) {
     TActionHub hub;
     hub[Bert].Session.Send(TRemoveRouteMessage{Bert, {6, 2}, {7, 2}});
     hub.Settle();
-    EXPECT_EQ(hub[Anna].Ui.Messages, std::vector<std::string>{"Sync Error; there is no road or ship here."});
+    EXPECT_TRUE(hub[Anna].Ui.Messages.empty());
+    EXPECT_EQ(hub[Anna].Ui.Log.back(),
+              "Message 270 from 127.0.0.2 dropped: Sync Error; there is no road or ship here.");
     EXPECT_TRUE(hub[Bert].Ui.Messages.empty());
 }
 

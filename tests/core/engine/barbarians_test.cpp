@@ -205,6 +205,30 @@ TEST(PillageTest, TheLoserChoosesTheCityAndTheCleanUpWaitsForIt) {
     EXPECT_EQ(hub[Bert].Ui.Commands.back(), TBoardMode::NotYourTurn);
 }
 
+// A seven with the ship landing: Bert's pillaged city loses its wall before his clean-up counts his
+// hand against the limit, on his program as on every other.
+TEST(PillageTest, TheHandLimitAfterThePillageNoLongerCountsTheWall) {
+    TBarbarianHub hub([](TGame& g) {
+        Put(g, BertsCity, Bert, cpCity);
+        g.Corners[BertsCity].Walls = true;
+        Put(g, CleosCity, Cleo, cpCity);
+        PutKnight(g, {5, 5}, Cleo, 1);
+        g.Player(Bert).Resources = {0, 8, 0, 0, 0, 0, 0, 0, 0};
+    });
+    ASSERT_EQ(hub[Bert].Game.Player(Bert).HandLimit(hub[Bert].Game.Corners, hub[Bert].Game.HandLimitBase), 9);
+    hub[Bert].Ui.ResourceAnswers.push_back({0, 4, 0, 0, 0, 0, 0, 0, 0});
+    hub[Anna].Turns.SubmitDice(3, 4, 2);
+    hub.Run();
+    ASSERT_EQ(hub[Bert].Ui.Commands.back(), TBoardMode::BarbarianCity);
+    EXPECT_TRUE(hub[Bert].Barbarians.PillageCity(BertsCity).Accepted());
+    hub.Run();
+    ASSERT_TRUE(hub.CopiesEqual());
+    for (int k = 0; k < hub.Count(); ++k) {
+        EXPECT_FALSE(hub[k].Game.Corners[BertsCity].Walls) << k;
+        EXPECT_EQ(hub[k].Game.Player(Bert).Resources[rkGrain], 4) << "discarded half of 8 over 7: " << k;
+    }
+}
+
 TEST(PillageTest, AMessageForAnotherPlayersCityIsOutOfStep) {
     TBarbarianHub hub([](TGame& g) { Put(g, BertsCity, Bert, cpCity); });
     hub[Anna].Session.Send(TPillageMessage{Anna, BertsCity});

@@ -670,7 +670,8 @@ TEST(CardsTest, AnEmptyDeckDealsNoCardAtAll) {
     TCardHub hub(3, true);
     hub.Deck(dkTrade, {});
     hub.Step([&] { hub.SendCard(Bert, csSaviourChoice, {dkTrade, CardToBeDrawn}, 0); });
-    EXPECT_EQ(hub.Ui(Anna).Messages, std::vector<std::string>{"The Trade deck holds no cards."});
+    EXPECT_TRUE(hub.Ui(Anna).Messages.empty());
+    EXPECT_EQ(hub.Ui(Anna).Log.back(), "Message 900 from 127.0.0.2 dropped: The Trade deck holds no cards.");
     for (int k = 0; k < hub.Count(); ++k)
         EXPECT_EQ(hub.Game(k).Player(Bert).CardCount, 0) << k;
 }
@@ -742,7 +743,8 @@ TEST_P(SlotCheckTest, IsRefusedByTheHostAndChangesNothing) {
     hub.Give(Bert, card::Monopoly);
     hub.OnEveryCopy([](TGame& g) { g.Player(Bert).Cards[0].Played = 1; });
     hub.Step([&] { hub.SendCard(Bert, c.SubAction, c.Card, c.Slot, c.Other); });
-    EXPECT_EQ(hub.Ui(Anna).Messages, std::vector<std::string>{c.Shown});
+    EXPECT_TRUE(hub.Ui(Anna).Messages.empty());
+    EXPECT_EQ(hub.Ui(Anna).Log.back(), "Message 900 from 127.0.0.2 dropped: " + std::string(c.Shown));
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub.Game(k).Player(Bert).Cards[1], Held(card::Monopoly, 1, 0)) << k;
         EXPECT_EQ(hub.Game(k).Player(Bert).CardCount, 2) << k;
@@ -769,6 +771,25 @@ INSTANTIATE_TEST_SUITE_P(
                               Nobody,
                               "Sync Error; no card is drawn from the Science deck."}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A thief whose hand is full is refused before anything changes: the victim keeps the card on every
+// copy, and a full hand draws no card from the host's deck either.
+TEST(CardsTest, AFullHandTakesNoCardAndTheVictimKeepsHis) {
+    TCardHub hub;
+    hub.Give(Cleo, card::Monopoly);
+    for (int k = 0; k < MaxHandCards; ++k)
+        hub.Give(Anna, card::Knight);
+    hub.Deck(dkDevelopment, {static_cast<std::uint8_t>(card::Invention.Number)});
+    hub.Step([&] { hub.SendCard(Anna, csSteal, card::Monopoly, 0, Cleo); });
+    hub.Step([&] { hub.SendCard(Anna, csBuy, {dkDevelopment, CardToBeDrawn}, 0); });
+    const std::string full = "Anna cannot hold more than 128 cards.";
+    EXPECT_EQ(hub.Ui(Anna).Messages, (std::vector<std::string>{full, full}));
+    EXPECT_EQ(hub.Game(Anna).Decks[dkDevelopment].Count, 1);
+    for (int k = 0; k < hub.Count(); ++k) {
+        EXPECT_EQ(hub.Game(k).Player(Cleo).Cards[0], Held(card::Monopoly, 1, 0)) << k;
+        EXPECT_EQ(hub.Game(k).Player(Anna).CardCount, MaxHandCards) << k;
+    }
+}
 
 } // namespace
 } // namespace kelvo

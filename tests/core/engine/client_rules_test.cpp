@@ -97,9 +97,13 @@ std::vector<TSenderCase> Cases() {
         cases.push_back(
             {"trade session " + std::to_string(sub), TTradeSessionMessage{Cleo, Nobody, sub, {}}, {Cleo}});
     cases.push_back({"trade answer", TTradeSessionMessage{Cleo, Anna, trResponse, {}}, {Anna}});
-    for (std::uint8_t sub : {tpOffer, tpAskedPays, tpNoCommodity})
-        cases.push_back(
-            {"trading port " + std::to_string(sub), TTradingPortMessage{Anna, Cleo, sub, {}}, {Anna, Cleo}});
+    // The card player offers; the asked player answers, in the shape his program sends.
+    cases.push_back({"trading port offer", TTradingPortMessage{Anna, Cleo, tpOffer, {0, 1}}, {Anna}});
+    cases.push_back({"trading port payment",
+                     TTradingPortMessage{Anna, Cleo, tpAskedPays, {0, 1, 0, 0, 0, 0, -1, 0, 0}},
+                     {Cleo}});
+    cases.push_back({"trading port without a commodity", TTradingPortMessage{Anna, Cleo, tpNoCommodity, {}},
+                     {Cleo}});
     for (std::uint8_t sub = csBuy; sub <= csSaviourChoice; ++sub)
         cases.push_back(
             {"card " + std::to_string(sub), TCardMessage{Cleo, Nobody, sub, dkScience, 0, 0}, {Cleo}});

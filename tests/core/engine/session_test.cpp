@@ -176,7 +176,8 @@ struct TFailingCase {
 class FailingHandlerTest : public testing::TestWithParam<TFailingCase> {};
 
 // The failure stays inside its frame: nothing is passed on, and the next frame is handled as usual.
-TEST_P(FailingHandlerTest, IsShownAndNotPassedOn) {
+// What a client sent is the host's to log, never a box on its screen.
+TEST_P(FailingHandlerTest, IsLoggedAndNotPassedOn) {
     TSessionFixture host(pmHost);
     host.Session.Register(TMessageType::mtRobber, [&](const TGameMessage&, bool) {
         host.Session.PassOnNow();
@@ -185,7 +186,8 @@ TEST_P(FailingHandlerTest, IsShownAndNotPassedOn) {
     host.Network.Sent.clear();
     host.Session.HandleGameMessage(TSessionFixture::Frame("127.0.0.2", TRobberMessage{{3, 3}, Nobody, 1, 0}),
                                    false, "127.0.0.2");
-    EXPECT_EQ(host.Ui.Messages, std::vector<std::string>{GetParam().Shown});
+    EXPECT_TRUE(host.Ui.Messages.empty());
+    EXPECT_EQ(host.Ui.Log.back(), "Message 230 from 127.0.0.2 dropped: " + GetParam().Shown);
     ASSERT_EQ(host.Network.Sent.size(), 1u) << "only what was passed on before the failure";
 
     host.Session.HandleGameMessage(TSessionFixture::Frame("127.0.0.2", TDiceMessage{1, 2, 3, 1}), false,
@@ -210,18 +212,43 @@ TEST(SessionTest, AHandlerFailingBeforeItPassesOnSendsNothing) {
     host.Session.HandleGameMessage(TSessionFixture::Frame("127.0.0.2", TRobberMessage{{3, 3}, Nobody, 1, 0}),
                                    false, "127.0.0.2");
     EXPECT_TRUE(host.Network.Sent.empty());
-    EXPECT_EQ(host.Ui.Messages, std::vector<std::string>{"Sync Error; out of step."});
+    EXPECT_EQ(host.Ui.Log.back(), "Message 230 from 127.0.0.2 dropped: Sync Error; out of step.");
 }
 
-TEST(SessionTest, AnUnknownMessageTypeIsShownAndChangesNothing) {
-    TSessionFixture host(pmHost);
-    std::vector<std::uint8_t> frame =
-        TSessionFixture::Frame("127.0.0.2", TBuildMessage{1, cpSettlement, boBuild, {5, 2}, {}});
-    frame[27] = 123; // no such type
-    frame[28] = 0;
-    host.Session.HandleGameMessage(frame, false, "127.0.0.2");
-    EXPECT_EQ(host.Ui.Messages, std::vector<std::string>{"Invalid message."});
-    EXPECT_TRUE(host.Handled.empty());
+// A refusal is a box only on the program whose own action, or whose host's message, it is: a client
+// cannot stack boxes on the host's screen.
+TEST(SessionTest, ARefusalIsShownExceptOnTheHostForWhatAClientSent) {
+    struct TCase {
+        const char* Name;
+        int PlayMode;
+        bool Local;
+        const char* From;
+        bool Shown;
+    };
+    const TCase cases[] = {
+        {"host, from a client", pmHost, false, "127.0.0.2", false},
+        {"host, its own", pmHost, true, "", true},
+        {"client, from the host", pmClient, false, "", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSessionFixture program(c.PlayMode);
+        program.Session.LocalAddress = c.Local ? "127.0.0.2" : "127.0.0.5";
+        program.Session.Register(TMessageType::mtRobber,
+                                 [](const TGameMessage&, bool) { throw TSyncError("Sync Error; out of step."); });
+        program.Session.HandleGameMessage(
+            TSessionFixture::Frame("127.0.0.2", TRobberMessage{{3, 3}, Nobody, 1, 0}), c.Local, c.From);
+        std::vector<std::uint8_t> unknown =
+            TSessionFixture::Frame("127.0.0.2", TBuildMessage{1, cpSettlement, boBuild, {5, 2}, {}});
+        unknown[27] = 123; // no such type
+        unknown[28] = 0;
+        program.Session.HandleGameMessage(unknown, c.Local, c.From);
+        const std::vector<std::string> boxes{"Sync Error; out of step.", "Invalid message."};
+        EXPECT_EQ(program.Ui.Messages, c.Shown ? boxes : std::vector<std::string>{});
+        if (!c.Shown)
+            EXPECT_EQ(program.Ui.Log.back(), "Invalid message.");
+        EXPECT_TRUE(program.Handled.empty());
+    }
 }
 
 } // namespace

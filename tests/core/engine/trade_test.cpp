@@ -353,6 +353,23 @@ TEST(BankCommandTest, TheDialogsRefusalsThenOneExchangeOnEveryProgram) {
     }
 }
 
+// The Trader reaches the host before Cleo's exchange at her old ratio: paying more than she needs
+// is still a legal trade, and every copy takes it.
+TEST(BankCommandTest, AnExchangeAtAHigherRatioThanTheHostsPasses) {
+    TTradeHub hub(3);
+    hub.Hand(2, {0, 0, 0, 0, 4, 0, 0, 0, 0});
+    hub[2].Ui.BankAnswers = {{3, 4}};
+    hub.Trade(2).OpenBank();
+    hub.OnEveryCopy([](TGame& g) {
+        g.Player(2).SetOwnsTrader(true);
+        g.Player(2).SetTraderResource(rkWool);
+    });
+    hub.Run();
+    ASSERT_TRUE(hub.CopiesEqual());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(hub[k].Game.Player(2).Resources, (TResourceCounts{0, 0, 0, 0, 0, 1, 0, 0, 0})) << k;
+}
+
 TEST(BankCommandTest, TheHostDropsABankTradeOfAnotherShape) {
     TTradeHub hub(2);
     hub.Step([&] {

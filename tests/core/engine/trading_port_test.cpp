@@ -127,6 +127,42 @@ TEST_P(TradingPortPaymentTest, MovesTheRawMaterialAndTheCommodityAndEndsTheWait)
 
 INSTANTIATE_TEST_SUITE_P(HideTradings, TradingPortPaymentTest, testing::Bool());
 
+// The answer and a resource transfer follow one rule: a party that is short by the time the message
+// is applied hands over only what it holds, and the other is credited with only that.
+TEST(TradingPortTest, APaymentMovesOnlyWhatEachSideStillHoldsAsATransferDoes) {
+    struct TCase {
+        const char* Name;
+        TResourceCounts Anna; // as the answer is applied
+        TResourceCounts Bert;
+        TResourceCounts AnnaAfter;
+        TResourceCounts BertAfter;
+    };
+    const TCase cases[] = {
+        {"BothHoldTheirs", OneWool, OneCloth, OneCloth, OneWool},
+        {"TheWoolIsSpent", NoResources, OneCloth, OneCloth, NoResources},
+        {"TheClothIsGone", OneWool, NoResources, NoResources, OneWool},
+        {"BothAreShort", NoResources, NoResources, NoResources, NoResources},
+    };
+    //                               -  gr br wd wl or pa cl co
+    constexpr TResourceCounts WoolForCloth{0, 0, 0, 0, 1, 0, 0, -1, 0};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPortHub hub;
+        hub.Hand(Anna, c.Anna);
+        hub.Hand(Bert, c.Bert);
+        hub.Step([&] { hub[Bert].Session.Submit(TTradingPortMessage{Anna, Bert, tpAskedPays, WoolForCloth}); });
+        for (int k = 0; k < hub.Count(); ++k) {
+            EXPECT_EQ(hub.Game(k).Player(Anna).Resources, c.AnnaAfter) << k;
+            EXPECT_EQ(hub.Game(k).Player(Bert).Resources, c.BertAfter) << k;
+        }
+        hub.Hand(Anna, c.Anna);
+        hub.Hand(Bert, c.Bert);
+        hub.Step([&] { hub[Anna].Session.Broadcast(TTransferMessage{Anna, Bert, WoolForCloth}, tfPresentOrTheft); });
+        EXPECT_EQ(hub.Game(Cleo).Player(Anna).Resources, c.AnnaAfter);
+        EXPECT_EQ(hub.Game(Cleo).Player(Bert).Resources, c.BertAfter);
+    }
+}
+
 TEST(TradingPortTest, AnAskedPlayerWithoutCommoditiesIsASynchronisationError) {
     TPortHub hub;
     hub.Port().SetOffer(OneWool);
@@ -142,6 +178,41 @@ TEST(TradingPortTest, AnAskedPlayerWithoutCommoditiesIsASynchronisationError) {
             << k;
         EXPECT_TRUE(Logged(hub.Ui(k), "Error: Cleo had no commodities to pay.")) << k;
         EXPECT_EQ(hub.Game(k).Player(Anna).Resources[rkWool], 2) << k;
+    }
+}
+
+// The host takes from the asked player only the answer his program sends; a payment of another
+// shape, or an answer sent for him, moves nothing anywhere.
+TEST(TradingPortTest, TheHostDropsAnAnswerOfAnotherShape) {
+    struct TCase {
+        std::uint8_t SubAction;
+        TResourceCounts V;
+        const char* Why;
+    };
+    constexpr char Payment[] = "a Trading-port payment is one raw material for one commodity";
+    //            -  gr br wd wl or pa cl co
+    const TCase cases[] = {
+        {tpAskedPays, {0, 0, 0, 0, 1, 0, 0, -2, 0}, Payment},
+        {tpAskedPays, {0, 0, 0, 0, 2, 0, 0, -1, 0}, Payment},
+        {tpAskedPays, {0, 0, 0, 0, 1, 0, 0, 0, 0}, Payment},
+        {tpAskedPays, {0, 0, 0, 0, 0, 0, 0, -1, 0}, Payment},
+        {tpAskedPays, {0, 1, 0, 0, 1, 0, 0, -1, 0}, Payment},
+        {tpAskedPays, {0, 0, 0, 0, 1, 0, -1, -1, 0}, Payment},
+        {tpAskedPays, {0, 0, 0, 0, 1, 0, 0, 1, 0}, Payment},
+        {tpNoCommodity, {0, 0, 0, 0, 1, 0, 0, 0, 0}, "a Trading-port answer without a commodity moves nothing"},
+        {tpOffer, {0, 0, 0, 0, 1, 0, 0, 0, 0}, "it does not act for seat 1"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        TPortHub hub;
+        const TResourceCounts anna = hub.Game(Anna).Player(Anna).Resources;
+        const TResourceCounts bert = hub.Game(Anna).Player(Bert).Resources;
+        hub.Step([&] { hub[Bert].Session.Submit(TTradingPortMessage{Anna, Bert, c.SubAction, c.V}); });
+        EXPECT_EQ(hub.Ui(Anna).Log.back(), "Message 290 from 127.0.0.2 dropped: " + std::string(c.Why) + ".");
+        for (int k = 0; k < hub.Count(); ++k) {
+            EXPECT_EQ(hub.Game(k).Player(Anna).Resources, anna) << k;
+            EXPECT_EQ(hub.Game(k).Player(Bert).Resources, bert) << k;
+        }
     }
 }
 

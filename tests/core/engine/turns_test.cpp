@@ -456,7 +456,8 @@ TEST(BuildMessageTest, ABuildOutOfStepWithTheBoardChangesNothing) {
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_EQ(GameDigest(hub[0].Game), built);
-    EXPECT_EQ(hub[0].Ui.Messages.back(), "Sync Error; place is occupied.");
+    EXPECT_TRUE(hub[0].Ui.Messages.empty()) << "what a client sent is logged on the host";
+    EXPECT_EQ(hub[0].Ui.Log.back(), "Message 750 from 127.0.0.2 dropped: Sync Error; place is occupied.");
     EXPECT_EQ((hub[0].Game.Corners[{5, 2}].Owner), 0);
     EXPECT_TRUE(hub[0].Game.Player(0).BuiltThisTurn);
     EXPECT_FALSE(hub[1].Game.Player(0).BuiltThisTurn) << "only the builder's own program marks it";

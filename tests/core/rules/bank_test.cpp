@@ -125,7 +125,7 @@ TEST(BankExchangeTest, TheSameKindAndAShortHoldingAreRefused) {
     EXPECT_EQ(BankExchangeDelta(wool, ore), (TResourceCounts{0, 0, 0, 0, -4, 1, 0, 0, 0}));
 }
 
-TEST(BankTradeRefusalTest, OnlyTheDialogsShapeAtThePlayersOwnRatioPasses) {
+TEST(BankTradeRefusalTest, OnlyTheDialogsShapeAtThePlayersRatioOrHigherPasses) {
     TBoardFixture f(2);
     Harbor(f, EarlyCorner, {0, 0}, hkWool);
     f.Settlement(EarlyCorner, 1);
@@ -138,7 +138,8 @@ TEST(BankTradeRefusalTest, OnlyTheDialogsShapeAtThePlayersOwnRatioPasses) {
     const TCase cases[] = {
         {Nobody, 1, {0, 0, 0, 0, -2, 1, 0, 0, 0}, ""},
         {Nobody, 1, {7, 0, 0, 0, -2, 1, 0, 0, 0}, ""},
-        {Nobody, 1, {0, 0, 0, 0, -4, 1, 0, 0, 0}, "the ratio of wool is 2"},
+        {Nobody, 1, {0, 0, 0, 0, -4, 1, 0, 0, 0}, ""},
+        {Nobody, 1, {0, 0, 0, 0, -3, 1, 0, 0, 0}, ""},
         {Nobody, 1, {0, 0, 0, 0, -1, 1, 0, 0, 0}, "the ratio of wool is 2"},
         {Nobody, 1, {0, 1, 0, 0, -2, 1, 0, 0, 0}, "a bank exchange pays one kind for one resource"},
         {Nobody, 1, {0, 0, 0, 0, -2, 2, 0, 0, 0}, "a bank exchange pays one kind for one resource"},
@@ -163,6 +164,7 @@ TEST(BankTradeRefusalTest, AMerchantFleetInPlayLetsTwoForOnePassForItsPlayerInIt
     EXPECT_EQ(BankTradeRefusal(f.Game, twoBricks), "");
     EXPECT_EQ(BankTradeRefusal(f.Game, {Nobody, 1, {0, 0, -4, 0, 0, 1, 0, 0, 0}}), "")
         << "its usual ratio too";
+    EXPECT_EQ(BankTradeRefusal(f.Game, {Nobody, 1, {0, 0, -3, 0, 0, 1, 0, 0, 0}}), "") << "or any between";
     EXPECT_EQ(BankTradeRefusal(f.Game, {Nobody, 1, {0, 0, -1, 0, 0, 1, 0, 0, 0}}),
               "the ratio of bricks is 4");
     f.Game.MerchantFleetTurn = {f.Game.TurnNumber - 1, 1};

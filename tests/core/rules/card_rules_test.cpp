@@ -118,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         TPreconditionCase{"TurncoatWithOwnKnightsOnly", card::Turncoat, true, OwnKnight,
                           "There are no Enemy Knights"},
         TPreconditionCase{"TurncoatAgainstAKnight", card::Turncoat, true, BertsKnight, ""},
+        TPreconditionCase{"TurncoatAgainstTheKnightOfOneWhoLeft", card::Turncoat, true,
+                          [](TBoardFixture& f) {
+                              BertsKnight(f);
+                              f.Game.Player(Bert).SetConnected(false);
+                          },
+                          "There are no Enemy Knights"},
         TPreconditionCase{
             "EngineerWithoutWalls", card::Engineer, true, {}, "You have no more citywalls left"},
         TPreconditionCase{"EngineerWithAWall", card::Engineer, true,
