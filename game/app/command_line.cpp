@@ -17,11 +17,14 @@ namespace kelvo::app {
 namespace {
 
 // Our options that take the next argument as their value.
-constexpr std::array<std::string_view, 8> OptionsWithValue{
-    SettingsOption, AddressOption, JoinOption, HostOption, NameOption, PlayersOption, BotsOption, SeedOption};
+constexpr std::array<std::string_view, 9> OptionsWithValue{SettingsOption, AddressOption, JoinOption,
+                                                           HostOption,     NameOption,    PlayersOption,
+                                                           BotsOption,     SeedOption,    PaceOption};
 // The options that only a computer player reads.
-constexpr std::array<std::string_view, 6> ComputerOptions{JoinOption,    HostOption, NameOption,
-                                                          PlayersOption, BotsOption, SeedOption};
+constexpr std::array<std::string_view, 7> ComputerOptions{JoinOption, HostOption, NameOption, PlayersOption,
+                                                          BotsOption, SeedOption, PaceOption};
+// Left to us: a pace above a minute is a typing error rather than a wish.
+constexpr int MaxPaceMs = 60000;
 constexpr std::array<std::string_view, 3> HostOnlyOptions{PlayersOption, BotsOption, SeedOption};
 
 std::string LowerCase(std::string text) {
@@ -63,6 +66,12 @@ std::string ReadComputerOptions(const TValues& values, TComputerOptions& options
         if (options.Name.empty() || options.Name.size() > LobbyNameCapacity)
             return "--name must have 1 to " + std::to_string(LobbyNameCapacity) + " characters";
     }
+    if (given(PaceOption)) {
+        const auto pace = WholeNumber<int>(value(PaceOption));
+        if (!pace || *pace > MaxPaceMs)
+            return "--pace needs a number of milliseconds from 0 to " + std::to_string(MaxPaceMs);
+        options.PaceMs = *pace;
+    }
     if (given(JoinOption)) {
         for (std::string_view option : HostOnlyOptions)
             if (given(option))
@@ -97,6 +106,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     TCommandLine line;
     TValues values;
     bool computer = false;
+    std::string unknown;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == BotOption) {
@@ -104,8 +114,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             continue;
         }
         if (argument.starts_with("--")) {
-            if (std::ranges::find(OptionsWithValue, argument) == OptionsWithValue.end())
+            if (std::ranges::find(OptionsWithValue, argument) == OptionsWithValue.end()) {
+                if (unknown.empty())
+                    unknown = argument;
                 continue;
+            }
             // An address option without its value pins nothing and is reported as a bad address.
             if (i + 1 >= arguments.size() &&
                 std::ranges::find(ComputerOptions, argument) != ComputerOptions.end())
@@ -129,6 +142,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         for (std::string_view option : ComputerOptions)
             if (values.contains(option))
                 line.Error = std::string(option) + " goes with --bot only";
+        return line;
+    }
+    // The windowed program leaves unknown options to the toolkit; without a window nothing reads them.
+    if (!unknown.empty()) {
+        line.Error = "unknown option " + unknown;
         return line;
     }
     TComputerOptions options;

@@ -44,6 +44,7 @@ std::string OwnAddress(const QHostAddress& host, int number) {
 
 int Join(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed) {
     net::TComputerProgram program(options.Name, address, seed, PrintLine);
+    program.SetPace(options.PaceMs);
     QObject::connect(&program, &net::TComputerProgram::Ended, [&](bool gameOver) {
         program.Net.Close();
         PrintLine(gameOver ? net::FinalScores(program.Game) : "The game ended before its end.");
@@ -56,6 +57,7 @@ int Join(const TComputerOptions& options, const QHostAddress& address, std::uint
 int Host(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed,
          const QString& programFolder) {
     net::TComputerProgram host(options.Name, address, seed, PrintLine);
+    host.SetPace(options.PaceMs);
     if (!host.Host(MapPath(options.HostMap, programFolder), DefaultListenPort, options.Players))
         return 1;
     const std::string listening =
@@ -72,6 +74,7 @@ int Host(const TComputerOptions& options, const QHostAddress& address, std::uint
             NumberedName(options.Name, k + 1), QHostAddress(QString::fromStdString(OwnAddress(address, k))),
             seed + static_cast<std::uint64_t>(k)));
         net::TComputerProgram& computer = *own.back();
+        computer.SetPace(options.PaceMs);
         // Its leaving is what tells the host that its copy has the whole game.
         QObject::connect(&computer, &net::TComputerProgram::Ended, [&computer] { computer.Net.Close(); });
         computer.Join(joinAt);

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <filesystem>
 #include <set>
@@ -225,6 +226,10 @@ void TGameProgram::OpenLobbyWindow() {
     Lobby->setAttribute(Qt::WA_DeleteOnClose);
     Lobby->setWindowModality(Qt::ApplicationModal);
     connect(Lobby, &TfrmJoin::AddComputerRequested, this, &TGameProgram::AddComputer);
+    connect(Lobby, &TfrmJoin::ComputerPaceChanged, this, [this](int milliseconds) {
+        for (const auto& computer : Computers)
+            computer->SetPace(milliseconds);
+    });
     Lobby->show();
 }
 
@@ -314,6 +319,7 @@ void TGameProgram::AddComputer() {
         "Computer " + std::to_string(number), QHostAddress(QStringLiteral("127.0.0.%1").arg(part)),
         ClockSeed() + static_cast<std::uint64_t>(number)));
     net::TComputerProgram* joining = computer.get();
+    joining->SetPace(Lobby ? Lobby->spnComputerPace->value() : 0);
     connect(joining, &net::TComputerProgram::Ended, this, [joining] { joining->Net.Close(); });
     // A host on all addresses is reached on loopback; a pinned one only where it listens.
     const std::string host = Network->IsPinned() ? Network->Session.LocalAddress : net::FallbackAddress;

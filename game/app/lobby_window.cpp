@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -101,6 +102,8 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
       btContinue(Named(new QPushButton(QStringLiteral("Continue")), "btContinue")),
       btCancel(Named(new QPushButton(QStringLiteral("Cancel")), "btCancel")),
       btAddComputer(Named(new QPushButton(QStringLiteral("Add computer player")), "btAddComputer")),
+      lbComputerPace(Named(new QLabel(QStringLiteral("Computer pace:")), "lbComputerPace")),
+      spnComputerPace(Named(new QSpinBox, "spnComputerPace")),
       lbMapDetails(Named(new QLabel, "lbMapDetails")), lbMapWarning(Named(new QLabel, "lbMapWarning")),
       lbSeats(Named(new QLabel, "lbSeats")),
       btSearchAgain(Named(new QPushButton(QStringLiteral("Search again")), "btSearchAgain")),
@@ -118,6 +121,11 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
         label->setTextFormat(Qt::PlainText);
     lbMapWarning->setWordWrap(true);
     lbMapWarning->setStyleSheet(QStringLiteral("color: #b00000;"));
+    // Left to us: up to ten seconds a command, in steps of a tenth of a second.
+    spnComputerPace->setRange(0, 10000);
+    spnComputerPace->setSingleStep(100);
+    spnComputerPace->setSuffix(QStringLiteral(" ms"));
+    lbComputerPace->setBuddy(spnComputerPace);
 
     lstPlayers->setItemDelegate(new TColourRowDelegate(lstPlayers));
     lstPlayers->setSelectionMode(QAbstractItemView::NoSelection);
@@ -141,6 +149,8 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btSearchAgain);
+    buttons->addWidget(lbComputerPace);
+    buttons->addWidget(spnComputerPace);
     buttons->addWidget(btAddComputer);
     buttons->addWidget(btContinue);
     buttons->addWidget(btCancel);
@@ -166,6 +176,7 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     connect(lstPlayers, &QWidget::customContextMenuRequested, this, &TfrmJoin::ShowRowMenu);
     connect(btContinue, &QPushButton::clicked, this, [this] { Lobby.Continue(); });
     connect(btAddComputer, &QPushButton::clicked, this, &TfrmJoin::AddComputerRequested);
+    connect(spnComputerPace, &QSpinBox::valueChanged, this, &TfrmJoin::ComputerPaceChanged);
     connect(btCancel, &QPushButton::clicked, this, [this] { Lobby.Cancel(); });
     connect(btSearchAgain, &QPushButton::clicked, this, [this] { Lobby.SearchAgain(); });
     Render(Lobby.View());
@@ -204,7 +215,8 @@ void TfrmJoin::Render(const TLobbyView& view) {
     btContinue->setEnabled(view.ContinueEnabled);
     DisconnectMenu = view.DisconnectMenu;
     // Only a listening host has seats to offer.
-    btAddComputer->setVisible(view.DisconnectMenu);
+    for (QWidget* computers : std::initializer_list<QWidget*>{btAddComputer, lbComputerPace, spnComputerPace})
+        computers->setVisible(view.DisconnectMenu);
     QGuiApplication::setApplicationDisplayName(FromWire(view.ApplicationTitle));
     if (view.Result != TLobbyResult::None && isVisible())
         done(view.Result == TLobbyResult::Ok ? Accepted : Rejected);

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 
 namespace kelvo::app {
 
@@ -53,8 +54,11 @@ public:
     QLabel* lbStatus;
     QPushButton* btContinue;
     QPushButton* btCancel;
-    // The host fills a seat with a computer player of its own.
+    // The host fills a seat with a computer player of its own, which waits this many milliseconds
+    // before each command it gives, so that people can follow its moves.
     QPushButton* btAddComputer;
+    QLabel* lbComputerPace;
+    QSpinBox* spnComputerPace;
     // The map's file, target and rule set; a warning about rules the editor would not allow; the
     // seats taken against the map's limits; a new search once no host has answered.
     QLabel* lbMapDetails;
@@ -64,6 +68,7 @@ public:
 
 signals:
     void AddComputerRequested();
+    void ComputerPaceChanged(int milliseconds);
 
 protected:
     void reject() override;

@@ -102,6 +102,12 @@ TComputerProgram::TComputerProgram(const std::string& name, const QHostAddress& 
     PatienceTick.setSingleShot(true);
     PatienceTick.setInterval(PatienceTickMs);
     connect(&PatienceTick, &QTimer::timeout, this, &TComputerProgram::Nudge);
+    PaceTick.setSingleShot(true);
+    connect(&PaceTick, &QTimer::timeout, this, &TComputerProgram::ActAtPace);
+}
+
+void TComputerProgram::SetPace(int milliseconds) {
+    PaceTick.setInterval(std::max(0, milliseconds));
 }
 
 TComputerProgram::~TComputerProgram() = default;
@@ -172,9 +178,24 @@ void TComputerProgram::StartWhenFull() {
 void TComputerProgram::Play() {
     if (!ActsByItself)
         return;
+    if (PaceTick.interval() > 0) {
+        // One command per pause; what wakes it during a pause is seen when the pause is over.
+        if (!PaceTick.isActive())
+            PaceTick.start();
+        return;
+    }
     while (Computer.Act()) {
     }
     if (Computer.WaitingForOthers())
+        PatienceTick.start();
+}
+
+void TComputerProgram::ActAtPace() {
+    if (Finished)
+        return;
+    if (Computer.Act())
+        PaceTick.start();
+    else if (Computer.WaitingForOthers())
         PatienceTick.start();
 }
 

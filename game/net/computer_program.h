@@ -49,6 +49,9 @@ public:
 
     // Off: the owner calls Computer.Act() itself, at the moments of its choosing.
     bool ActsByItself = true;
+    // How long the computer waits before each command it gives, so that people can follow it. The
+    // pace changes when it acts, never what it may do.
+    void SetPace(int milliseconds);
 
     TRandom Random;
     bot::TComputerPlayer Computer;
@@ -64,6 +67,7 @@ private:
     void TakeSeat();
     void StartWhenFull();
     void Play();
+    void ActAtPace();
     void End(bool gameOver);
 
     std::string Name;
@@ -74,6 +78,7 @@ private:
     // People answer a trade offer slowly and send nothing while they think; its ticks spend the
     // computer's patience, so a silent person cannot hold the computer's turn for ever.
     QTimer PatienceTick;
+    QTimer PaceTick;
 };
 
 } // namespace kelvo::net

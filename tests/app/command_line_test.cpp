@@ -68,6 +68,10 @@ TEST(CommandLineTest, ComputerPlayerOptions) {
         options.Seed = seed;
         return options;
     };
+    const auto paced = [](TComputerOptions options, int pace) {
+        options.PaceMs = pace;
+        return options;
+    };
     const struct {
         std::vector<std::string> Arguments;
         std::optional<TComputerOptions> Expected; // none: refused with the error below
@@ -87,6 +91,10 @@ TEST(CommandLineTest, ComputerPlayerOptions) {
          ""},
         {{"--bot", "--host", "a.map", "--players", "2", "--bots", "1", "--seed", "0"},
          host("a.map", 2, 1, 0),
+         ""},
+        {{"--bot", "--join", "1.2.3.4", "--pace", "250"}, paced(join("1.2.3.4"), 250), ""},
+        {{"--bot", "--host", "a.map", "--players", "2", "--pace", "60000"},
+         paced(host("a.map", 2, 0, {}), 60000),
          ""},
 
         {{"--bot"}, {}, "--bot needs either --join HOST[:PORT] or --host MAP"},
@@ -132,6 +140,15 @@ TEST(CommandLineTest, ComputerPlayerOptions) {
         {{"--bot", "--host", "a.map", "--players", "2", "--seed", "18446744073709551616"},
          {},
          "--seed needs a whole number"},
+        {{"--bot", "--join", "1.2.3.4", "--pace", "-1"},
+         {},
+         "--pace needs a number of milliseconds from 0 to 60000"},
+        {{"--bot", "--join", "1.2.3.4", "--pace", "60001"},
+         {},
+         "--pace needs a number of milliseconds from 0 to 60000"},
+        {{"--pace", "20"}, {}, "--pace goes with --bot only"},
+        {{"--bot", "--join", "1.2.3.4", "--bogus", "5"}, {}, "unknown option --bogus"},
+        {{"--bot", "--verbose", "--host", "a.map", "--players", "2"}, {}, "unknown option --verbose"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Shown(c.Arguments));

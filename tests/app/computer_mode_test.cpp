@@ -81,6 +81,17 @@ TEST(ComputerModeTest, AHostWithAComputerOfItsOwnPlaysToTheEndAndTheSameSeedPlay
     EXPECT_EQ(second.Lines, first.Lines);
 }
 
+// A pace makes every computer of the program wait before each command; the game still runs to its end.
+TEST(ComputerModeTest, APacedHostAndItsComputerPlayToTheEnd) {
+    const TRun run = Finish(*Start({"--bot", "--host", PlainMap, "--players", "2", "--bots", "1", "--seed", "7",
+                                    "--pace", "2", "--address", "127.0.0.81"}));
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    ASSERT_FALSE(run.Lines.isEmpty());
+    QStringList names = FinalNames(run.Lines.back());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Computer", "Computer 2"})) << run.Lines.back().toStdString();
+}
+
 // The host's name is taken, so the guest who asks for it too plays under it with a number.
 TEST(ComputerModeTest, AComputerJoinsAComputerHostByAddressAndBothSeeTheSameEnd) {
     const auto host =
@@ -126,6 +137,7 @@ TEST(ComputerModeTest, UnusableOptionsEndTheProgramWithTheReasonAndTheUsage) {
         {{"--bot"}, "--bot needs either --join HOST[:PORT] or --host MAP"},
         {{"--bot", "--host", PlainMap, "--players", "2", "--bots", "2"}, "--bots needs a number from 0 to 1"},
         {{"--bot", "--join", "127.0.0.1", "--address", "127.0.0"}, "127.0.0"},
+        {{"--bot", "--host", PlainMap, "--players", "2", "--bogus", "5"}, "unknown option --bogus"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());

@@ -123,6 +123,9 @@ TEST_F(GameProgram, TheHostFillsSeatsWithComputerPlayersThatPlayTheirTurns) {
     anna.ClickRow(1);
     TfrmJoin& lobby = *host.LobbyWindow();
     ASSERT_TRUE(lobby.btAddComputer->isVisible());
+    // People follow the computers' moves at the pace set beside the button.
+    ASSERT_TRUE(lobby.spnComputerPace->isVisible());
+    lobby.spnComputerPace->setValue(100);
     QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
     QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
     const auto seated = [&](const QString& row) {

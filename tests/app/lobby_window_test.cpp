@@ -125,6 +125,9 @@ TEST_F(LobbyWindow, PlayersSeeEachOthersRowsAndTheStartClosesEveryWindow) {
     EXPECT_EQ(Bert.Window.windowTitle(), "Joining a game");
     EXPECT_FALSE(Bert.Window.btLoadMap->isVisible());
     EXPECT_FALSE(Bert.Window.btContinue->isVisible());
+    // Only the host adds computer players, and sets their pace.
+    EXPECT_FALSE(Bert.Window.spnComputerPace->isVisible());
+    EXPECT_TRUE(Anna.Window.spnComputerPace->isVisible());
     ASSERT_TRUE(WaitFor([&] { return Bert.Window.lbStatus->text() == "pick a color"; }));
     EXPECT_FALSE(Bert.Window.Animate1->isVisible());
     EXPECT_EQ(Bert.Window.edtMapFile->text(), "Two bays");

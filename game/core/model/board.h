@@ -128,6 +128,17 @@ struct TRoutePiece {
     std::int32_t Owner = 0;
     bool operator==(const TRoutePiece&) const = default;
 };
+template <> struct TLayout<TRoutePiece> {
+    using R = TRoutePiece;
+    static constexpr std::size_t Size = 21;
+    static constexpr auto Fields = std::tuple{
+        Field("corner 1", 0, &R::Corner1),
+        Field("corner 2", 8, &R::Corner2),
+        Field("ship", 16, &R::IsShip),
+        Field("owner", 17, &R::Owner),
+    };
+};
+static_assert(LayoutHasNoGaps<TRoutePiece>());
 // In insertion order; searches scan from the start.
 using TRouteList = std::vector<TRoutePiece>;
 

@@ -22,6 +22,13 @@ struct TPendingRelocation {
     TPoint Origin = NoPoint;
     bool operator==(const TPendingRelocation&) const = default;
 };
+template <> struct TLayout<TPendingRelocation> {
+    using R = TPendingRelocation;
+    static constexpr std::size_t Size = 16;
+    static constexpr auto Fields =
+        std::tuple{Field("owner", 0, &R::Owner), Field("code", 4, &R::Code), Field("origin", 8, &R::Origin)};
+};
+static_assert(LayoutHasNoGaps<TPendingRelocation>());
 
 // The last dice throw: the thrower and the three dice.
 struct TDiceThrow {
@@ -31,6 +38,13 @@ struct TDiceThrow {
     int Event = 0;
     bool operator==(const TDiceThrow&) const = default;
 };
+template <> struct TLayout<TDiceThrow> {
+    using R = TDiceThrow;
+    static constexpr std::size_t Size = 16;
+    static constexpr auto Fields = std::tuple{Field("thrower", 0, &R::Thrower), Field("first", 4, &R::First),
+                                              Field("second", 8, &R::Second), Field("event", 12, &R::Event)};
+};
+static_assert(LayoutHasNoGaps<TDiceThrow>());
 
 // What every program's copy of the game holds alike: the board, the players, the turn and the
 // choices the game waits for. The digest reads every member (a member it does not read fails to

@@ -33,6 +33,24 @@ private:
     std::array<T, 3> Values{};
 };
 
+// The three values one after another, Science, Trade, Politics.
+template <typename T> struct TWire<TTrackArray<T>> {
+    static constexpr std::size_t Size = 3 * TWire<T>::Size;
+    static void Put(const TTrackArray<T>& values, std::span<std::uint8_t> out) {
+        for (int track = FirstCommodity; track <= LastCommodity; ++track)
+            TWire<T>::Put(values[track], out.subspan(Offset(track), TWire<T>::Size));
+    }
+    static void Get(std::span<const std::uint8_t> in, TTrackArray<T>& values) {
+        for (int track = FirstCommodity; track <= LastCommodity; ++track)
+            TWire<T>::Get(in.subspan(Offset(track), TWire<T>::Size), values[track]);
+    }
+
+private:
+    static std::size_t Offset(int track) {
+        return static_cast<std::size_t>(track - FirstCommodity) * TWire<T>::Size;
+    }
+};
+
 struct THandCard {
     std::uint8_t Deck = 0;
     std::uint8_t Number = 0;
@@ -40,6 +58,14 @@ struct THandCard {
     std::uint8_t Played = 0;
     bool operator==(const THandCard&) const = default;
 };
+template <> struct TLayout<THandCard> {
+    using R = THandCard;
+    static constexpr std::size_t Size = 4;
+    static constexpr auto Fields =
+        std::tuple{Field("deck", 0, &R::Deck), Field("number", 1, &R::Number),
+                   Field("playable", 2, &R::Playable), Field("played", 3, &R::Played)};
+};
+static_assert(LayoutHasNoGaps<THandCard>());
 
 struct TKnightSlot {
     bool Placed = false;
@@ -48,6 +74,14 @@ struct TKnightSlot {
     bool PromotedThisTurn = false;
     bool operator==(const TKnightSlot&) const = default;
 };
+template <> struct TLayout<TKnightSlot> {
+    using R = TKnightSlot;
+    static constexpr std::size_t Size = 4;
+    static constexpr auto Fields = std::tuple{Field("placed", 0, &R::Placed), Field("active", 1, &R::Active),
+                                              Field("used this turn", 2, &R::UsedThisTurn),
+                                              Field("promoted this turn", 3, &R::PromotedThisTurn)};
+};
+static_assert(LayoutHasNoGaps<TKnightSlot>());
 
 inline constexpr int MaxHandCards = 128;
 inline constexpr int KnightSlotCount = 6;
@@ -147,5 +181,56 @@ public:
     // The resource cards the player may hold when a 7 is thrown.
     int HandLimit(const TCornerGrid& corners, int handLimitBase) const;
 };
+
+inline constexpr std::size_t PlayerNameCapacity = 24;
+
+// A player as a saved game holds it: everything but the ships built this turn, which only stop the
+// player's own program from moving them again in the same turn.
+template <> struct TLayout<TPlayer> {
+    using R = TPlayer;
+    static constexpr std::size_t Size = 741;
+    static constexpr auto Fields = std::tuple{
+        Text("name", 0, &R::PlayerName, PlayerNameCapacity),
+        Field("colour", 25, &R::ColorIndex),
+        Field("connected", 29, &R::Connected),
+        Field("seat", 30, &R::Seat),
+        Field("resources", 34, &R::Resources),
+        Field("clean-up pending", 43, &R::CleanupPending),
+        Field("score", 44, &R::Score),
+        Field("knights played", 48, &R::KnightsPlayed),
+        Field("longest route held", 52, &R::HasLongestRoute),
+        Field("largest army held", 53, &R::HasLargestArmy),
+        Field("owns trader", 54, &R::OwnsTrader),
+        Field("trader resource", 55, &R::TraderResource),
+        Field("city levels", 56, &R::CityLevel),
+        Field("card count", 59, &R::CardCount),
+        Field("cards", 63, &R::Cards),
+        Field("victory cards", 575, &R::VictoryCards),
+        Field("longest route", 579, &R::LongestRoute),
+        Field("final score", 583, &R::FinalScore),
+        Field("winner", 587, &R::IsWinner),
+        Field("set-up corners", 588, &R::SetupCorners),
+        Field("settlements left", 604, &R::SettlementsLeft),
+        Field("cities left", 608, &R::CitiesLeft),
+        Field("roads left", 612, &R::RoadsLeft),
+        Field("ships left", 616, &R::ShipsLeft),
+        Field("city walls left", 620, &R::CityWallsLeft),
+        Field("played card this turn", 624, &R::PlayedCardThisTurn),
+        Field("ship moved this turn", 625, &R::ShipMovedThisTurn),
+        Field("built this turn", 626, &R::BuiltThisTurn),
+        Field("island bonuses", 627, &R::IslandBonuses),
+        Field("islands settled", 631, &R::IslandsSettled),
+        Field("merchant fleet", 641, &R::MerchantFleet),
+        Field("medicine", 650, &R::MedicineActive),
+        Field("crane", 651, &R::CraneActive),
+        Field("engineer", 652, &R::EngineerActive),
+        Field("free knight upgrades", 653, &R::FreeKnightUpgrades),
+        Field("knights", 657, &R::Knights),
+        Field("knight strength", 681, &R::KnightStrength),
+        Field("city count", 685, &R::CityCount),
+        Field("dice counts", 689, &R::DiceCounts),
+    };
+};
+static_assert(LayoutHasNoGaps<TPlayer>());
 
 } // namespace kelvo

@@ -14,6 +14,10 @@ public:
     // Uniform integer in 0..n-1; n must be at least 1.
     int Uniform(int n);
 
+    // Where the sequence stands, to be saved with the game and resumed where it stopped.
+    std::uint64_t Position() const { return State; }
+    void Resume(std::uint64_t position) { State = position; }
+
 private:
     std::uint64_t Next();
     std::uint64_t State;
