@@ -245,8 +245,9 @@ TEST(SessionTest, ARefusalIsShownExceptOnTheHostForWhatAClientSent) {
         program.Session.HandleGameMessage(unknown, c.Local, c.From);
         const std::vector<std::string> boxes{"Sync Error; out of step.", "Invalid message."};
         EXPECT_EQ(program.Ui.Messages, c.Shown ? boxes : std::vector<std::string>{});
-        if (!c.Shown)
+        if (!c.Shown) {
             EXPECT_EQ(program.Ui.Log.back(), "Invalid message.");
+        }
         EXPECT_TRUE(program.Handled.empty());
     }
 }

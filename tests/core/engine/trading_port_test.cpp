@@ -150,14 +150,14 @@ TEST(TradingPortTest, APaymentMovesOnlyWhatEachSideStillHoldsAsATransferDoes) {
         TPortHub hub;
         hub.Hand(Anna, c.Anna);
         hub.Hand(Bert, c.Bert);
-        hub.Step([&] { hub[Bert].Session.Submit(TTradingPortMessage{Anna, Bert, tpAskedPays, WoolForCloth}); });
+        hub.Step([&] { hub[Bert].Session.Send(TTradingPortMessage{Anna, Bert, tpAskedPays, WoolForCloth}); });
         for (int k = 0; k < hub.Count(); ++k) {
             EXPECT_EQ(hub.Game(k).Player(Anna).Resources, c.AnnaAfter) << k;
             EXPECT_EQ(hub.Game(k).Player(Bert).Resources, c.BertAfter) << k;
         }
         hub.Hand(Anna, c.Anna);
         hub.Hand(Bert, c.Bert);
-        hub.Step([&] { hub[Anna].Session.Broadcast(TTransferMessage{Anna, Bert, WoolForCloth}, tfPresentOrTheft); });
+        hub.Step([&] { hub[Anna].Session.Send(TTransferMessage{Anna, Bert, WoolForCloth}, tfPresentOrTheft); });
         EXPECT_EQ(hub.Game(Cleo).Player(Anna).Resources, c.AnnaAfter);
         EXPECT_EQ(hub.Game(Cleo).Player(Bert).Resources, c.BertAfter);
     }
@@ -207,7 +207,7 @@ TEST(TradingPortTest, TheHostDropsAnAnswerOfAnotherShape) {
         TPortHub hub;
         const TResourceCounts anna = hub.Game(Anna).Player(Anna).Resources;
         const TResourceCounts bert = hub.Game(Anna).Player(Bert).Resources;
-        hub.Step([&] { hub[Bert].Session.Submit(TTradingPortMessage{Anna, Bert, c.SubAction, c.V}); });
+        hub.Step([&] { hub[Bert].Session.Send(TTradingPortMessage{Anna, Bert, c.SubAction, c.V}); });
         EXPECT_EQ(hub.Ui(Anna).Log.back(), "Message 290 from 127.0.0.2 dropped: " + std::string(c.Why) + ".");
         for (int k = 0; k < hub.Count(); ++k) {
             EXPECT_EQ(hub.Game(k).Player(Anna).Resources, anna) << k;
