@@ -15,6 +15,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace kelvo {
 
@@ -148,6 +149,19 @@ template <typename T, std::size_t Count> struct TWire<std::array<T, Count>> {
     static void Get(std::span<const std::uint8_t> in, std::array<T, Count>& values) {
         for (std::size_t i = 0; i < Count; ++i)
             TWire<T>::Get(in.subspan(i * TWire<T>::Size, TWire<T>::Size), values[i]);
+    }
+};
+
+// The first, then the second.
+template <typename TFirst, typename TSecond> struct TWire<std::pair<TFirst, TSecond>> {
+    static constexpr std::size_t Size = TWire<TFirst>::Size + TWire<TSecond>::Size;
+    static void Put(const std::pair<TFirst, TSecond>& pair, std::span<std::uint8_t> out) {
+        TWire<TFirst>::Put(pair.first, out.first(TWire<TFirst>::Size));
+        TWire<TSecond>::Put(pair.second, out.subspan(TWire<TFirst>::Size, TWire<TSecond>::Size));
+    }
+    static void Get(std::span<const std::uint8_t> in, std::pair<TFirst, TSecond>& pair) {
+        TWire<TFirst>::Get(in.first(TWire<TFirst>::Size), pair.first);
+        TWire<TSecond>::Get(in.subspan(TWire<TFirst>::Size, TWire<TSecond>::Size), pair.second);
     }
 };
 

@@ -14,25 +14,13 @@ constexpr std::string_view SnapshotSignature = "TVSNAP";
 // A member added to the shared game is not saved until it has its place below.
 static_assert(MemberCount<TBoard>() == 4 && MemberCount<TSharedGame>() == 1 + 13);
 
-// The record's head: what the game holds once, and how many players, routes and driven knights
-// follow.
+// The record's head: its version, how many players, routes and driven knights follow, and where the
+// generator stands.
 struct TSnapshotHead {
     std::uint8_t Version = SnapshotVersion;
     std::uint8_t PlayerCount = 0;
     std::uint16_t RouteCount = 0;
     std::uint8_t RelocationCount = 0;
-    std::int32_t ActivePlayer = 0;
-    std::int32_t TurnNumber = 0;
-    TTrackArray<std::int8_t> MetropolisOwner{-1};
-    std::int32_t HandLimitBase = 0;
-    std::int32_t BarbarianDistance = 0;
-    TDiceThrow LastDice;
-    std::int32_t LastDiceSum = 0;
-    std::int32_t TradeInitiator = 0;
-    std::int32_t MerchantFleetTurn = 0;
-    std::int32_t MerchantFleetPlayer = 0;
-    std::int32_t TurncoatVictim = 0;
-    std::int32_t TurncoatCode = 0;
     std::uint32_t RandomLow = 0;
     std::uint32_t RandomHigh = 0;
 };
@@ -41,39 +29,48 @@ struct TSnapshotHead {
 
 template <> struct TLayout<TSnapshotHead> {
     using R = TSnapshotHead;
-    static constexpr std::size_t Size = 78;
+    static constexpr std::size_t Size = 19;
     static constexpr auto Fields = std::tuple{
         TConstantChars{"signature", 0, SnapshotSignature},
         Field("version", 6, &R::Version),
         Field("players", 7, &R::PlayerCount),
         Field("routes", 8, &R::RouteCount),
         Field("relocations", 10, &R::RelocationCount),
-        Field("active player", 11, &R::ActivePlayer),
-        Field("turn", 15, &R::TurnNumber),
-        Field("metropolis owners", 19, &R::MetropolisOwner),
-        Field("hand limit base", 22, &R::HandLimitBase),
-        Field("barbarian distance", 26, &R::BarbarianDistance),
-        Field("last dice", 30, &R::LastDice),
-        Field("last dice sum", 46, &R::LastDiceSum),
-        Field("trade initiator", 50, &R::TradeInitiator),
-        Field("merchant fleet turn", 54, &R::MerchantFleetTurn),
-        Field("merchant fleet player", 58, &R::MerchantFleetPlayer),
-        Field("turncoat victim", 62, &R::TurncoatVictim),
-        Field("turncoat code", 66, &R::TurncoatCode),
-        Field("random low", 70, &R::RandomLow),
-        Field("random high", 74, &R::RandomHigh),
+        Field("random low", 11, &R::RandomLow),
+        Field("random high", 15, &R::RandomHigh),
     };
 };
 static_assert(LayoutHasNoGaps<TSnapshotHead>());
 
+// What the shared game holds once; its board, players, routes and driven knights follow apart.
+template <> struct TLayout<TSharedGame> {
+    using R = TSharedGame;
+    static constexpr std::size_t Size = 59;
+    static constexpr auto Fields = std::tuple{
+        Field("active player", 0, &R::ActivePlayer),
+        Field("turn", 4, &R::TurnNumber),
+        Field("metropolis owners", 8, &R::MetropolisOwner),
+        Field("hand limit base", 11, &R::HandLimitBase),
+        Field("barbarian distance", 15, &R::BarbarianDistance),
+        Field("last dice", 19, &R::LastDice),
+        Field("last dice sum", 35, &R::LastDiceSum),
+        Field("trade initiator", 39, &R::TradeInitiator),
+        Field("merchant fleet", 43, &R::MerchantFleetTurn),
+        Field("turncoat victim", 51, &R::TurncoatVictim),
+        Field("turncoat code", 55, &R::TurncoatCode),
+    };
+};
+static_assert(LayoutHasNoGaps<TSharedGame>());
+
 namespace {
 
-// After the head, in this order: the rules, the tiles, the corners and the seven draw piles, then
-// the players, the routes and the driven knights, and last the checksum of everything before it.
+// After the head, in this order: what the shared game holds once, the rules, the tiles, the corners
+// and the seven draw piles, then the players, the routes and the driven knights, and last the
+// checksum of everything before it.
 constexpr std::size_t DeckCount = 7;
-constexpr std::size_t FixedSize = TLayout<TSnapshotHead>::Size + TLayout<TGameRules>::Size +
-                                  TWire<TTileGrid>::Size + TWire<TCornerGrid>::Size +
-                                  DeckCount * TLayout<TDeck>::Size;
+constexpr std::size_t FixedSize = TLayout<TSnapshotHead>::Size + TLayout<TSharedGame>::Size +
+                                  TLayout<TGameRules>::Size + TWire<TTileGrid>::Size +
+                                  TWire<TCornerGrid>::Size + DeckCount * TLayout<TDeck>::Size;
 constexpr std::size_t ChecksumSize = 8;
 // Left to us: more routes than a board of eight players' stock could ever hold is a corrupt file.
 constexpr std::size_t MaxRoutes = 8 * 2 * 60;
@@ -105,20 +102,19 @@ TVerdict Refused(const std::string& why) {
 }
 
 // What the game's own code relies on, checked before anything is loaded.
-std::string Inconsistency(const TSnapshotHead& head, const std::vector<TPlayer>& players,
-                          const TTileGrid& tiles) {
-    const int seats = static_cast<int>(players.size());
+std::string Inconsistency(const TSharedGame& game) {
+    const int seats = static_cast<int>(game.Players.size());
     if (seats < 1 || seats > 8)
         return "it holds " + std::to_string(seats) + " players";
     for (int seat = 0; seat < seats; ++seat) {
-        const TPlayer& player = players[static_cast<std::size_t>(seat)];
+        const TPlayer& player = game.Player(seat);
         if (player.Seat != seat || player.ColorIndex < 0 || player.ColorIndex > 7 || player.CardCount < 0 ||
             player.CardCount > MaxHandCards)
             return "player " + std::to_string(seat + 1) + " is damaged";
     }
-    if (head.ActivePlayer < 0 || head.ActivePlayer >= seats || head.TurnNumber < 1)
+    if (!game.IsSeat(game.ActivePlayer) || game.TurnNumber < 1)
         return "its turn is damaged";
-    if (const std::string error = TileGridError(tiles); !error.empty())
+    if (const std::string error = TileGridError(game.Tiles); !error.empty())
         return error;
     return {};
 }
@@ -130,23 +126,12 @@ std::vector<std::uint8_t> EncodeSnapshot(const TGame& game) {
     head.PlayerCount = static_cast<std::uint8_t>(game.Players.size());
     head.RouteCount = static_cast<std::uint16_t>(game.Routes.size());
     head.RelocationCount = static_cast<std::uint8_t>(game.PendingRelocations.size());
-    head.ActivePlayer = game.ActivePlayer;
-    head.TurnNumber = game.TurnNumber;
-    head.MetropolisOwner = game.MetropolisOwner;
-    head.HandLimitBase = game.HandLimitBase;
-    head.BarbarianDistance = game.BarbarianDistance;
-    head.LastDice = game.LastDice;
-    head.LastDiceSum = game.LastDiceSum;
-    head.TradeInitiator = game.TradeInitiator;
-    head.MerchantFleetTurn = game.MerchantFleetTurn.first;
-    head.MerchantFleetPlayer = game.MerchantFleetTurn.second;
-    head.TurncoatVictim = game.TurncoatVictim;
-    head.TurncoatCode = game.TurncoatCode;
     head.RandomLow = static_cast<std::uint32_t>(game.Random.Position());
     head.RandomHigh = static_cast<std::uint32_t>(game.Random.Position() >> 32);
 
     std::vector<std::uint8_t> out;
     Append(out, head);
+    Append(out, static_cast<const TSharedGame&>(game));
     Append(out, game.GameRules);
     Append(out, game.Tiles);
     Append(out, game.Corners);
@@ -187,39 +172,25 @@ TVerdict LoadSnapshot(std::span<const std::uint8_t> bytes, TGame& game) {
     if ((low | high << 32) != Checksum(body))
         return Refused("it is damaged");
 
-    TBoard board;
-    board.GameRules = Take<TGameRules>(in);
-    board.Tiles = Take<TTileGrid>(in);
-    board.Corners = Take<TCornerGrid>(in);
+    TSharedGame shared = Take<TSharedGame>(in);
+    shared.GameRules = Take<TGameRules>(in);
+    shared.Tiles = Take<TTileGrid>(in);
+    shared.Corners = Take<TCornerGrid>(in);
     TDecks decks;
     for (int deck = 1; deck <= static_cast<int>(DeckCount); ++deck)
         decks[deck] = Take<TDeck>(in);
-    std::vector<TPlayer> players(head.PlayerCount);
-    for (TPlayer& player : players)
+    shared.Players.resize(head.PlayerCount);
+    for (TPlayer& player : shared.Players)
         player = Take<TPlayer>(in);
     for (std::size_t i = 0; i < head.RouteCount; ++i)
-        board.Routes.push_back(Take<TRoutePiece>(in));
-    std::vector<TPendingRelocation> relocations;
+        shared.Routes.push_back(Take<TRoutePiece>(in));
     for (std::size_t i = 0; i < head.RelocationCount; ++i)
-        relocations.push_back(Take<TPendingRelocation>(in));
-    if (const std::string why = Inconsistency(head, players, board.Tiles); !why.empty())
+        shared.PendingRelocations.push_back(Take<TPendingRelocation>(in));
+    if (const std::string why = Inconsistency(shared); !why.empty())
         return Refused(why);
 
-    static_cast<TBoard&>(game) = std::move(board);
+    static_cast<TSharedGame&>(game) = std::move(shared);
     game.Decks = decks;
-    game.Players = std::move(players);
-    game.ActivePlayer = head.ActivePlayer;
-    game.TurnNumber = head.TurnNumber;
-    game.MetropolisOwner = head.MetropolisOwner;
-    game.HandLimitBase = head.HandLimitBase;
-    game.BarbarianDistance = head.BarbarianDistance;
-    game.LastDice = head.LastDice;
-    game.LastDiceSum = head.LastDiceSum;
-    game.TradeInitiator = head.TradeInitiator;
-    game.MerchantFleetTurn = {head.MerchantFleetTurn, head.MerchantFleetPlayer};
-    game.PendingRelocations = std::move(relocations);
-    game.TurncoatVictim = head.TurncoatVictim;
-    game.TurncoatCode = head.TurncoatCode;
     game.Random.Resume(static_cast<std::uint64_t>(head.RandomLow) |
                        static_cast<std::uint64_t>(head.RandomHigh) << 32);
     return TVerdict::Accept();

@@ -55,45 +55,30 @@ TEST_F(SnapshotTest, LoadsIntoAnotherProgramAsTheSameGameWithItsPilesAndGenerato
     EXPECT_EQ(EncodeSnapshot(other), EncodeSnapshot(Game));
 }
 
-// The layout is the file's: its head and its length are pinned, and so is the checksum of the whole.
+// The layout is the file's: its head, the shared game's values after it and its length are pinned.
 TEST_F(SnapshotTest, KeepsItsBytes) {
     const std::vector<std::uint8_t> bytes = EncodeSnapshot(Game);
-    const std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + 30);
-    const std::vector<std::uint8_t> expected{
-        'T',
-        'V',
-        'S',
-        'N',
-        'A',
-        'P',
-        1, // signature, version
-        8, // players
-        static_cast<std::uint8_t>(Game.Routes.size()),
-        static_cast<std::uint8_t>(Game.Routes.size() >> 8),
-        1, // driven knights
-        5,
-        0,
-        0,
-        0, // active player
-        23,
-        0,
-        0,
-        0, // turn
-        static_cast<std::uint8_t>(Game.MetropolisOwner[rkPaper]),
-        static_cast<std::uint8_t>(Game.MetropolisOwner[rkCloth]),
-        static_cast<std::uint8_t>(Game.MetropolisOwner[rkCoins]),
-        static_cast<std::uint8_t>(Game.HandLimitBase),
-        0,
-        0,
-        0,
-        7,
-        0,
-        0,
-        0, // barbarian distance
+    std::vector<std::uint8_t> expected{'T', 'V', 'S', 'N', 'A', 'P'};
+    const auto add = [&](std::uint64_t value, int size) { // little-endian
+        for (int i = 0; i < size; ++i)
+            expected.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     };
+    add(SnapshotVersion, 1);
+    add(8, 1);                  // players
+    add(Game.Routes.size(), 2); // routes
+    add(1, 1);                  // driven knights
+    add(Random.Position(), 8);  // where the generator stands
+    add(5, 4);                  // active player
+    add(23, 4);                 // turn
+    for (int track = FirstCommodity; track <= LastCommodity; ++track)
+        add(static_cast<std::uint8_t>(Game.MetropolisOwner[track]), 1);
+    add(static_cast<std::uint64_t>(Game.HandLimitBase), 4);
+    add(7, 4); // barbarian distance
+    const std::vector<std::uint8_t> head(bytes.begin(),
+                                         bytes.begin() + static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(head, expected);
     EXPECT_EQ(bytes.size(),
-              78 + 70 + 11 * 11 * 7 + 22 * 12 * 14 + 7 * 96 + 8 * 741 + Game.Routes.size() * 21 + 16 + 8);
+              19 + 59 + 70 + 11 * 11 * 7 + 22 * 12 * 14 + 7 * 96 + 8 * 741 + Game.Routes.size() * 21 + 16 + 8);
 }
 
 TEST_F(SnapshotTest, RefusesWhatIsNotASavedGameAndChangesNothing) {
