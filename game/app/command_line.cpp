@@ -17,15 +17,15 @@ namespace kelvo::app {
 namespace {
 
 // Our options that take the next argument as their value.
-constexpr std::array<std::string_view, 9> OptionsWithValue{SettingsOption, AddressOption, JoinOption,
-                                                           HostOption,     NameOption,    PlayersOption,
-                                                           BotsOption,     SeedOption,    PaceOption};
+constexpr std::array<std::string_view, 10> OptionsWithValue{
+    SettingsOption, AddressOption, JoinOption, HostOption, NameOption,
+    PlayersOption,  BotsOption,    SeedOption, PaceOption, SaveOption};
 // The options that only a computer player reads.
-constexpr std::array<std::string_view, 7> ComputerOptions{JoinOption, HostOption, NameOption, PlayersOption,
-                                                          BotsOption, SeedOption, PaceOption};
+constexpr std::array<std::string_view, 8> ComputerOptions{JoinOption, HostOption, NameOption, PlayersOption,
+                                                          BotsOption, SeedOption, PaceOption, SaveOption};
 // Left to us: a pace above a minute is a typing error rather than a wish.
 constexpr int MaxPaceMs = 60000;
-constexpr std::array<std::string_view, 3> HostOnlyOptions{PlayersOption, BotsOption, SeedOption};
+constexpr std::array<std::string_view, 4> HostOnlyOptions{PlayersOption, BotsOption, SeedOption, SaveOption};
 
 std::string LowerCase(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) {
@@ -92,6 +92,11 @@ std::string ReadComputerOptions(const TValues& values, TComputerOptions& options
     if (!bots || *bots >= options.Players)
         return "--bots needs a number from 0 to " + std::to_string(options.Players - 1);
     options.Bots = *bots;
+    if (given(SaveOption)) {
+        options.SaveFile = value(SaveOption);
+        if (options.SaveFile.empty())
+            return "--save needs a file";
+    }
     if (given(SeedOption)) {
         options.Seed = WholeNumber<std::uint64_t>(value(SeedOption));
         if (!options.Seed)

@@ -20,12 +20,13 @@ inline constexpr char PlayersOption[] = "--players";
 inline constexpr char BotsOption[] = "--bots";
 inline constexpr char SeedOption[] = "--seed";
 inline constexpr char PaceOption[] = "--pace";
+inline constexpr char SaveOption[] = "--save";
 
 inline constexpr char CommandLineUsage[] =
     "usage: Tolvaren [virgin] [log] [--settings FILE] [--address A.B.C.D]\n"
     "       Tolvaren --bot --join HOST[:PORT] [--name NAME] [--pace MS] [--address A.B.C.D]\n"
     "       Tolvaren --bot --host MAP --players N [--bots K] [--seed S] [--name NAME] [--pace MS]\n"
-    "                [--address A.B.C.D]";
+    "                [--save FILE] [--address A.B.C.D]";
 inline constexpr char DefaultComputerName[] = "Computer";
 
 // A computer player without a window: it joins the game at JoinAddress, or hosts one on HostMap
@@ -38,6 +39,7 @@ struct TComputerOptions {
     int Bots = 0;
     std::optional<std::uint64_t> Seed; // none: from the clock
     int PaceMs = 0;                    // how long each computer player waits before each command
+    std::string SaveFile;              // the host writes the game here as every turn begins
     bool operator==(const TComputerOptions&) const = default;
 };
 

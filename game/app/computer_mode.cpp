@@ -1,11 +1,13 @@
 #include "app/computer_mode.h"
 
+#include "model/snapshot.h"
 #include "net/addresses.h"
 #include "net/computer_program.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTimer>
 
 #include <iostream>
@@ -42,6 +44,17 @@ std::string OwnAddress(const QHostAddress& host, int number) {
     return "127.0.0." + std::to_string((first + number - 1) % LastLoopbackPart + 1);
 }
 
+// The game as it stands, written whole or not at all: a file being replaced keeps the last turn's.
+void SaveGame(const TGame& game, const std::string& path) {
+    const std::vector<std::uint8_t> bytes = EncodeSnapshot(game);
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.commit())
+        std::cerr << "Cannot save the game to " << path << ": " << file.errorString().toStdString() << '\n';
+}
+
 int Join(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed) {
     net::TComputerProgram program(options.Name, address, seed, PrintLine);
     program.SetPace(options.PaceMs);
@@ -58,6 +71,10 @@ int Host(const TComputerOptions& options, const QHostAddress& address, std::uint
          const QString& programFolder) {
     net::TComputerProgram host(options.Name, address, seed, PrintLine);
     host.SetPace(options.PaceMs);
+    if (!options.SaveFile.empty())
+        host.TurnBegan = [&host, path = options.SaveFile] {
+            host.Net.Session.AfterMessage([&host, path] { SaveGame(host.Game, path); });
+        };
     if (!host.Host(MapPath(options.HostMap, programFolder), DefaultListenPort, options.Players))
         return 1;
     const std::string listening =

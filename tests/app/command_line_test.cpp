@@ -72,6 +72,10 @@ TEST(CommandLineTest, ComputerPlayerOptions) {
         options.PaceMs = pace;
         return options;
     };
+    const auto saved = [](TComputerOptions options, std::string file) {
+        options.SaveFile = std::move(file);
+        return options;
+    };
     const struct {
         std::vector<std::string> Arguments;
         std::optional<TComputerOptions> Expected; // none: refused with the error below
@@ -93,6 +97,11 @@ TEST(CommandLineTest, ComputerPlayerOptions) {
          host("a.map", 2, 1, 0),
          ""},
         {{"--bot", "--join", "1.2.3.4", "--pace", "250"}, paced(join("1.2.3.4"), 250), ""},
+        {{"--bot", "--host", "a.map", "--players", "2", "--save", "/tmp/g.save"},
+         saved(host("a.map", 2, 0, {}), "/tmp/g.save"),
+         ""},
+        {{"--bot", "--join", "1.2.3.4", "--save", "g.save"}, {}, "--save goes with --host only"},
+        {{"--bot", "--host", "a.map", "--players", "2", "--save", ""}, {}, "--save needs a file"},
         {{"--bot", "--host", "a.map", "--players", "2", "--pace", "60000"},
          paced(host("a.map", 2, 0, {}), 60000),
          ""},

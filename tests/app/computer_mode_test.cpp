@@ -2,9 +2,14 @@
 // host with a computer of its own plays a game to the end, a second program joins a host by
 // address, and unusable options end the program before anything starts.
 
+#include "model/snapshot.h"
+#include "support/recording_ui.h"
+
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -90,6 +95,34 @@ TEST(ComputerModeTest, APacedHostAndItsComputerPlayToTheEnd) {
     QStringList names = FinalNames(run.Lines.back());
     names.sort();
     EXPECT_EQ(names, (QStringList{"Computer", "Computer 2"})) << run.Lines.back().toStdString();
+}
+
+// Every turn's start replaces the saved game; the last one written is the game's last turn.
+TEST(ComputerModeTest, AHostWithASaveFileWritesTheGameAsEachTurnBegins) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("game.save"));
+    const TRun run = Finish(*Start({"--bot", "--host", PlainMap, "--players", "2", "--bots", "1", "--seed", "7",
+                                    "--save", path, "--address", "127.0.0.83"}));
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    QString lastTurn;
+    for (const QString& line : run.Lines)
+        if (line.startsWith(QStringLiteral("Turn ")))
+            lastTurn = line;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    TRandom random(1);
+    test::TRecordingUi ui;
+    TGame game(random, ui);
+    ASSERT_TRUE(LoadSnapshot(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                       static_cast<std::size_t>(bytes.size())),
+                             game)
+                    .Accepted());
+    EXPECT_EQ(QStringLiteral("Turn %1, %2")
+                  .arg(game.TurnNumber)
+                  .arg(QString::fromStdString(game.PlayerName(game.ActivePlayer))),
+              lastTurn);
+    EXPECT_EQ(game.Players.size(), 2u);
 }
 
 // The host's name is taken, so the guest who asks for it too plays under it with a number.
