@@ -18,7 +18,6 @@
 namespace kelvo::test {
 namespace {
 
-
 // The first corner, in grid order, where the check lets p build.
 template <typename TCheck> std::optional<TPoint> FirstCorner(TCheck accepted) {
     for (int x = 0; x < PlayableCornerColumns; ++x)

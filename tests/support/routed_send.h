@@ -12,7 +12,8 @@
 
 namespace kelvo::test {
 
-inline void SendRouted(TGameSession& session, TMessagePayload payload, unsigned route, std::uint8_t kind = 0) {
+inline void SendRouted(TGameSession& session, TMessagePayload payload, unsigned route,
+                       std::uint8_t kind = 0) {
     session.Network.SendGameMessage(EncodeMessage({session.LocalAddress, kind, std::move(payload)}), route);
 }
 

@@ -53,8 +53,7 @@ TVerdict TActions::CheckRobberPlace(TPoint tile) {
 void TActions::SendTheft(TPoint tile, int victim) {
     const int kind = victim == Nobody ? rkNothing : Game.Player(victim).RandomResource(Game.Random);
     Session.Send(TRobberMessage{tile, SeatField(kind == rkNothing ? Nobody : victim),
-                                  SeatField(Game.LocalPlayer),
-                                  ByteField(kind)});
+                                SeatField(Game.LocalPlayer), ByteField(kind)});
 }
 
 TVerdict TActions::PlaceRobber(TPoint tile) {
@@ -88,8 +87,7 @@ TVerdict TActions::PlaceMetropolis(TPoint corner) {
     const int track = Game.MetropolisTrack;
     Game.MetropolisTrack = 0;
     Game.SetMode(TBoardMode::EndOfTurn);
-    Session.Send(TBuildMessage{
-        SeatField(Game.LocalPlayer), ByteField(track), boBuild, corner, {}});
+    Session.Send(TBuildMessage{SeatField(Game.LocalPlayer), ByteField(track), boBuild, corner, {}});
     return verdict;
 }
 

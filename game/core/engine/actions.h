@@ -6,8 +6,8 @@
 
 #include "engine/session.h"
 
-#include <tuple>
 #include "model/verdict.h"
+#include <tuple>
 
 namespace kelvo {
 
@@ -18,7 +18,10 @@ public:
 
     // The messages this family applies (THandlerFamily in the message table).
     static constexpr THandlerFamily Family = THandlerFamily::Actions;
-    static constexpr auto Handlers() { return std::tuple{&TActions::OnRobber, &TActions::OnCityImprovement, &TActions::OnSwapNumbers, &TActions::OnTrader, &TActions::OnRemoveRoute}; }
+    static constexpr auto Handlers() {
+        return std::tuple{&TActions::OnRobber, &TActions::OnCityImprovement, &TActions::OnSwapNumbers,
+                          &TActions::OnTrader, &TActions::OnRemoveRoute};
+    }
 
     // "Place robber": the robber (land) or pirate (sea) goes to the tile and robs one neighbour.
     TVerdict PlaceRobber(TPoint tile);

@@ -104,8 +104,8 @@ void TBarbarians::TellBarbarianAttack() {
         return;
     }
     const TDeckKind deck = Game.Ui.ChooseProgressDeck();
-    Session.Send(TCardMessage{SeatField(Game.LocalPlayer), Nobody, csSaviourChoice,
-                                ByteField(deck), 0, CardToBeDrawn});
+    Session.Send(TCardMessage{SeatField(Game.LocalPlayer), Nobody, csSaviourChoice, ByteField(deck), 0,
+                              CardToBeDrawn});
 }
 
 TVerdict TBarbarians::PillageCity(TPoint corner) {

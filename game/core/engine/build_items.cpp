@@ -217,8 +217,7 @@ const TBuildRow& BuildRow(TBuildItem item) {
              },
          .Prepare = [](TGame& g, TPoint) { g.SetButtons(g.ButtonMask & ~cbBuyCard); },
          .Message = [](Q q) -> TMessagePayload {
-             return TCardMessage{
-                 SeatField(q.Player), Nobody, csBuy, dkDevelopment, 0, CardToBeDrawn};
+             return TCardMessage{SeatField(q.Player), Nobody, csBuy, dkDevelopment, 0, CardToBeDrawn};
          }},
     }};
     static_assert(
@@ -269,8 +268,7 @@ TVerdict RunBuild(TGameSession& session, TBuildItem item, const THover& at) {
 }
 
 TBuildMessage BuildMessage(int player, int piece, TPoint a, TPoint b, std::uint8_t operation) {
-    return {SeatField(player), ByteField(piece), operation, a,
-            b == NoPoint ? TPoint{} : b};
+    return {SeatField(player), ByteField(piece), operation, a, b == NoPoint ? TPoint{} : b};
 }
 
 THover THover::AtPixel(TPoint pixel) {

@@ -60,15 +60,12 @@ TTurnHooks CardHooks(TCards& cards, TTurnHooks hooks) {
 }
 
 void TCards::SendCard(std::uint8_t subAction, TCard card, int slot, int other) {
-    Session.Send(TCardMessage{SeatField(Game.LocalPlayer), SeatField(other),
-                                subAction, ByteField(card.Deck),
-                                ByteField(slot), ByteField(card.Number)});
+    Session.Send(TCardMessage{SeatField(Game.LocalPlayer), SeatField(other), subAction, ByteField(card.Deck),
+                              ByteField(slot), ByteField(card.Number)});
 }
 
 void TCards::Take(int giver, const TResourceCounts& counts) {
-    Session.Send(
-        TTransferMessage{SeatField(giver), SeatField(Game.LocalPlayer), counts},
-        tfPresentOrTheft);
+    Session.Send(TTransferMessage{SeatField(giver), SeatField(Game.LocalPlayer), counts}, tfPresentOrTheft);
 }
 
 // ---- Commands.
@@ -128,9 +125,8 @@ void TCards::ReceiveAllCards() {
 
 void TCards::DealProgressCards(int red, int event) {
     for (const TProgressCardDeal& deal : kelvo::DealProgressCards(Game, red, event))
-        Session.Send(TCardMessage{SeatField(deal.Seat), Nobody, csReceived,
-                                    ByteField(deal.Deck), 0,
-                                    ByteField(deal.Card)});
+        Session.Send(TCardMessage{SeatField(deal.Seat), Nobody, csReceived, ByteField(deal.Deck), 0,
+                                  ByteField(deal.Card)});
 }
 
 void TCards::DiscardOverHandLimit() {
@@ -242,8 +238,8 @@ void TCards::OnPlayed(int player, int slot, TCard card) {
 void TCards::OnStolen(int thief, int victim, int slot, TCard card) {
     RequireRoomForCard(thief);
     MarkPlayed(Game.Player(victim), slot);
-    Game.Player(thief).AddCard({static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0, 0},
-                               true);
+    Game.Player(thief).AddCard(
+        {static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0, 0}, true);
     const bool party = Game.IsLocal(thief) || Game.IsLocal(victim);
     Game.Ui.AddLogLine(Game.PlayerName(thief) + " steals a " + (party ? CardName(card) : DeckName(card)) +
                        "-card from " + Game.PlayerName(victim));
@@ -331,9 +327,7 @@ void TCards::ApplyCardEffect(int player, TCard card) {
 }
 
 void TCards::Invention() {
-    Session.Send(
-        TTransferMessage{Nobody, SeatField(Game.LocalPlayer), ChooseGold(Game, 2)},
-        tfFreeChoice);
+    Session.Send(TTransferMessage{Nobody, SeatField(Game.LocalPlayer), ChooseGold(Game, 2)}, tfFreeChoice);
 }
 
 // On every program whose player has more points than the card player.
@@ -346,9 +340,7 @@ void TCards::Wedding(int player) {
         Game.Ui.PlaySound(soDiscardResources);
         const TResourceCounts gift =
             Game.Ui.ChooseResources(WeddingRequest(Game, Game.PlayerName(player), amount));
-        Session.Send(
-            TTransferMessage{SeatField(local), SeatField(player), gift},
-            tfPresentOrTheft);
+        Session.Send(TTransferMessage{SeatField(local), SeatField(player), gift}, tfPresentOrTheft);
     });
 }
 
@@ -428,9 +420,8 @@ void TCards::Alchemist() {
     const std::array<int, 2> dice = Game.Ui.ChooseDice();
     const int event = Game.Random.Uniform(6) + 1;
     Game.SetMode(TBoardMode::Wait);
-    Session.Send(TDiceMessage{SeatField(Game.LocalPlayer),
-                                ByteField(dice[0]), ByteField(dice[1]),
-                                ByteField(event)});
+    Session.Send(
+        TDiceMessage{SeatField(Game.LocalPlayer), ByteField(dice[0]), ByteField(dice[1]), ByteField(event)});
 }
 
 void TCards::TileYield(int player, TTileKind kind) {

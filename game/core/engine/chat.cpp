@@ -16,8 +16,8 @@ void TChat::Send(const std::string& text) {
     if (text.empty())
         return;
     const std::string& name = Session.LocalName.empty() ? Session.LocalAddress : Session.LocalName;
-    Session.Send(TChatMessage{SeatField(Game.LocalPlayer), name.substr(0, ChatNameCapacity),
-                                Nobody, text.substr(0, ChatTextCapacity)});
+    Session.Send(TChatMessage{SeatField(Game.LocalPlayer), name.substr(0, ChatNameCapacity), Nobody,
+                              text.substr(0, ChatTextCapacity)});
 }
 
 // A sender that holds no seat in this game (a line typed in the lobby) is shown in black.

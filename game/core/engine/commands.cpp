@@ -14,8 +14,7 @@ TVerdict ReportRefusal(TGame& game, TVerdict verdict, TRefusalSound sound) {
 }
 
 void PayToBank(TGameSession& session, const TResourceCounts& price) {
-    session.Send(TTransferMessage{SeatField(session.Game.LocalPlayer), Nobody, price},
-                      tfPayment);
+    session.Send(TTransferMessage{SeatField(session.Game.LocalPlayer), Nobody, price}, tfPayment);
 }
 
 } // namespace kelvo

@@ -49,9 +49,8 @@ void TKnights::RelocateKnight(int owner, int code, TPoint corner) {
         return;
     // A player who has left cannot choose; the knight then goes where one would be asked first.
     const bool placed = free.Count == 1 || !Game.Player(owner).Connected;
-    Session.Send(TKnightMessage{SeatField(owner),
-                                  placed ? ksPlaceDisplaced : ksMustPlaceDisplaced,
-                                  ByteField(code), placed ? free.First : corner, corner});
+    Session.Send(TKnightMessage{SeatField(owner), placed ? ksPlaceDisplaced : ksMustPlaceDisplaced,
+                                ByteField(code), placed ? free.First : corner, corner});
 }
 
 void TKnights::SettleChoicesOf(int seat) {
@@ -77,8 +76,7 @@ void TKnights::SettleChoicesOf(int seat) {
 // ---- Commands.
 
 void TKnights::SendKnight(std::uint8_t subAction, TPoint a, TPoint b, int code) {
-    Session.Send(TKnightMessage{SeatField(Game.LocalPlayer), subAction,
-                                  ByteField(code), a, b});
+    Session.Send(TKnightMessage{SeatField(Game.LocalPlayer), subAction, ByteField(code), a, b});
 }
 
 TVerdict TKnights::MoveKnightTo(TPoint corner) {
@@ -219,9 +217,8 @@ void TKnights::OnMove(int mover, TPoint from, TPoint to) {
     if (Game.IsLocal(mover))
         Game.SetMode(TBoardMode::EndOfTurn);
     if (driven && Session.IsHost())
-        Session.AfterMessage([this, owner = driven->Owner, code = driven->Code(), to] {
-            RelocateKnight(owner, code, to);
-        });
+        Session.AfterMessage(
+            [this, owner = driven->Owner, code = driven->Code(), to] { RelocateKnight(owner, code, to); });
 }
 
 void TKnights::OnMustPlaceDisplaced(int owner, int code, TPoint origin) {
@@ -319,8 +316,7 @@ std::string TKnights::OnTurncoatRemove(int victim, TPoint corner) {
 }
 
 void TKnights::OnTurncoatBuild(int player, int code, TPoint corner) {
-    if (!ChoiceOpen(Game, {SeatField(player), ksTurncoatBuild, ByteField(code),
-                           corner, NoPoint}))
+    if (!ChoiceOpen(Game, {SeatField(player), ksTurncoatBuild, ByteField(code), corner, NoPoint}))
         throw TSyncError("Sync Error; no turncoat to place.");
     Present(Game, PlaceKnight(Game, player, KnightSlotStrength(code & CodeMask), IsActiveCode(code), corner));
     Game.TurncoatCode = 0;

@@ -146,8 +146,9 @@ template <typename TPayload, std::size_t Slot = 0> constexpr std::size_t SlotOf(
 
 template <typename TFamily> constexpr bool BindsItsTypesOnce() {
     std::array<int, MessageTypeCount> bound{};
-    std::apply([&](auto... handler) { (++bound[SlotOf<typename THandlerOf<decltype(handler)>::Payload>()], ...); },
-               TFamily::Handlers());
+    std::apply(
+        [&](auto... handler) { (++bound[SlotOf<typename THandlerOf<decltype(handler)>::Payload>()], ...); },
+        TFamily::Handlers());
     for (std::size_t slot = 0; slot < MessageTypeCount; ++slot)
         if (bound[slot] != (MessageTypes[slot].Family == TFamily::Family ? 1 : 0))
             return false;
@@ -162,7 +163,8 @@ template <typename TFamily> void TGameSession::Bind(TFamily& family) {
     std::apply([&](auto... handler) { (BindHandler(family, handler), ...); }, TFamily::Handlers());
 }
 
-template <typename TFamily, typename THandler> void TGameSession::BindHandler(TFamily& family, THandler handler) {
+template <typename TFamily, typename THandler>
+void TGameSession::BindHandler(TFamily& family, THandler handler) {
     using TPayload = typename binding::THandlerOf<THandler>::Payload;
     constexpr std::size_t slot = binding::SlotOf<TPayload>();
     Dispatcher.Register(MessageTypes[slot].Type, [&family, handler](const TGameMessage& message, bool) {

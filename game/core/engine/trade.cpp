@@ -62,9 +62,9 @@ bool TBankExchange::Confirm(int pay, int receive) {
         Session.Game.Ui.ShowMessage(verdict.Message);
         return false;
     }
-    Session.Send(TTransferMessage{Nobody, SeatField(Session.Game.LocalPlayer),
-                                  BankExchangeDelta(paid, received)},
-                 tfBankExchange);
+    Session.Send(
+        TTransferMessage{Nobody, SeatField(Session.Game.LocalPlayer), BankExchangeDelta(paid, received)},
+        tfBankExchange);
     Session.Game.Ui.PlaySound(soYouTraded);
     return true;
 }
@@ -403,14 +403,12 @@ void TTrade::Deal(const TTradeRow& row) {
     if (CannotAfford(Current->Initiator, Negated(row.Offer), "You cannot afford that") ||
         CannotAfford(row.PlayerIndex, row.Offer, "You cannot afford that"))
         return;
-    Session.Send(TTransferMessage{SeatField(row.PlayerIndex),
-                                  SeatField(Current->Initiator), row.Offer},
+    Session.Send(TTransferMessage{SeatField(row.PlayerIndex), SeatField(Current->Initiator), row.Offer},
                  tfDeal);
 }
 
 void TTrade::SendSession(std::uint8_t subAction, int responder, const TResourceCounts& offer) {
-    Session.Send(TTradeSessionMessage{SeatField(Current->Initiator),
-                                      SeatField(responder), subAction, offer});
+    Session.Send(TTradeSessionMessage{SeatField(Current->Initiator), SeatField(responder), subAction, offer});
 }
 
 void TTrade::Changed() {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 #include <tuple>
+#include <vector>
 
 namespace kelvo {
 

@@ -109,8 +109,7 @@ TVerdict TTradingPort::Trade() {
     SelectedPlayer = OpenPlayers.empty() ? -1 : OpenPlayers.front();
     const TResourceCounts offer = std::exchange(OfferVector, NoResources);
     Changed();
-    Session.Send(TTradingPortMessage{SeatField(Game.LocalPlayer),
-                                       SeatField(asked), tpOffer, offer});
+    Session.Send(TTradingPortMessage{SeatField(Game.LocalPlayer), SeatField(asked), tpOffer, offer});
     return TVerdict::Accept();
 }
 

@@ -8,8 +8,8 @@
 #include "model/verdict.h"
 
 #include <string>
-#include <vector>
 #include <tuple>
+#include <vector>
 
 namespace kelvo {
 

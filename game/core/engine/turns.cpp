@@ -133,8 +133,8 @@ void TTurns::SubmitDice(int first, int second, int event) {
         return;
     Game.DiceThrown = true;
     Game.SetMode(TBoardMode::Wait);
-    Session.Send(TDiceMessage{SeatField(Game.LocalPlayer), ByteField(first),
-                                ByteField(second), ByteField(event)});
+    Session.Send(
+        TDiceMessage{SeatField(Game.LocalPlayer), ByteField(first), ByteField(second), ByteField(event)});
 }
 
 void TTurns::EndTurn(int buttons) {
@@ -289,9 +289,8 @@ void TTurns::OnPlayerLeft(int seat) {
     } else if (GameIsOver(Game)) {
         Game.Ui.AddLogLine(player.GetPlayerName() + " has left the building");
     } else {
-        Session.AfterMessage([this, name = player.GetPlayerName()] {
-            Game.Ui.ShowMessage(name + " has left the building");
-        });
+        Session.AfterMessage(
+            [this, name = player.GetPlayerName()] { Game.Ui.ShowMessage(name + " has left the building"); });
     }
 }
 
@@ -369,9 +368,8 @@ void TTurns::CleanUpAfterDice() {
     AskFreeChoices(std::exchange(FreeChoicesOwed, 0));
     if (SevenMovesRobber(Game, sum)) {
         if (const int count = RobberDiscardCount(Game, sum); count > 0)
-            Session.Send(
-                TTransferMessage{SeatField(local), Nobody, DiscardForRobber(Game, count)},
-                tfDiscard);
+            Session.Send(TTransferMessage{SeatField(local), Nobody, DiscardForRobber(Game, count)},
+                         tfDiscard);
         if (local == Game.LastDice.Thrower)
             Game.RobberPending = true;
     }
@@ -471,9 +469,8 @@ void TTurns::AskFreeChoices(int count) {
     if (count <= 0)
         return;
     Session.AfterMessage([this, count] {
-        Session.Send(
-            TTransferMessage{Nobody, SeatField(Game.LocalPlayer), ChooseGold(Game, count)},
-            tfFreeChoice);
+        Session.Send(TTransferMessage{Nobody, SeatField(Game.LocalPlayer), ChooseGold(Game, count)},
+                     tfFreeChoice);
     });
 }
 

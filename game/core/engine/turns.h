@@ -56,7 +56,9 @@ public:
 
     // The messages this family applies (THandlerFamily in the message table).
     static constexpr THandlerFamily Family = THandlerFamily::Turns;
-    static constexpr auto Handlers() { return std::tuple{&TTurns::OnTurn, &TTurns::OnDice, &TTurns::OnTransfer, &TTurns::OnBuild}; }
+    static constexpr auto Handlers() {
+        return std::tuple{&TTurns::OnTurn, &TTurns::OnDice, &TTurns::OnTransfer, &TTurns::OnBuild};
+    }
 
     // When the game table opens: the game state is reset and the players are seated from the
     // session's seat table; the host then starts the first set-up turn.

@@ -20,7 +20,8 @@ TVerdict TMessageDispatcher::HandleGameMessage(std::span<const std::uint8_t> fra
 TVerdict TMessageDispatcher::Dispatch(const TGameMessage& message, bool originLocal) const {
     const std::size_t slot = message.Payload.index();
     if (!Handlers[slot])
-        return TVerdict::Refuse(TRefusal::Unhandled, "No handler for " + std::string(MessageTypes[slot].Name) + ".");
+        return TVerdict::Refuse(TRefusal::Unhandled,
+                                "No handler for " + std::string(MessageTypes[slot].Name) + ".");
     Handlers[slot](message, originLocal);
     return TVerdict::Accept();
 }

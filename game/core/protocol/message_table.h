@@ -27,7 +27,17 @@ enum class TRoute : std::uint8_t { Submit, AtOnce, ToClients };
 enum class TPassOn : std::uint8_t { Never, FromNetwork, Always };
 // The engine family whose handlers apply a type: every type has exactly one, and a family binds a
 // handler for exactly the types given to it here (TGameSession::Bind).
-enum class THandlerFamily : std::uint8_t { Lobby, Turns, Actions, Knights, Barbarians, Trade, TradingPort, Cards, Chat };
+enum class THandlerFamily : std::uint8_t {
+    Lobby,
+    Turns,
+    Actions,
+    Knights,
+    Barbarians,
+    Trade,
+    TradingPort,
+    Cards,
+    Chat
+};
 
 struct TValueRange {
     int Min;
@@ -84,7 +94,8 @@ constexpr TField<TRecord, TMember> Acting(std::string_view name, std::size_t off
 // ---- Routes and senders, by type and sub-action.
 
 inline constexpr TValueRange AnySubAction{0, 255};
-inline constexpr TRouteRule ToClientsRoute[] = {{AnySubAction, TRoute::ToClients, TPassOn::Never, TSender::Host}};
+inline constexpr TRouteRule ToClientsRoute[] = {
+    {AnySubAction, TRoute::ToClients, TPassOn::Never, TSender::Host}};
 inline constexpr TRouteRule SubmitByActor[] = {
     {AnySubAction, TRoute::Submit, TPassOn::Always, TSender::Actor}};
 inline constexpr TRouteRule AtOnceByActor[] = {
@@ -280,8 +291,8 @@ template <> struct TLayout<TRemoveRouteMessage> {
 
 template <> struct TLayout<TPillageMessage> {
     using R = TPillageMessage;
-    static constexpr TMessageTypeHead Head =
-        TypeHead(TMessageType::mtPillage, "mtPillage", 54, THandlerFamily::Barbarians, AnyKind, SubmitByActor);
+    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtPillage, "mtPillage", 54,
+                                                      THandlerFamily::Barbarians, AnyKind, SubmitByActor);
     static constexpr auto Fields = std::tuple{
         Acting("player", 29, &R::Player, TIndexKind::Player),
         Field("corner", 30, &R::Corner, TIndexKind::Corner),
@@ -290,8 +301,9 @@ template <> struct TLayout<TPillageMessage> {
 
 template <> struct TLayout<TTradingPortMessage> {
     using R = TTradingPortMessage;
-    static constexpr TMessageTypeHead Head = TypeHead(TMessageType::mtTradingPort, "mtTradingPort", 54,
-                                                      THandlerFamily::TradingPort, AnyKind, TradingPortRoutes);
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtTradingPort, "mtTradingPort", 54, THandlerFamily::TradingPort, AnyKind,
+                 TradingPortRoutes);
     static constexpr auto Fields = std::tuple{
         Acting("card player", 29, &R::CardPlayer, TIndexKind::Player),
         Acting("asked player", 30, &R::AskedPlayer, TIndexKind::Player),

@@ -195,11 +195,13 @@ TVerdict ValidateMessage(const TGameMessage& message) {
     const TMessageTypeInfo& type = MessageTypes[message.Payload.index()];
     const int number = static_cast<int>(type.Type);
     if (!type.Kinds.empty() && !InRanges(type.Kinds, message.Kind))
-        return TVerdict::Refuse(TRefusal::BadFrame,
-                                MessageError(number, "kind " + std::to_string(message.Kind) + " is not defined"));
+        return TVerdict::Refuse(
+            TRefusal::BadFrame,
+            MessageError(number, "kind " + std::to_string(message.Kind) + " is not defined"));
     const std::string error =
         std::visit([&](const auto& payload) { return RecordError(payload, type.Routes); }, message.Payload);
-    return error.empty() ? TVerdict::Accept() : TVerdict::Refuse(TRefusal::BadFrame, MessageError(number, error));
+    return error.empty() ? TVerdict::Accept()
+                         : TVerdict::Refuse(TRefusal::BadFrame, MessageError(number, error));
 }
 
 TDecodeResult DecodeMessage(std::span<const std::uint8_t> frame) {

@@ -139,8 +139,12 @@ inline constexpr std::uint8_t CardToBeDrawn = 0;
 // The one narrowing from the game's numbers to a payload's bytes, where a payload is built: a seat
 // (or Nobody), and a small number or code (a seat's colour, a die, a knight's code, a deck, a hand
 // slot, a card's number, a resource). DecodeMessage checks the same ranges on the way in.
-constexpr std::int8_t SeatField(int seat) { return static_cast<std::int8_t>(seat); }
-constexpr std::uint8_t ByteField(int value) { return static_cast<std::uint8_t>(value); }
+constexpr std::int8_t SeatField(int seat) {
+    return static_cast<std::int8_t>(seat);
+}
+constexpr std::uint8_t ByteField(int value) {
+    return static_cast<std::uint8_t>(value);
+}
 
 struct TLobbyMessage {
     std::string PlayerName;

@@ -5,8 +5,8 @@
 #include "computer_table.h"
 
 #include "bot/board_sense.h"
-#include "support/hover.h"
 #include "rules/resource_requests.h"
+#include "support/hover.h"
 
 #include <gtest/gtest.h>
 
@@ -176,9 +176,9 @@ TEST(ComputerAnswerTest, ACardsOwnStepsAreTakenBeforeItsPlayerActsOn) {
     table.Run();
     table.OnEveryCopy([](TGame& game) {
         game.Player(Bert).Resources = NoResources;
-        game.Player(Bert).AddCard({static_cast<std::uint8_t>(card::Spy.Deck),
-                                   static_cast<std::uint8_t>(card::Spy.Number), 1, 0},
-                                  true);
+        game.Player(Bert).AddCard(
+            {static_cast<std::uint8_t>(card::Spy.Deck), static_cast<std::uint8_t>(card::Spy.Number), 1, 0},
+            true);
         game.Player(Cleo).AddCard({dkTrade, static_cast<std::uint8_t>(card::Trader.Number), 0, 0}, false);
     });
     ASSERT_EQ(table[Bert].Game.Mode, TBoardMode::EndOfTurn);

@@ -102,8 +102,8 @@ std::vector<TSenderCase> Cases() {
     cases.push_back({"trading port payment",
                      TTradingPortMessage{Anna, Cleo, tpAskedPays, {0, 1, 0, 0, 0, 0, -1, 0, 0}},
                      {Cleo}});
-    cases.push_back({"trading port without a commodity", TTradingPortMessage{Anna, Cleo, tpNoCommodity, {}},
-                     {Cleo}});
+    cases.push_back(
+        {"trading port without a commodity", TTradingPortMessage{Anna, Cleo, tpNoCommodity, {}}, {Cleo}});
     for (std::uint8_t sub = csBuy; sub <= csSaviourChoice; ++sub)
         cases.push_back(
             {"card " + std::to_string(sub), TCardMessage{Cleo, Nobody, sub, dkScience, 0, 0}, {Cleo}});

@@ -7,8 +7,8 @@
 #include "program_hub.h"
 #include "support/hover.h"
 #include "support/resource_counts.h"
-#include "support/seats.h"
 #include "support/routed_send.h"
+#include "support/seats.h"
 
 #include <gtest/gtest.h>
 

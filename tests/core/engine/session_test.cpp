@@ -234,8 +234,9 @@ TEST(SessionTest, ARefusalIsShownExceptOnTheHostForWhatAClientSent) {
         SCOPED_TRACE(c.Name);
         TSessionFixture program(c.PlayMode);
         program.Session.LocalAddress = c.Local ? "127.0.0.2" : "127.0.0.5";
-        program.Session.Register(TMessageType::mtRobber,
-                                 [](const TGameMessage&, bool) { throw TSyncError("Sync Error; out of step."); });
+        program.Session.Register(TMessageType::mtRobber, [](const TGameMessage&, bool) {
+            throw TSyncError("Sync Error; out of step.");
+        });
         program.Session.HandleGameMessage(
             TSessionFixture::Frame("127.0.0.2", TRobberMessage{{3, 3}, Nobody, 1, 0}), c.Local, c.From);
         std::vector<std::uint8_t> unknown =

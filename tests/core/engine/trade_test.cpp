@@ -374,7 +374,7 @@ TEST(BankCommandTest, TheHostDropsABankTradeOfAnotherShape) {
     TTradeHub hub(2);
     hub.Step([&] {
         test::SendRouted(hub[1].Session, TTransferMessage{Nobody, 1, {0, 0, 0, 0, -3, 1, 0, 0, 0}}, Transmit,
-                   tfBankExchange);
+                         tfBankExchange);
     });
     EXPECT_EQ(hub[0].Ui.Log.back(), "Message 220 from 127.0.0.2 dropped: the ratio of wool is 4.");
     EXPECT_EQ(hub[0].Game.Player(1).Resources, RichHand);

@@ -157,7 +157,9 @@ TEST(TradingPortTest, APaymentMovesOnlyWhatEachSideStillHoldsAsATransferDoes) {
         }
         hub.Hand(Anna, c.Anna);
         hub.Hand(Bert, c.Bert);
-        hub.Step([&] { hub[Anna].Session.Send(TTransferMessage{Anna, Bert, WoolForCloth}, tfPresentOrTheft); });
+        hub.Step([&] {
+            hub[Anna].Session.Send(TTransferMessage{Anna, Bert, WoolForCloth}, tfPresentOrTheft);
+        });
         EXPECT_EQ(hub.Game(Cleo).Player(Anna).Resources, c.AnnaAfter);
         EXPECT_EQ(hub.Game(Cleo).Player(Bert).Resources, c.BertAfter);
     }
@@ -199,7 +201,9 @@ TEST(TradingPortTest, TheHostDropsAnAnswerOfAnotherShape) {
         {tpAskedPays, {0, 1, 0, 0, 1, 0, 0, -1, 0}, Payment},
         {tpAskedPays, {0, 0, 0, 0, 1, 0, -1, -1, 0}, Payment},
         {tpAskedPays, {0, 0, 0, 0, 1, 0, 0, 1, 0}, Payment},
-        {tpNoCommodity, {0, 0, 0, 0, 1, 0, 0, 0, 0}, "a Trading-port answer without a commodity moves nothing"},
+        {tpNoCommodity,
+         {0, 0, 0, 0, 1, 0, 0, 0, 0},
+         "a Trading-port answer without a commodity moves nothing"},
         {tpOffer, {0, 0, 0, 0, 1, 0, 0, 0, 0}, "it does not act for seat 1"},
     };
     for (const TCase& c : cases) {

@@ -232,7 +232,8 @@ TEST(MessageDispatcher, RefusedFramesAndTypesWithoutAHandlerReachNoHandler) {
     TBuildMessage offBoard;
     offBoard.Corner1 = {99, 3};
     EXPECT_EQ(refusal(EncodeMessage(Of(offBoard))),
-              std::pair(TRefusal::BadFrame, std::string("Message 750: first corner (99, 3) is outside the board.")));
+              std::pair(TRefusal::BadFrame,
+                        std::string("Message 750: first corner (99, 3) is outside the board.")));
     EXPECT_EQ(refusal(EncodeMessage(Of(TChatMessage{}))),
               std::pair(TRefusal::Unhandled, std::string("No handler for mtChat.")));
     EXPECT_TRUE(calls.empty());

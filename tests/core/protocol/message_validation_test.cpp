@@ -242,7 +242,8 @@ TEST(MessageValidation, AFrameMustHaveExactlyItsTypesLength) {
 TEST(MessageValidation, AMessageBuiltHereIsCheckedLikeAReceivedOne) {
     TBuildMessage build;
     build.Corner1 = {21, 0};
-    EXPECT_EQ(ValidateMessage({"", 0, build}).Message, "Message 750: first corner (21, 0) is outside the board.");
+    EXPECT_EQ(ValidateMessage({"", 0, build}).Message,
+              "Message 750: first corner (21, 0) is outside the board.");
     EXPECT_EQ(ValidateMessage({"", 4, TTransferMessage{}}).Kind, TRefusal::BadFrame);
     EXPECT_EQ(ValidateMessage({"", 4, TTransferMessage{}}).Message, "Message 220: kind 4 is not defined.");
     for (const test::TPinnedCase& c : test::PinnedCases())
