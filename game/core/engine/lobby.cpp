@@ -91,7 +91,7 @@ std::string NumberedName(const std::string& name, int number) {
 }
 
 void RecordSeat(TSeats& seats, const std::string& name, const std::string& address, int seat) {
-    seats.at(static_cast<std::size_t>(seat)) = {static_cast<std::uint8_t>(seat), Cut(name, SeatNameCapacity),
+    seats.at(static_cast<std::size_t>(seat)) = {static_cast<std::uint8_t>(seat), Cut(name, PlayerNameCapacity),
                                                 Cut(address, AddressCapacity)};
 }
 

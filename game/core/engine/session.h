@@ -89,9 +89,8 @@ public:
     void HandleGameMessage(std::span<const std::uint8_t> frame, bool originatesLocally,
                            const std::string& fromAddress);
 
-    // For a handler that must pass its message on before it finishes (the host's dice throw
-    // reaches the clients before the clean-up it causes), and for one that opens a dialog, during
-    // which further frames are handled and must not overtake it; it is then not passed on again.
+    // For a handler that must pass its message on before it finishes, so that what it sends itself
+    // cannot overtake it. It is then not passed on again.
     void PassOnNow();
     // What a handler leaves to do once its message is applied and passed on: the questions this
     // program's player answers and the messages that follow from it. So no message is applied in

@@ -182,6 +182,7 @@ public:
     int HandLimit(const TCornerGrid& corners, int handLimitBase) const;
 };
 
+// A player's name as the seat table and a saved game carry it.
 inline constexpr std::size_t PlayerNameCapacity = 24;
 
 // A player as a saved game holds it: everything but the ships built this turn, which only stop the

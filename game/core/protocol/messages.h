@@ -4,6 +4,7 @@
 
 #include "model/board.h"
 #include "model/game_rules.h"
+#include "model/player.h"
 #include "model/record_layout.h"
 #include "model/verdict.h"
 #include "model/vocabulary.h"
@@ -47,7 +48,6 @@ inline constexpr std::size_t MessageHeaderSize = 29;
 inline constexpr std::size_t SeatRecordSize = 42;
 inline constexpr int SeatCount = 8;
 inline constexpr std::size_t AddressCapacity = 15;
-inline constexpr std::size_t SeatNameCapacity = 24;
 inline constexpr char ProtocolVersion[] = "3.4";
 inline constexpr std::uint8_t EmptySeatColor = 255;
 inline constexpr std::int8_t Nobody = -1; // no player; the bank where resources move
@@ -85,7 +85,7 @@ template <> struct TLayout<TSeat> {
     static constexpr std::size_t Size = SeatRecordSize;
     static constexpr auto Fields = std::tuple{
         Field("colour", 0, &R::Color, TIndexKind::Color),
-        Text("name", 1, &R::Name, SeatNameCapacity),
+        Text("name", 1, &R::Name, PlayerNameCapacity),
         Text("address", 26, &R::Address, AddressCapacity),
     };
 };

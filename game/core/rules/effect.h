@@ -59,8 +59,6 @@ struct TEffect {
     void Highlight(TPoint pixel) { Events.emplace_back(THighlightEvent{pixel}); }
     void Sound(TEventSound sound) { Events.emplace_back(TSoundEvent{sound}); }
     void Log(std::string line) { Events.emplace_back(TLogEvent{std::move(line)}); }
-    // The events of an effect that is part of this one, after this one's own.
-    void Then(const TEffect& part) { Events.insert(Events.end(), part.Events.begin(), part.Events.end()); }
 };
 
 } // namespace kelvo
