@@ -25,6 +25,7 @@ template <typename F> void TNetSession::Guarded(F&& step) {
 TTurnHooks TNetSession::Hooks() {
     TTurnHooks hooks = CardHooks(Cards, KnightHooks(Knights, Barbarians));
     hooks.DealApplied = [this](TGameSession&, int responder) { Trade.DealMade(responder); };
+    hooks.TurnBegins = [this](TGameSession&) { Sync.TurnBegins(); };
     hooks.PlayerLeft = [this, settle = hooks.PlayerLeft](TGameSession& session, int seat) {
         settle(session, seat);
         Trade.PlayerLeft(seat);
@@ -39,7 +40,7 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
       }),
       Session(game, Transport), Lobby(Session, *this), Turns(Session, Hooks()), Chat(Session),
       Actions(Session), Knights(Session), Barbarians(Session, Turns), Trade(Session),
-      Cards(Session, Actions, Knights, Chat),
+      Cards(Session, Actions, Knights, Chat), Sync(Session),
       Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat, Cards),
       Discovery([this] { return AnnounceGame(Session, Transport.ListeningPort()); }), Game(game),
       Pinned(pinnedAddress) {

@@ -8,6 +8,7 @@
 #include "engine/board_commands.h"
 #include "engine/cards.h"
 #include "engine/chat.h"
+#include "engine/game_sync.h"
 #include "engine/lobby.h"
 #include "engine/session.h"
 #include "engine/trade.h"
@@ -38,6 +39,7 @@ public:
     TBarbarians Barbarians;
     TTrade Trade;
     TCards Cards;
+    TGameSync Sync;
     TBoardCommands Commands;
     // A listening host answers the queries of players looking for games until the main menu returns;
     // once the game runs its answer says so, for a late-comer cannot join it.

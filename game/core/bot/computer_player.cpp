@@ -53,6 +53,8 @@ void TComputerPlayer::Attach(TGame& game, TBoardCommands& commands, TTrade& trad
 bool TComputerPlayer::Act() {
     if (!Game || !Pending || Over || !Game->IsSeat(Game->LocalPlayer))
         return false;
+    if (AwaitingHost && AwaitingHost())
+        return false;
     const std::pair turn{Game->TurnNumber, Game->ActivePlayer};
     if (turn != CountedTurn) {
         CountedTurn = turn;

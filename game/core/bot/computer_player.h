@@ -15,6 +15,7 @@
 #include "engine/board_commands.h"
 #include "ports/game_ui.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -45,6 +46,9 @@ public:
     bool GameOver() const { return Over; }
     // A trade session of its own waits for the others' answers; every call of Act() spends patience.
     bool WaitingForOthers() const { return Trader.Waiting(); }
+    // Whether this program's own actions are on their way to the host and back: it decides on a
+    // copy that holds them, so it waits.
+    std::function<bool()> AwaitingHost;
 
     void AddLogLine(const std::string& text) override;
     void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) override;

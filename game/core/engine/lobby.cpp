@@ -136,6 +136,8 @@ void TLobby::Prepare(int playMode) {
     Session.PlayMode = playMode;
     Game.NetState = nsGathering;
     Session.Seats = TSeats{};
+    Session.GameStateClients.clear();
+    Session.HostReferees = false;
     ClearRoutes(Game.Routes);
     HostSeated = false;
     Connected = false;
@@ -332,7 +334,7 @@ void TLobby::RequestSeat(int row) {
     Shown.Status = "waiting for other players";
     const std::string& name = Shown.NameText;
     Session.Send(TLobbyMessage{Cut(name, RequestNameCapacity), ByteField(row), laRequestSeat,
-                               ProtocolVersion});
+                               ProtocolVersion, exGameState});
     EnableSelection(false);
     Shown.ApplicationTitle = "Tolvaren " + name;
 }
@@ -345,6 +347,7 @@ void TLobby::Disconnect(int row) {
         return;
     TViewChange change(*this);
     const std::string address = seat.Address;
+    Session.GameStateClients.erase(address);
     seat.Name.clear();
     seat.Address.clear();
     Session.Network.DisconnectClient(address);
@@ -384,6 +387,7 @@ void TLobby::ClientConnected(const std::string& address) {
 }
 
 void TLobby::FreeSeat(int seat) {
+    Session.GameStateClients.erase(Session.Seats[static_cast<std::size_t>(seat)].Address);
     Session.Seats[static_cast<std::size_t>(seat)] = TSeat{};
     Session.Send(TLobbyMessage{"", ByteField(seat), laSeatGrantedOrFreed, ProtocolVersion});
 }
@@ -394,6 +398,7 @@ void TLobby::ClientDisconnected(const std::string& address) {
         Game.Ui.ShowMessage("Connection with " + address + " lost.");
         return;
     }
+    Session.GameStateClients.erase(address);
     // The host's own address belongs to the host: a program refused for sharing it held no seat.
     for (int seat = 0; seat < SeatCount; ++seat) {
         if (address.empty() || address == Session.LocalAddress ||
@@ -490,11 +495,18 @@ void TLobby::AnswerSeatRequest(const TGameMessage& request) {
     if (answer.Action == laSeatGrantedOrFreed && IsFull())
         answer.Action = laColorTaken;
     answer.Version = ProtocolVersion;
-    if (answer.Action == laSeatGrantedOrFreed) {
+    // Every client reads the answer; what the requester understands is the host's alone to know.
+    answer.Extensions = 0;
+    const bool granted = answer.Action == laSeatGrantedOrFreed;
+    if (granted) {
         Shown.Rows[asked.Seat] = ClientRow(request.SenderAddress, asked.PlayerName);
         RecordSeat(Session.Seats, asked.PlayerName, request.SenderAddress, asked.Seat);
     }
     Session.Answer(request, answer);
+    if (granted && (asked.Extensions & exGameState) != 0) {
+        Session.GameStateClients.insert(request.SenderAddress);
+        Session.Send(TSyncMessage{.SubAction = ssHello}, 0, request.SenderAddress);
+    }
 }
 
 void TLobby::ApplyAnswer(const std::string& address, const TLobbyMessage& answer) {

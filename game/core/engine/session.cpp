@@ -58,7 +58,24 @@ void TGameSession::Send(TMessagePayload payload, std::uint8_t kind, const std::s
     if (rule == nullptr)
         throw std::logic_error("message " + std::to_string(static_cast<int>(message.MsgType())) +
                                " with a sub-action its type does not define");
-    Network.SendGameMessage(EncodeMessage(message), RouteFlags(rule->Route, IsHost()), onlyTo);
+    unsigned route = RouteFlags(rule->Route, IsHost());
+    if (!IsHost() && HostReferees && rule->PassOn != TPassOn::Never) {
+        route = Transmit;
+        Awaited.emplace_back(static_cast<int>(message.MsgType()), SubAction(message).value_or(0));
+    }
+    Network.SendGameMessage(EncodeMessage(message), route, onlyTo);
+}
+
+void TGameSession::SettleReturned() {
+    if (!Awaited.empty())
+        Awaited.pop_front();
+}
+
+void TGameSession::SettleRefused(int type, int subAction) {
+    if (!Awaited.empty() && Awaited.front() == std::pair{type, subAction})
+        Awaited.pop_front();
+    if (OwnActionSettled)
+        OwnActionSettled();
 }
 
 void TGameSession::Answer(const TGameMessage& request, TMessagePayload answer) {
@@ -76,10 +93,37 @@ void TGameSession::Drop(const TGameMessage& message, const std::string& fromAddr
     const bool stopped = !why.empty() && why.back() == '.';
     Game.Ui.AddLogLine("Message " + std::to_string(static_cast<int>(message.MsgType())) + " from " +
                        fromAddress + " dropped: " + why + (stopped ? "" : "."));
+    PaymentRefused.insert(fromAddress);
+    TellRefused(message, fromAddress, why);
 }
+
+void TGameSession::TellRefused(const TGameMessage& message, const std::string& address, const std::string& why) {
+    if (!UnderstandsGameState(address))
+        return;
+    TSyncMessage refused{.SubAction = ssRefused,
+                         .Player = Nobody,
+                         .Number = static_cast<std::uint32_t>(message.MsgType()),
+                         .Offset = static_cast<std::uint32_t>(SubAction(message).value_or(0))};
+    PutSyncText(refused, why);
+    Send(refused, 0, address);
+}
+
+namespace {
+
+bool IsPaymentToTheBank(const TGameMessage& message) {
+    const auto* transfer = std::get_if<TTransferMessage>(&message.Payload);
+    return transfer != nullptr && message.Kind == tfPayment && transfer->Receiver == Nobody;
+}
+
+} // namespace
 
 // The host is the hub: a client's program may speak only with its own address and for its own seat.
 bool TGameSession::AcceptedFromClient(const TGameMessage& message, const std::string& fromAddress) {
+    // A program pays right after what it builds or buys.
+    if (PaymentRefused.erase(fromAddress) > 0 && IsPaymentToTheBank(message)) {
+        Drop(message, fromAddress, "it pays for an action the host refused");
+        return false;
+    }
     if (message.SenderAddress != fromAddress) {
         Drop(message, fromAddress, "it claims to come from " + message.SenderAddress);
         return false;
@@ -109,7 +153,12 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     const TGameMessage& message = *decoded.Message;
     if (fromClient && !AcceptedFromClient(message, fromAddress))
         return;
-    if (IsOwnCopy(message, originatesLocally, LocalAddress))
+    // Passed back by a host that referees: applied now, in the host's order.
+    const bool ownReturn = !IsHost() && HostReferees && !originatesLocally &&
+                           message.SenderAddress == LocalAddress && HostPassesOn(message, false);
+    if (ownReturn)
+        SettleReturned();
+    else if (IsOwnCopy(message, originatesLocally, LocalAddress))
         return;
 
     THandling handling;
@@ -121,13 +170,15 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     Handling.pop_back();
     // The players' setters report nothing, so one repaint here shows whatever the message changed.
     Game.Ui.RepaintPlayers();
-    if (!applied)
-        return;
-    // Applied first, then passed on, so what the handler sent reaches the clients before it.
-    if (handled.PassOn && !handled.PassedOn)
-        Network.SendGameMessage(handled.Frame, Transmit);
-    for (const std::function<void()>& followUp : handled.FollowUps)
-        followUp();
+    if (applied) {
+        // Applied first, then passed on, so what the handler sent reaches the clients before it.
+        if (handled.PassOn && !handled.PassedOn)
+            Network.SendGameMessage(handled.Frame, Transmit);
+        for (const std::function<void()>& followUp : handled.FollowUps)
+            followUp();
+    }
+    if (ownReturn && OwnActionSettled)
+        OwnActionSettled();
 }
 
 void TGameSession::AfterMessage(std::function<void()> followUp) {

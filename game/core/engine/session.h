@@ -13,7 +13,9 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -66,6 +68,21 @@ public:
 
     bool IsHost() const { return PlayMode == pmHost; }
 
+    // Host: the addresses of the programs that said, in their seat request, that they understand
+    // the game-state messages (exGameState); no other program is sent one.
+    std::set<std::string> GameStateClients;
+    bool UnderstandsGameState(const std::string& address) const { return GameStateClients.contains(address); }
+    // Client: the host understands them too. It then passes this program's own actions back and says
+    // when it refuses one, so this program applies its own actions when they come back, in the
+    // host's order, and a refused one nowhere: its copy never leaves the host's.
+    bool HostReferees = false;
+    // Client: its own actions on their way to the host and back, oldest first.
+    bool AwaitingHost() const { return !Awaited.empty(); }
+    // Called when one of them has come back or been refused.
+    std::function<void()> OwnActionSettled;
+    // Client: the host refused this program's action of that type and sub-action.
+    void SettleRefused(int type, int subAction);
+
     // Binds the family's handlers (`TFamily::Handlers()`, its member functions taking a payload,
     // with the header's kind or the whole message after it where they need it) to their types. It
     // does not compile unless the family binds exactly the types the message table gives it, each once.
@@ -114,6 +131,10 @@ private:
         std::vector<std::function<void()>> FollowUps;
     };
     bool AcceptedFromClient(const TGameMessage& message, const std::string& fromAddress);
+    // Host: the program at `address` is told that its action was refused, if it understands it.
+    void TellRefused(const TGameMessage& message, const std::string& address, const std::string& why);
+    // Client: one of its own actions has come back from the host.
+    void SettleReturned();
     // Runs the handler of the frame on top of the handling stack; false, with the reason shown or
     // logged, when nothing was applied. A refusal of what a client sent (`fromClient`, its address,
     // on the host) is logged, never shown.
@@ -121,6 +142,11 @@ private:
     void Drop(const TGameMessage& message, const std::string& fromAddress, const std::string& why);
 
     TMessageDispatcher Dispatcher;
+    // Client: the type and sub-action of each own action awaited from the host.
+    std::deque<std::pair<int, int>> Awaited;
+    // Host: the programs whose priced action was just refused; the payment they send after it is
+    // refused too, so nobody pays for what was not built.
+    std::set<std::string> PaymentRefused;
     // Frames being handled; a handler that runs the event loop again nests another.
     std::vector<THandling> Handling;
 };

@@ -198,6 +198,8 @@ void TTurns::OnTurnBegins(const TTurnMessage& message) {
         ++ShownTurn; // a new round began
     ShownPlayer = message.Player;
     Game.Ui.ShowTurn(ShownTurn, Game.Player(Game.ActivePlayer).GetPlayerName());
+    if (Hooks.TurnBegins)
+        Hooks.TurnBegins(Session);
     if (Game.IsLocal(Game.ActivePlayer)) {
         Game.BeginLocalTurn();
         Game.SetMode(TBoardMode::YourTurn);

@@ -45,6 +45,8 @@ struct TTurnHooks {
     std::function<void(TGameSession& session, int seat)> PlayerLeft;
     // The local player of a Veldrane game holding too many cards after another's throw discards one.
     std::function<void(TGameSession& session)> ForcedCardDiscard;
+    // Every program, as a turn begins, once the turn is set.
+    std::function<void(TGameSession& session)> TurnBegins;
     // Every program, once a deal between two players has been applied; the responder gave.
     std::function<void(TGameSession& session, int responder)> DealApplied;
 };

@@ -121,13 +121,15 @@ std::string Inconsistency(const TSharedGame& game) {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeSnapshot(const TGame& game) {
+std::vector<std::uint8_t> EncodeSnapshot(const TGame& game, TSnapshotScope scope) {
+    const bool whole = scope == TSnapshotScope::Whole;
     TSnapshotHead head;
     head.PlayerCount = static_cast<std::uint8_t>(game.Players.size());
     head.RouteCount = static_cast<std::uint16_t>(game.Routes.size());
     head.RelocationCount = static_cast<std::uint8_t>(game.PendingRelocations.size());
-    head.RandomLow = static_cast<std::uint32_t>(game.Random.Position());
-    head.RandomHigh = static_cast<std::uint32_t>(game.Random.Position() >> 32);
+    const std::uint64_t position = whole ? game.Random.Position() : 0;
+    head.RandomLow = static_cast<std::uint32_t>(position);
+    head.RandomHigh = static_cast<std::uint32_t>(position >> 32);
 
     std::vector<std::uint8_t> out;
     Append(out, head);
@@ -136,7 +138,7 @@ std::vector<std::uint8_t> EncodeSnapshot(const TGame& game) {
     Append(out, game.Tiles);
     Append(out, game.Corners);
     for (int deck = 1; deck <= static_cast<int>(DeckCount); ++deck)
-        Append(out, game.Decks[deck]);
+        Append(out, whole ? game.Decks[deck] : TDeck{});
     for (const TPlayer& player : game.Players)
         Append(out, player);
     for (const TRoutePiece& route : game.Routes)
@@ -149,7 +151,7 @@ std::vector<std::uint8_t> EncodeSnapshot(const TGame& game) {
     return out;
 }
 
-TVerdict LoadSnapshot(std::span<const std::uint8_t> bytes, TGame& game) {
+TVerdict LoadSnapshot(std::span<const std::uint8_t> bytes, TGame& game, TSnapshotScope scope) {
     if (bytes.size() < FixedSize + ChecksumSize)
         return Refused("it is too short");
     if (!std::ranges::equal(bytes.first(SnapshotSignature.size()), SnapshotSignature))
@@ -190,6 +192,8 @@ TVerdict LoadSnapshot(std::span<const std::uint8_t> bytes, TGame& game) {
         return Refused(why);
 
     static_cast<TSharedGame&>(game) = std::move(shared);
+    if (scope == TSnapshotScope::Shared)
+        return TVerdict::Accept();
     game.Decks = decks;
     game.Random.Resume(static_cast<std::uint64_t>(head.RandomLow) |
                        static_cast<std::uint64_t>(head.RandomHigh) << 32);

@@ -15,10 +15,15 @@ namespace kelvo {
 
 inline constexpr std::uint8_t SnapshotVersion = 1;
 
-std::vector<std::uint8_t> EncodeSnapshot(const TGame& game);
-// Loads the shared game, the draw piles and the generator's position into `game`; this program's
-// own table is left as it is. Refused (kind File) with nothing changed when the bytes do not hold a
-// game of this version.
-TVerdict LoadSnapshot(std::span<const std::uint8_t> bytes, TGame& game);
+// What a snapshot carries: the whole game, to save it; or what every copy shares, to hand to
+// another program, which must not learn the order of the host's draw piles.
+enum class TSnapshotScope { Whole, Shared };
+
+std::vector<std::uint8_t> EncodeSnapshot(const TGame& game, TSnapshotScope scope = TSnapshotScope::Whole);
+// Loads the shared game, and with Whole the draw piles and the generator's position, into `game`;
+// this program's own table is left as it is. Refused (kind File) with nothing changed when the
+// bytes do not hold a game of this version.
+TVerdict LoadSnapshot(std::span<const std::uint8_t> bytes, TGame& game,
+                      TSnapshotScope scope = TSnapshotScope::Whole);
 
 } // namespace kelvo

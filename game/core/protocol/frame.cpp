@@ -11,6 +11,8 @@ int FrameLength(int type) {
         return 3725;
     if (type == 950)
         return 193;
+    if (type == 960)
+        return 3725;
     return MinFrameLength;
 }
 

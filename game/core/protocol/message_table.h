@@ -36,7 +36,8 @@ enum class THandlerFamily : std::uint8_t {
     Trade,
     TradingPort,
     Cards,
-    Chat
+    Chat,
+    Sync
 };
 
 struct TValueRange {
@@ -142,6 +143,13 @@ inline constexpr TRouteRule KnightRoutes[] = {
 inline constexpr TRouteRule CardRoutes[] = {
     {{csBuy, csSaviourChoice}, TRoute::Submit, TPassOn::Always, TSender::Actor}};
 
+// The host's own state messages go to one program that understands them; a client asks for the game.
+inline constexpr TRouteRule SyncRoutes[] = {
+    {{ssHello, ssDigest}, TRoute::ToClients, TPassOn::Never, TSender::Host},
+    {{ssAskGame, ssAskGame}, TRoute::Submit, TPassOn::Never, TSender::Actor},
+    {{ssGamePart, ssPlayerBack}, TRoute::ToClients, TPassOn::Never, TSender::Host},
+};
+
 inline constexpr std::span<const TValueRange> AnyKind{};
 inline constexpr TValueRange SeatsKinds[] = {{skLobbyUpdate, skGameStarts}};
 inline constexpr TValueRange TransferKinds[] = {
@@ -158,6 +166,7 @@ template <> struct TLayout<TLobbyMessage> {
         Field("seat", 62, &R::Seat, TIndexKind::Seat),
         Field("action", 63, &R::Action, TIndexKind::SubAction),
         Text("version", 64, &R::Version, 3),
+        Field("extensions", 68, &R::Extensions),
     };
 };
 
@@ -361,6 +370,21 @@ template <> struct TLayout<TChatMessage> {
         Text("sender name", 30, &R::SenderName, 40),
         Field("receiver", 71, &R::Receiver, TIndexKind::PlayerOrNobody),
         Text("text", 72, &R::Text, 120),
+    };
+};
+
+template <> struct TLayout<TSyncMessage> {
+    using R = TSyncMessage;
+    static constexpr TMessageTypeHead Head =
+        TypeHead(TMessageType::mtSync, "mtSync", 3725, THandlerFamily::Sync, AnyKind, SyncRoutes);
+    static constexpr auto Fields = std::tuple{
+        Field("sub-action", 29, &R::SubAction, TIndexKind::SubAction),
+        Acting("player", 30, &R::Player, TIndexKind::PlayerOrNobody),
+        Field("length", 31, &R::Length),
+        Field("number", 33, &R::Number),
+        Field("offset", 37, &R::Offset),
+        Field("digest", 41, &R::Digest),
+        Field("data", 49, &R::Data),
     };
 };
 

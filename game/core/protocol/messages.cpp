@@ -240,6 +240,17 @@ template <typename TPick> std::vector<int> IntegerFields(const TGameMessage& mes
         message.Payload);
 }
 
+void PutSyncText(TSyncMessage& message, std::string_view text) {
+    const std::size_t length = std::min(text.size(), message.Data.size());
+    std::copy_n(text.begin(), length, message.Data.begin());
+    message.Length = static_cast<std::uint16_t>(length);
+}
+
+std::string SyncText(const TSyncMessage& message) {
+    const std::size_t length = std::min<std::size_t>(message.Length, message.Data.size());
+    return {message.Data.begin(), message.Data.begin() + static_cast<std::ptrdiff_t>(length)};
+}
+
 std::optional<int> SubAction(const TGameMessage& message) {
     const std::vector<int> values =
         IntegerFields(message, [](const auto& field) { return field.Index == TIndexKind::SubAction; });

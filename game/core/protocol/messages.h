@@ -1,5 +1,5 @@
 #pragma once
-// The twenty game messages as plain records. Their byte layout, routes and checks live in one
+// The game messages as plain records. Their byte layout, routes and checks live in one
 // table (message_table.h) that encoding, decoding, validation and dispatch all read.
 
 #include "model/board.h"
@@ -42,6 +42,7 @@ enum class TMessageType : std::uint16_t {
     mtBuild = 750,
     mtCard = 900,
     mtChat = 950,
+    mtSync = 960, // beyond the published protocol: see TSyncMessage
 };
 
 inline constexpr std::size_t MessageHeaderSize = 29;
@@ -146,11 +147,16 @@ constexpr std::uint8_t ByteField(int value) {
     return static_cast<std::uint8_t>(value);
 }
 
+// What a program understands beyond the published protocol, in a seat request's first unused byte,
+// which a program of the published protocol sends as zero and does not read.
+enum TExtension : std::uint8_t { exGameState = 1 };
+
 struct TLobbyMessage {
     std::string PlayerName;
     std::uint8_t Seat = 0; // also the requested colour
     std::uint8_t Action = laRequestSeat;
     std::string Version = ProtocolVersion;
+    std::uint8_t Extensions = 0; // a seat request's TExtension bits
     bool operator==(const TLobbyMessage&) const = default;
 };
 
@@ -290,13 +296,40 @@ struct TChatMessage {
     bool operator==(const TChatMessage&) const = default;
 };
 
+// The game's state between our programs: the host sends these only to a program whose seat request
+// said it understands them (exGameState), so a program of the published protocol never sees one.
+enum TSyncSubAction : std::uint8_t {
+    ssHello,      // host: it passes this program's own actions back and says when it refuses one
+    ssRefused,    // host: nobody applies this program's action of type Number and sub-action Offset;
+                  // Data says why
+    ssDigest,     // host: the digest of its copy as turn Number begins
+    ssAskGame,    // client: its copy differs from the host's; it asks for the game as it stands
+    ssGamePart,   // host: Length bytes of the saved game, from Offset of Number
+    ssPlayerBack, // host: Player has taken their seat again
+};
+inline constexpr std::size_t SyncDataCapacity = 3676;
+struct TSyncMessage {
+    std::uint8_t SubAction = ssHello;
+    std::int8_t Player = Nobody;
+    std::uint16_t Length = 0; // of Data
+    std::uint32_t Number = 0;
+    std::uint32_t Offset = 0;
+    std::array<std::uint32_t, 2> Digest{}; // low, high
+    std::array<std::uint8_t, SyncDataCapacity> Data{};
+    bool operator==(const TSyncMessage&) const = default;
+};
+
+// A text in a sync message's data, cut to fit; and back.
+void PutSyncText(TSyncMessage& message, std::string_view text);
+std::string SyncText(const TSyncMessage& message);
+
 // In the order of the type numbers; the position is the type's handler slot.
 using TMessagePayload =
     std::variant<TLobbyMessage, TSeatsMessage, TTilesMessage, TCornersMessage, TMapHeaderMessage,
                  TTurnMessage, TDiceMessage, TTransferMessage, TTradeSessionMessage, TRobberMessage,
                  TCityImprovementMessage, TSwapNumbersMessage, TTraderMessage, TRemoveRouteMessage,
                  TPillageMessage, TTradingPortMessage, TKnightMessage, TBuildMessage, TCardMessage,
-                 TChatMessage>;
+                 TChatMessage, TSyncMessage>;
 inline constexpr std::size_t MessageTypeCount = std::variant_size_v<TMessagePayload>;
 
 // A message as the game handles it. The frame length and type number follow from the payload.

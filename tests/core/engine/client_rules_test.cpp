@@ -107,6 +107,10 @@ std::vector<TSenderCase> Cases() {
     for (std::uint8_t sub = csBuy; sub <= csSaviourChoice; ++sub)
         cases.push_back(
             {"card " + std::to_string(sub), TCardMessage{Cleo, Nobody, sub, dkScience, 0, 0}, {Cleo}});
+    // Only a client asks for the game as it stands, for its own seat; the rest the host sends.
+    for (std::uint8_t sub = ssHello; sub <= ssPlayerBack; ++sub)
+        cases.push_back({"sync " + std::to_string(sub), TSyncMessage{.SubAction = sub, .Player = Cleo},
+                         sub == ssAskGame ? std::set<int>{Cleo} : std::set<int>{}});
     return cases;
 }
 

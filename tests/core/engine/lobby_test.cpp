@@ -179,6 +179,26 @@ TEST_F(MapFolder, LoadingAMapEnablesTheSelectionAndABadFileIsReported) {
     EXPECT_EQ(host.Lobby.ChosenMap(), good);
 }
 
+// What we add to the wire goes only to a program that said in its seat request that it understands
+// it; the answers every client reads carry nothing of it.
+TEST_F(HostLobby, OnlyAProgramThatSaysItUnderstandsIsSentTheGameState) {
+    Host.Lobby.RowClicked(0);
+    Host.Receive("127.0.0.2", Request("Bert", 2));
+    TLobbyMessage ours = Request("Cleo", 3);
+    ours.Extensions = exGameState;
+    Host.Receive("127.0.0.3", ours);
+    std::vector<std::string> gameStateTo;
+    for (const TRecordingNetwork::TSent& sent : Host.Network.Sent) {
+        if (std::holds_alternative<TSyncMessage>(sent.Message.Payload))
+            gameStateTo.push_back(sent.OnlyTo);
+        if (const auto* answer = std::get_if<TLobbyMessage>(&sent.Message.Payload))
+            EXPECT_EQ(answer->Extensions, 0);
+    }
+    EXPECT_EQ(gameStateTo, std::vector<std::string>{"127.0.0.3"});
+    EXPECT_TRUE(Host.Session.UnderstandsGameState("127.0.0.3"));
+    EXPECT_FALSE(Host.Session.UnderstandsGameState("127.0.0.2"));
+}
+
 TEST_F(HostLobby, TheHostTakesItsSeatOnceAndOnlyWithAName) {
     Host.Lobby.SetPlayerName("");
     Host.Lobby.RowClicked(3);
@@ -537,7 +557,10 @@ TEST_F(JoinLobby, TheSeatTableFillsTheRowsAndASeatIsRequested) {
     Client.Lobby.SetPlayerName("Bert");
     Client.Lobby.RowClicked(3);
     ASSERT_EQ(Client.Network.Sent.size(), 1u);
-    EXPECT_EQ(Client.LastSent().Message, (TGameMessage{"127.0.0.2", 0, Request("Bert", 3)}));
+    // Our request says that this program understands the game-state messages.
+    TLobbyMessage request = Request("Bert", 3);
+    request.Extensions = exGameState;
+    EXPECT_EQ(Client.LastSent().Message, (TGameMessage{"127.0.0.2", 0, request}));
     EXPECT_EQ(Client.LastSent().Route, Transmit);
     EXPECT_EQ(view.Status, "waiting for other players");
     EXPECT_FALSE(view.SelectionEnabled || view.ListEnabled || view.NameBoxEnabled);

@@ -84,8 +84,8 @@ inline std::vector<TPinnedCase> PinnedCases() {
                          std::move(bytes)});
     };
 
-    add("Lobby", 110, 366, TLobbyMessage{"Ann", 6, laVersionIncompatible, "3.4"}, 0,
-        {{29, Str("Ann")}, {62, {6}}, {63, {5}}, {64, Str("3.4")}});
+    add("Lobby", 110, 366, TLobbyMessage{"Ann", 6, laRequestSeat, "3.4", exGameState}, 0,
+        {{29, Str("Ann")}, {62, {6}}, {63, {1}}, {64, Str("3.4")}, {68, {1}}});
 
     TSeats seats = ZeroSeats();
     seats[0] = {3, "Bertil", "10.0.0.2"};
@@ -141,6 +141,14 @@ inline std::vector<TPinnedCase> PinnedCases() {
         {{29, {0}}, {30, {3}}, {31, {5}}, {32, {7}}, {33, {127}}, {34, {25}}});
     add("Chat", 950, 193, TChatMessage{Nobody, "Bo", Nobody, "hello all"}, 0,
         {{29, {255}}, {30, Str("Bo")}, {71, {255}}, {72, Str("hello all")}});
+    TSyncMessage part{.SubAction = ssGamePart, .Player = 2, .Length = 3, .Number = 70000, .Offset = 3676,
+                      .Digest = {0x04030201, 0x08070605}};
+    part.Data[0] = 9;
+    part.Data[2] = 7;
+    part.Data[SyncDataCapacity - 1] = 5;
+    add("Sync", 960, 3725, part, 0,
+        {{29, {4}}, {30, {2}}, {31, {3, 0}}, {33, I32(70000)}, {37, I32(3676)}, {41, {1, 2, 3, 4, 5, 6, 7, 8}},
+         {49, {9, 0, 7}}, {3724, {5}}});
     return cases;
 }
 
