@@ -137,6 +137,8 @@ bool TComputerProgram::Host(const std::string& mapPath, int port, int players) {
 }
 
 void TComputerProgram::Join(const std::string& typedAddress) {
+    // A computer whose program was stopped takes its seat again by its name.
+    Net.Lobby.RejoinWhenStarted = true;
     Net.Lobby.OpenJoin(typedAddress, Name);
 }
 

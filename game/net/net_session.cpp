@@ -46,6 +46,8 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
       Pinned(pinnedAddress) {
     // Until the front end opens a board window with it, the game starts here.
     Lobby.GameStarts = [this] { Turns.StartGame(); };
+    Lobby.PlayerBack = [this](const std::string& address, int seat) { Sync.PlayerBack(address, seat); };
+    Sync.SeatTakenUp = [this] { Turns.TakeUpGame(); };
     Retry.setSingleShot(true);
     Retry.setInterval(RetryIntervalMs);
     connect(&Retry, &QTimer::timeout, this, [this] { Connect(); });

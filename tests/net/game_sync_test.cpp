@@ -4,7 +4,9 @@
 
 #include "game_harness.h"
 
+#include "engine/digest.h"
 #include "support/island_map.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,62 @@ TEST_F(GameSyncTest, ACopyThatDriftsIsHandedTheHostsGameAsTheNextTurnBegins) {
     };
     EXPECT_TRUE(logged("This copy of the game differs from the host's at turn "));
     EXPECT_TRUE(logged("This copy of the game is now the host's."));
+}
+
+class RejoinTest : public GameSyncTest {
+protected:
+    // The program of a seat that is not the active one loses its connection for good.
+    TNetProgram& LoseIdleClient() {
+        TNetProgram& gone = Idle();
+        Seat = gone.Game.LocalPlayer;
+        Name = gone.Session.LocalName;
+        gone.Net.Close();
+        EXPECT_TRUE(WaitFor([&] { return !Net[0].Game.Player(Seat).Connected; }));
+        return gone;
+    }
+    // A new program on `address` joins the host and asks for the seat of `name`.
+    std::unique_ptr<TNetProgram> ComeBack(const std::string& address, const std::string& name) {
+        auto back = std::make_unique<TNetProgram>(address, 99, false);
+        back->Lobby.RejoinWhenStarted = true;
+        back->Lobby.OpenJoin("127.0.0.1:" + std::to_string(Net[0].Transport.ListeningPort()), name);
+        return back;
+    }
+    static bool Logged(const TNetProgram& program, const std::string& line) {
+        return std::ranges::find(program.Ui.Log, line) != program.Ui.Log.end();
+    }
+
+    int Seat = Nobody;
+    std::string Name;
+};
+
+TEST_F(RejoinTest, APlayerWhoseConnectionWasLostTakesTheSeatBackByName) {
+    const std::string address = LoseIdleClient().Address;
+    const std::unique_ptr<TNetProgram> back = ComeBack(address, Name);
+    ASSERT_TRUE(WaitFor(
+        [&] { return back->Game.LocalPlayer == Seat && GameDigest(back->Game) == GameDigest(Net[0].Game); }));
+    EXPECT_TRUE(Net[0].Game.Player(Seat).Connected);
+    EXPECT_TRUE(back->Game.Player(Seat).Connected);
+    EXPECT_TRUE(back->Session.HostReferees);
+    EXPECT_EQ(back->Game.Mode, TBoardMode::NotYourTurn);
+    EXPECT_TRUE(Logged(Net[0], Name + " is back."));
+
+    // Its turns count again: the game goes on with it, every copy equal.
+    Net.Active().Turns.EndTurn();
+    ASSERT_TRUE(Net.CopiesEqual());
+    ASSERT_TRUE(WaitFor([&] { return GameDigest(back->Game) == GameDigest(Net[0].Game); }));
+    for (int k = 1; k < Net.Count(); ++k)
+        if (Net[k].Transport.IsConnectedToHost())
+            EXPECT_TRUE(Logged(Net[k], Name + " is back.")) << k;
+}
+
+TEST_F(RejoinTest, ASeatGoesBackOnlyToItsPlayersName) {
+    const std::string address = LoseIdleClient().Address;
+    const std::unique_ptr<TNetProgram> stranger = ComeBack(address, "Mallory");
+    ASSERT_TRUE(
+        WaitFor([&] { return !stranger->Transport.IsConnectedToHost() && !stranger->Ui.Messages.empty(); }));
+    EXPECT_EQ(stranger->Ui.Messages.front(), "The host refused: No seat of Mallory waits for its player.");
+    EXPECT_FALSE(Net[0].Game.Player(Seat).Connected);
+    EXPECT_EQ(stranger->Game.LocalPlayer, -1);
 }
 
 } // namespace

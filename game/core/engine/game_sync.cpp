@@ -40,11 +40,21 @@ void TGameSync::TurnBegins() {
     });
 }
 
-void TGameSync::SendGame(const std::string& address) {
+void TGameSync::PlayerBack(const std::string& address, int seat) {
+    Session.GameStateClients.insert(address);
+    Session.Send(TSyncMessage{.SubAction = ssHello}, 0, address);
+    SendGame(address, seat);
+    for (const std::string& other : Session.GameStateClients)
+        if (other != address)
+            Session.Send(TSyncMessage{.SubAction = ssPlayerBack, .Player = SeatField(seat)}, 0, other);
+}
+
+void TGameSync::SendGame(const std::string& address, int seat) {
     const std::vector<std::uint8_t> game = EncodeSnapshot(Game, TSnapshotScope::Shared);
     for (std::size_t offset = 0; offset < game.size(); offset += SyncDataCapacity) {
         const std::size_t length = std::min(SyncDataCapacity, game.size() - offset);
         TSyncMessage part{.SubAction = ssGamePart,
+                          .Player = SeatField(seat),
                           .Length = static_cast<std::uint16_t>(length),
                           .Number = static_cast<std::uint32_t>(game.size()),
                           .Offset = static_cast<std::uint32_t>(offset)};
@@ -114,8 +124,8 @@ void TGameSync::TakeGamePart(const TSyncMessage& message) {
     }
     Game.Ui.AddLogLine("This copy of the game is now the host's.");
     Game.Ui.RedrawBoard();
-    if (GameLoaded)
-        GameLoaded();
+    if (message.Player != Nobody && SeatTakenUp)
+        SeatTakenUp();
 }
 
 } // namespace kelvo

@@ -27,11 +27,14 @@ public:
     // Host, as a turn begins: its digest to every program that understands it, once the turn's
     // first message is applied and passed on.
     void TurnBegins();
-    // Host: the game as it stands, in parts, to the program at `address`.
-    void SendGame(const std::string& address);
+    // Host: the game as it stands, in parts, to the program at `address`; for the player of `seat`
+    // who comes back, or to mend a copy that differs (Nobody).
+    void SendGame(const std::string& address, int seat = Nobody);
+    // Host: the player of `seat` has taken their seat again from the program at `address`.
+    void PlayerBack(const std::string& address, int seat);
 
-    // Client: the game as the host has it has been loaded into this program's copy.
-    std::function<void()> GameLoaded;
+    // Client: the game handed to this program's player, who comes back, has been loaded.
+    std::function<void()> SeatTakenUp;
 
 private:
     void OnSync(const TSyncMessage& message, const TGameMessage& whole);

@@ -380,10 +380,25 @@ void TLobby::ClientConnected(const std::string& address) {
     Session.Send(TCornersMessage{Game.Corners}, 0, address);
     Session.Send(TMapHeaderMessage{Game.GameRules}, 0, address);
     // Greeted first, then refused: a ninth player, or anyone once the game runs, learns nothing
-    // more than the lobby state; a program on the host's own address finds that address seated.
-    if (Game.NetState != nsGathering || Session.Network.ClientCount() > SeatCount ||
+    // more than the lobby state; a program on the host's own address finds that address seated. A
+    // player whose connection was lost may be coming back: the connection stays for its request.
+    if ((Game.NetState != nsGathering && !AnySeatLost()) || Session.Network.ClientCount() > SeatCount ||
         address == Session.LocalAddress)
         Session.Network.DisconnectClient(address);
+}
+
+int TLobby::LostSeat(const std::string& name) const {
+    for (int seat = 0; Game.IsSeat(seat); ++seat) {
+        const TSeat& held = Session.Seats[static_cast<std::size_t>(seat)];
+        if (!held.Address.empty() && held.Address != Session.LocalAddress && !Game.Player(seat).Connected &&
+            (name.empty() || SameTextIgnoringCase(held.Name, name)))
+            return seat;
+    }
+    return -1;
+}
+
+bool TLobby::AnySeatLost() const {
+    return Game.NetState == nsRunning && !GameIsOver(Game) && LostSeat({}) >= 0;
 }
 
 void TLobby::FreeSeat(int seat) {
@@ -485,6 +500,10 @@ void TLobby::OnLobby(const TLobbyMessage& lobby, const TGameMessage& message) {
 // granted by colour would land in the order of play.
 void TLobby::AnswerSeatRequest(const TGameMessage& request) {
     const auto& asked = std::get<TLobbyMessage>(request.Payload);
+    if (!IsOpen() && (asked.Extensions & exRejoin) != 0 && AnySeatLost()) {
+        AnswerRejoin(request);
+        return;
+    }
     if (!IsOpen()) {
         Game.Ui.AddLogLine("Seat request of " + request.SenderAddress + " ignored: the lobby has closed.");
         return;
@@ -507,6 +526,49 @@ void TLobby::AnswerSeatRequest(const TGameMessage& request) {
         Session.GameStateClients.insert(request.SenderAddress);
         Session.Send(TSyncMessage{.SubAction = ssHello}, 0, request.SenderAddress);
     }
+}
+
+// A seat goes back only to its player's name, and from another address only when the host's player
+// agrees: an address is what tells programs apart on the network.
+void TLobby::AnswerRejoin(const TGameMessage& request) {
+    const auto& asked = std::get<TLobbyMessage>(request.Payload);
+    const std::string& address = request.SenderAddress;
+    const int seat = LostSeat(asked.PlayerName);
+    std::string refusal;
+    if (seat < 0)
+        refusal = "No seat of " + asked.PlayerName + " waits for its player.";
+    else if (const std::string& held = Session.Seats[static_cast<std::size_t>(seat)].Address;
+             held != address &&
+             !Game.Ui.AskYesNo(asked.PlayerName + " asks for their seat again from " + address + ", not from " +
+                               held + " as before. Give it back?"))
+        refusal = "The seat of " + asked.PlayerName + " goes back only to the address it was played from.";
+    if (!refusal.empty()) {
+        Game.Ui.AddLogLine("Rejoin of " + address + " refused: " + refusal);
+        TSyncMessage refused{.SubAction = ssRefused};
+        PutSyncText(refused, refusal);
+        Session.Send(refused, 0, address);
+        Session.Network.DisconnectClient(address);
+        return;
+    }
+    TSeat& held = Session.Seats[static_cast<std::size_t>(seat)];
+    held.Address = address;
+    TLobbyMessage answer = asked;
+    answer.Seat = held.Color;
+    answer.Action = laSeatGrantedOrFreed;
+    answer.Extensions = 0;
+    Session.Answer(request, answer, address);
+    Session.Send(TSeatsMessage{Session.Seats}, skGameStarts, address);
+    Game.Player(seat).SetConnected(true);
+    Game.Ui.AddLogLine(Game.Player(seat).GetPlayerName() + " is back.");
+    Game.Ui.RepaintPlayers();
+    if (PlayerBack)
+        PlayerBack(address, seat);
+}
+
+void TLobby::RequestRejoin() {
+    Shown.Status = "asking for the seat of " + Shown.NameText;
+    Session.Send(TLobbyMessage{Cut(Shown.NameText, RequestNameCapacity), 0, laRequestSeat, ProtocolVersion,
+                               static_cast<std::uint8_t>(exGameState | exRejoin)});
 }
 
 void TLobby::ApplyAnswer(const std::string& address, const TLobbyMessage& answer) {
@@ -563,7 +625,10 @@ void TLobby::OnSeats(const TSeatsMessage& message, std::uint8_t kind) {
     }
     Greeted = true;
     if (std::ranges::all_of(seats, [](const TSeat& seat) { return seat.Address.empty(); })) {
-        LeaveLobby("The game has already started.");
+        if (RejoinWhenStarted)
+            RequestRejoin();
+        else
+            LeaveLobby("The game has already started.");
         return;
     }
     if (std::ranges::any_of(seats, [&](const TSeat& seat) { return seat.Address == Session.LocalAddress; })) {

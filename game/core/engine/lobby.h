@@ -94,6 +94,10 @@ public:
     std::function<void(const TLobbyView&)> Changed;
     // A joining player's connection to the host is lost while the game runs: the board closes.
     std::function<void()> GameConnectionLost;
+    // Host: a player has taken their seat again from the program at `address`; it is sent the game.
+    std::function<void(const std::string& address, int seat)> PlayerBack;
+    // A joining program that finds its game started asks for the seat of its name instead of leaving.
+    bool RejoinWhenStarted = false;
     // The lobby has ended with the shuffled seat table, which the clients then hold: the board
     // opens and the game starts. On the host once the table has gone out, so the game's first
     // message follows it on every connection; on a client once it has arrived.
@@ -142,6 +146,11 @@ private:
     void TakeHostSeat(int row);
     void RequestSeat(int row);
     void AnswerSeatRequest(const TGameMessage& request);
+    void RequestRejoin();
+    void AnswerRejoin(const TGameMessage& request);
+    // Host: a seat whose player's connection was lost during the game, or -1.
+    int LostSeat(const std::string& name) const;
+    bool AnySeatLost() const;
     void ApplyAnswer(const std::string& address, const TLobbyMessage& answer);
     void FreeSeat(int seat);
     int SeatsTaken() const;

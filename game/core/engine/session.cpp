@@ -78,13 +78,16 @@ void TGameSession::SettleRefused(int type, int subAction) {
         OwnActionSettled();
 }
 
-void TGameSession::Answer(const TGameMessage& request, TMessagePayload answer) {
-    Network.SendGameMessage(EncodeMessage({request.SenderAddress, 0, std::move(answer)}), Transmit);
+void TGameSession::Answer(const TGameMessage& request, TMessagePayload answer, const std::string& onlyTo) {
+    Network.SendGameMessage(EncodeMessage({request.SenderAddress, 0, std::move(answer)}), Transmit, onlyTo);
 }
 
+// A player whose connection was lost holds the seat, not the address: a program from that address
+// speaks for nobody until it has taken the seat again.
 int TGameSession::SeatOfAddress(const std::string& address) const {
     for (int seat = 0; seat < SeatCount; ++seat)
-        if (!address.empty() && Seats[static_cast<std::size_t>(seat)].Address == address)
+        if (!address.empty() && Seats[static_cast<std::size_t>(seat)].Address == address &&
+            !(Game.IsSeat(seat) && !Game.Player(seat).Connected))
             return seat;
     return -1;
 }
@@ -109,6 +112,11 @@ void TGameSession::TellRefused(const TGameMessage& message, const std::string& a
 }
 
 namespace {
+
+bool SpokenInTheLobby(TMessageType type) {
+    const THandlerFamily family = MessageTypeInfo(type).Family;
+    return family == THandlerFamily::Lobby || family == THandlerFamily::Chat || family == THandlerFamily::Sync;
+}
 
 bool IsPaymentToTheBank(const TGameMessage& message) {
     const auto* transfer = std::get_if<TTransferMessage>(&message.Payload);
@@ -152,6 +160,10 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     }
     const TGameMessage& message = *decoded.Message;
     if (fromClient && !AcceptedFromClient(message, fromAddress))
+        return;
+    // A program that comes back to a running game is connected before it is seated: the game's
+    // messages before its copy arrives are not for it.
+    if (!IsHost() && Game.NetState == nsGathering && !SpokenInTheLobby(message.MsgType()))
         return;
     // Passed back by a host that referees: applied now, in the host's order.
     const bool ownReturn = !IsHost() && HostReferees && !originatesLocally &&

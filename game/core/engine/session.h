@@ -97,7 +97,8 @@ public:
     void Send(TMessagePayload payload, std::uint8_t kind = 0, const std::string& onlyTo = {});
     // The host's answer to a client's request, which the request's handler has applied here: it goes
     // to the clients only, under the requester's address, by which its program knows it as its own.
-    void Answer(const TGameMessage& request, TMessagePayload answer);
+    // `onlyTo`, when given, is the one program it goes to.
+    void Answer(const TGameMessage& request, TMessagePayload answer, const std::string& onlyTo = {});
 
     // Every frame to apply comes here: received over a connection (`fromAddress` is its remote
     // address on the host, empty on a client) or sent by this program with ApplyLocally. Nothing a

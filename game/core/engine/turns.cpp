@@ -113,6 +113,29 @@ void TTurns::StartGame() {
         Session.Send(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
 }
 
+void TTurns::TakeUpGame() {
+    ShownTurn = Game.TurnNumber;
+    ShownPlayer = Game.ActivePlayer;
+    Game.Ui.RepaintPlayers();
+    Game.Ui.RedrawBoard();
+    if (!Game.IsLocal(Game.ActivePlayer)) {
+        Game.SetMode(TBoardMode::NotYourTurn);
+        return;
+    }
+    // The host ends the turns of a player who has left, so this is rare: the turn resumes at its
+    // throw, or after it.
+    Game.BeginLocalTurn();
+    if (Game.TurnNumber < 3)
+        Game.SetMode(Game.TurnNumber == 2 && Game.GameRules.VeldraneRules ? TBoardMode::SetupCity
+                                                                          : TBoardMode::SetupSettlement);
+    else if (!Game.DiceThrown) {
+        Game.SetButtons(cbDice);
+        Game.SetMode(TBoardMode::ThrowDice);
+    } else {
+        Game.SetMode(TBoardMode::EndOfTurn);
+    }
+}
+
 void TTurns::SendTurn(std::uint8_t subAction, int player) {
     Session.Send(TurnMessage(Game, subAction, player));
 }

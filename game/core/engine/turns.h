@@ -66,6 +66,10 @@ public:
     // session's seat table; the host then starts the first set-up turn.
     void StartGame();
 
+    // A player who comes back has been handed the game as it stands: this program's table is set as
+    // the turn stands, for the turn as the host counts it.
+    void TakeUpGame();
+
     // The active program's dice: no effect unless it is this program's turn and it has not thrown.
     void ThrowDice();
     // The same with given values (the Alchemist, tests).

@@ -149,7 +149,8 @@ constexpr std::uint8_t ByteField(int value) {
 
 // What a program understands beyond the published protocol, in a seat request's first unused byte,
 // which a program of the published protocol sends as zero and does not read.
-enum TExtension : std::uint8_t { exGameState = 1 };
+// With exRejoin the request asks, in a running game, for the seat its player held under that name.
+enum TExtension : std::uint8_t { exGameState = 1, exRejoin = 2 };
 
 struct TLobbyMessage {
     std::string PlayerName;
