@@ -119,6 +119,8 @@ TComputerProgram::~TComputerProgram() = default;
 bool TComputerProgram::Host(const std::string& mapPath, int port, int players) {
     Players = players;
     Net.Lobby.ListenPort = port;
+    // Nobody sits at a computer's table to say yes to a seat asked for from another address.
+    Net.Lobby.HostPlayerAsked = false;
     Net.Lobby.OpenHost(mapPath, Name);
     if (Net.Lobby.ChosenMap().empty()) {
         Shown->ShowMessage("Cannot host on " + mapPath + ".");

@@ -539,8 +539,9 @@ void TLobby::AnswerRejoin(const TGameMessage& request) {
         refusal = "No seat of " + asked.PlayerName + " waits for its player.";
     else if (const std::string& held = Session.Seats[static_cast<std::size_t>(seat)].Address;
              held != address &&
-             !Game.Ui.AskYesNo(asked.PlayerName + " asks for their seat again from " + address + ", not from " +
-                               held + " as before. Give it back?"))
+             (!HostPlayerAsked ||
+              !Game.Ui.AskYesNo(asked.PlayerName + " asks for their seat again from " + address +
+                                ", not from " + held + " as before. Give it back?")))
         refusal = "The seat of " + asked.PlayerName + " goes back only to the address it was played from.";
     if (!refusal.empty()) {
         Game.Ui.AddLogLine("Rejoin of " + address + " refused: " + refusal);

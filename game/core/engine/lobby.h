@@ -96,6 +96,9 @@ public:
     std::function<void()> GameConnectionLost;
     // Host: a player has taken their seat again from the program at `address`; it is sent the game.
     std::function<void(const std::string& address, int seat)> PlayerBack;
+    // Host: whether a person plays here who can be asked to give a seat back to another address;
+    // without one, a seat goes back only to the address it was played from.
+    bool HostPlayerAsked = true;
     // A joining program that finds its game started asks for the seat of its name instead of leaving.
     bool RejoinWhenStarted = false;
     // The lobby has ended with the shuffled seat table, which the clients then hold: the board
