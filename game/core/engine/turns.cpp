@@ -393,7 +393,7 @@ void TTurns::CleanUpAfterDice() {
         return;
     AskFreeChoices(std::exchange(FreeChoicesOwed, 0));
     if (SevenMovesRobber(Game, sum)) {
-        if (const int count = RobberDiscardCount(Game, sum); count > 0)
+        if (const int count = RobberDiscardCount(Game, sum, local); count > 0)
             Session.Send(TTransferMessage{SeatField(local), Nobody, DiscardForRobber(Game, count)},
                          tfDiscard);
         if (local == Game.LastDice.Thrower)
