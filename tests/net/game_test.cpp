@@ -70,6 +70,8 @@ class NetworkGameTest : public testing::Test {
 protected:
     const std::vector<std::string> Names{"Anna", "Bert", "Cleo"};
     TGameHarness Net{3, sample::NumberedIsland()};
+    // The players type their dice: on a host with the test aids a client's typed dice stand.
+    NetworkGameTest() { Net[0].Game.TestAids = true; }
 
     // Some program other than this one.
     TNetProgram& Watcher(const TNetProgram& program) { return &Net[0] == &program ? Net[1] : Net[0]; }

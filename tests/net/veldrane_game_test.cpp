@@ -30,6 +30,8 @@ TMap VeldraneMap() {
 class VeldraneGameTest : public testing::Test {
 protected:
     TGameHarness Net{3, VeldraneMap()};
+    // The players type their dice: on a host with the test aids a client's typed dice stand.
+    VeldraneGameTest() { Net[0].Game.TestAids = true; }
 
     // The program that plays for the seat (the lobby shuffles the seats).
     TNetProgram& Seat(int seat) {

@@ -30,6 +30,13 @@ bool ShowsStolenKind(const TGame& game, int thief, int victim) {
            game.IsLocal(victim);
 }
 
+// The thief takes one piece drawn at random from the victim's hand; from an empty hand, or from
+// nobody, nothing, and then nobody is named as robbed.
+TRobberMessage Theft(TGame& game, TPoint tile, int victim, int thief) {
+    const int kind = victim == Nobody ? rkNothing : game.Player(victim).RandomResource(game.Random);
+    return {tile, SeatField(kind == rkNothing ? Nobody : victim), SeatField(thief), ByteField(kind)};
+}
+
 } // namespace
 
 TActions::TActions(TGameSession& session) : Session(session), Game(session.Game) {
@@ -49,11 +56,10 @@ TVerdict TActions::CheckRobberPlace(TPoint tile) {
     return TVerdict::Accept();
 }
 
-// The thief's program draws the stolen kind from the victim's hand as its copy shows it.
+// The thief's program draws the stolen kind from the victim's hand as its copy shows it; the host
+// draws again for a client's thief.
 void TActions::SendTheft(TPoint tile, int victim) {
-    const int kind = victim == Nobody ? rkNothing : Game.Player(victim).RandomResource(Game.Random);
-    Session.Send(TRobberMessage{tile, SeatField(kind == rkNothing ? Nobody : victim),
-                                SeatField(Game.LocalPlayer), ByteField(kind)});
+    Session.Send(Theft(Game, tile, victim, Game.LocalPlayer));
 }
 
 TVerdict TActions::PlaceRobber(TPoint tile) {
@@ -124,13 +130,20 @@ TVerdict TActions::RemoveRoute(TPoint a, TPoint b) {
 
 // A theft moves only what the victim holds: a kind the victim lacks steals nothing, so no card
 // is made out of thin air when a copy has drifted.
-void TActions::OnRobber(const TRobberMessage& message) {
+// Chance is the host's: for a client's thief it draws the stolen kind itself, from its own
+// generator, and passes its draw on instead.
+void TActions::OnRobber(const TRobberMessage& sent, const TGameMessage& received) {
+    RequireSeat(Game, sent.Thief);
+    if (sent.Victim != Nobody)
+        RequireSeat(Game, sent.Victim);
+    RequirePlayableTile(sent.Tile);
+    TRobberMessage message = sent;
+    if (Session.IsHost() && received.SenderAddress != Session.LocalAddress && sent.Victim != Nobody) {
+        message = Theft(Game, sent.Tile, sent.Victim, sent.Thief);
+        Session.PassOnInstead(message);
+    }
     const int thief = message.Thief;
     const int victim = message.Victim;
-    RequireSeat(Game, thief);
-    if (victim != Nobody)
-        RequireSeat(Game, victim);
-    RequirePlayableTile(message.Tile);
     MoveRobberOrPirate(Game, message.Tile);
     Game.ChaseCorner = NoPoint;
     const int kind = message.StolenKind;

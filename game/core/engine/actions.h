@@ -36,7 +36,7 @@ public:
     TVerdict RemoveRoute(TPoint a, TPoint b);
 
 private:
-    void OnRobber(const TRobberMessage& message);
+    void OnRobber(const TRobberMessage& sent, const TGameMessage& received);
     void OnCityImprovement(const TCityImprovementMessage& message);
     void OnSwapNumbers(const TSwapNumbersMessage& message);
     void OnTrader(const TTraderMessage& message);

@@ -298,7 +298,9 @@ const TCards::TCardPlay& TCards::PlayOf(TCard card) {
         {.Card = card::MasterTrader, .OwnSteps = [](C& c) { c.MasterTrader(); }},
         {.Card = card::CommodityMonopoly, .OwnSteps = [](C& c) { c.Monopoly(true, 1); }},
         {.Card = card::RawMaterialsMonopoly, .OwnSteps = [](C& c) { c.Monopoly(false, 2); }},
-        {.Card = card::Alchemist, .OwnSteps = [](C& c) { c.Alchemist(); }},
+        {.Card = card::Alchemist,
+         .Everywhere = [](C& c, int) { c.Game.DiceChosen = true; },
+         .OwnSteps = [](C& c) { c.Alchemist(); }},
         {.Card = card::ConstructionCrane,
          .Everywhere = [](C& c, int p) { c.Game.Player(p).CraneActive = true; }},
         {.Card = card::Mining, .Everywhere = [](C& c, int p) { c.TileYield(p, tkMountains); }},
@@ -418,7 +420,7 @@ void TCards::Alchemist() {
     if (!std::exchange(AlchemistPlayed, false))
         return;
     const std::array<int, 2> dice = Game.Ui.ChooseDice();
-    const int event = Game.Random.Uniform(6) + 1;
+    const int event = RollEventDie(Game.Random);
     Game.SetMode(TBoardMode::Wait);
     Session.Send(
         TDiceMessage{SeatField(Game.LocalPlayer), ByteField(dice[0]), ByteField(dice[1]), ByteField(event)});

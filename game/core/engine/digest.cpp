@@ -86,7 +86,7 @@ void HashPlayer(THasher& h, const TPlayer& p) {
 
 std::uint64_t GameDigest(const TSharedGame& game) {
     // Every member is read below; one added to the shared game fails to compile here until it is.
-    static_assert(MemberCount<TBoard>() == 4 && MemberCount<TSharedGame>() == 1 + 13,
+    static_assert(MemberCount<TBoard>() == 4 && MemberCount<TSharedGame>() == 1 + 14,
                   "hash the new member of the shared game");
     const auto& [rules, tiles, corners, routes] = static_cast<const TBoard&>(game);
     THasher h;
@@ -116,7 +116,7 @@ std::uint64_t GameDigest(const TSharedGame& game) {
         h.Ints(std::array{relocation.Owner, relocation.Code});
         h.Point(relocation.Origin);
     }
-    h.Ints(std::array{game.TurncoatVictim, game.TurncoatCode});
+    h.Ints(std::array{game.TurncoatVictim, game.TurncoatCode, static_cast<int>(game.DiceChosen)});
     return h.Value;
 }
 

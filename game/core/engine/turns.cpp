@@ -69,12 +69,16 @@ void AdvanceTurn(TGame& game) {
     }
 }
 
-TDiceThrow RollDice(TGame& game) {
-    TDiceThrow dice{game.LocalPlayer, 0, 0, 0};
+int RollEventDie(TRandom& random) {
+    return random.Uniform(6) + 1;
+}
+
+TDiceThrow RollDice(TGame& game, int thrower) {
+    TDiceThrow dice{thrower, 0, 0, 0};
     do {
         dice.First = game.Random.Uniform(6) + 1;
         dice.Second = game.Random.Uniform(6) + 1;
-        dice.Event = game.Random.Uniform(6) + 1;
+        dice.Event = RollEventDie(game.Random);
     } while (IsQuietTurn(game) && dice.First + dice.Second == 7);
     return dice;
 }
@@ -147,7 +151,7 @@ bool TTurns::MayThrow() const {
 void TTurns::ThrowDice() {
     if (!MayThrow())
         return;
-    const TDiceThrow dice = RollDice(Game);
+    const TDiceThrow dice = RollDice(Game, Game.LocalPlayer);
     SubmitDice(dice.First, dice.Second, dice.Event);
 }
 
@@ -212,9 +216,10 @@ void TTurns::OnTurn(const TTurnMessage& message) {
 void TTurns::OnTurnBegins(const TTurnMessage& message) {
     Game.TurnNumber = message.TurnNumber;
     Game.ActivePlayer = message.Player;
-    // A Turncoat is played out within its turn.
+    // A Turncoat and an Alchemist are played out within their turn.
     Game.TurncoatVictim = Nobody;
     Game.TurncoatCode = 0;
+    Game.DiceChosen = false;
     if (message.TurnNumber < MaxTurnNumber || ShownTurn < MaxTurnNumber)
         ShownTurn = message.TurnNumber;
     else if (message.Player <= ShownPlayer)
@@ -325,9 +330,30 @@ void TTurns::OnGameOver() {
     Game.Ui.ShowGameOver();
 }
 
-void TTurns::OnDice(const TDiceMessage& message) {
-    if (!Game.IsSeat(message.Player))
+// Chance is the host's: it throws a client's dice itself, from its own generator, and passes its
+// throw on instead. The Alchemist's player chooses the two dice (the event die is still thrown), and
+// a host running the test aids lets every client's typed dice stand.
+TDiceMessage TTurns::HostsThrow(const TDiceMessage& sent, const std::string& sender) {
+    if (!Session.IsHost() || sender == Session.LocalAddress || Game.TestAids)
+        return sent;
+    TDiceMessage thrown = sent;
+    if (Game.DiceChosen) {
+        thrown.EventDie = ByteField(RollEventDie(Game.Random));
+    } else {
+        const TDiceThrow dice = RollDice(Game, sent.Player);
+        thrown.FirstDie = ByteField(dice.First);
+        thrown.SecondDie = ByteField(dice.Second);
+        thrown.EventDie = ByteField(dice.Event);
+    }
+    Session.PassOnInstead(thrown);
+    return thrown;
+}
+
+void TTurns::OnDice(const TDiceMessage& sent, const TGameMessage& received) {
+    if (!Game.IsSeat(sent.Player))
         throw TSyncError(SyncErrorUnknownPlayer);
+    const TDiceMessage message = HostsThrow(sent, received.SenderAddress);
+    Game.DiceChosen = false;
     const bool veldrane = Game.GameRules.VeldraneRules;
     Game.LastDice = {message.Player, message.FirstDie, message.SecondDie, message.EventDie};
     Game.LastDiceSum = message.FirstDie + message.SecondDie;
@@ -392,7 +418,7 @@ void TTurns::CleanUpAfterDice() {
         return;
     AskFreeChoices(std::exchange(FreeChoicesOwed, 0));
     if (SevenMovesRobber(Game, sum)) {
-        if (const int count = RobberDiscardCount(Game, sum); count > 0)
+        if (const int count = RobberDiscardCount(Game, sum, local); count > 0)
             Session.Send(TTransferMessage{SeatField(local), Nobody, DiscardForRobber(Game, count)},
                          tfDiscard);
         if (local == Game.LastDice.Thrower)

@@ -20,8 +20,10 @@ inline constexpr int MaxTurnNumber = 255;
 // rounds from player 0. Players that have left are not skipped.
 void AdvanceTurn(TGame& game);
 
-// Die 1 and die 2 from 1..6 and the event die; no 7 while the rules spare the first turns.
-TDiceThrow RollDice(TGame& game);
+// Die 1 and die 2 from 1..6 and the event die, thrown for `thrower`; no 7 while the rules spare
+// the first turns.
+TDiceThrow RollDice(TGame& game, int thrower);
+int RollEventDie(TRandom& random);
 
 // Host: the connection of that seat's program has closed during the game.
 void ReportPlayerLeft(TGameSession& session, int seat);
@@ -91,7 +93,8 @@ private:
     void OnEndTurnRequested();
     void OnPlayerLeft(int seat);
     void OnGameOver();
-    void OnDice(const TDiceMessage& message);
+    void OnDice(const TDiceMessage& sent, const TGameMessage& received);
+    TDiceMessage HostsThrow(const TDiceMessage& sent, const std::string& sender);
     void OnTransfer(const TTransferMessage& message, std::uint8_t kind);
     void OnBuild(const TBuildMessage& message);
 

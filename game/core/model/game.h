@@ -66,6 +66,9 @@ struct TSharedGame : TBoard {
     std::vector<TPendingRelocation> PendingRelocations; // in the order the knights were driven
     int TurncoatVictim = -1;                            // must take one of his knights off the board
     int TurncoatCode = 0; // the active player may place a turncoat of this code (slot, +8 active)
+    // The active player played the Alchemist: the two dice it sends next are its choice, which the
+    // host lets stand instead of throwing them itself.
+    bool DiceChosen = false;
 
     bool IsSeat(int seat) const { return seat >= 0 && seat < static_cast<int>(Players.size()); }
     // Throws std::out_of_range for a seat that holds no player.
@@ -84,6 +87,9 @@ struct TLocalTable {
     TBoardMode Mode = TBoardMode::None;
     int ButtonMask = 0;    // TCommandButton bits
     bool AutoDice = false; // the player's option: its dice are thrown as its turn starts
+    // The test aids are on ("virgin"): the player may type its dice, and a host lets the dice that
+    // its clients send stand instead of throwing them itself.
+    bool TestAids = false;
     bool ShipMovePending = false;
     TSide LiftedShip;              // where the ship to be placed again was
     int FreeRoadsLeft = 0;         // roads or ships it may still place free of charge (card play)

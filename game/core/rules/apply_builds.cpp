@@ -363,6 +363,7 @@ void ResetGameState(TGame& game) {
     game.PendingRelocations.clear();
     game.TurncoatVictim = -1;
     game.TurncoatCode = 0;
+    game.DiceChosen = false;
     ClearRoutes(game.Routes);
     game.MetropolisOwner.Fill(-1);
     game.NetState = 2;

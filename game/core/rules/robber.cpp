@@ -120,10 +120,10 @@ bool SevenMovesRobber(const TGame& game, int sum) {
     return sum == 7 && !IsQuietTurn(game);
 }
 
-int RobberDiscardCount(const TGame& game, int sum) {
-    if (!SevenMovesRobber(game, sum) || !game.IsSeat(game.LocalPlayer))
+int RobberDiscardCount(const TGame& game, int sum, int seat) {
+    if (!SevenMovesRobber(game, sum) || !game.IsSeat(seat))
         return 0;
-    const TPlayer& player = game.Player(game.LocalPlayer);
+    const TPlayer& player = game.Player(seat);
     const int cards = player.ResourceCount();
     return cards > player.HandLimit(game.Corners, game.HandLimitBase) ? cards / 2 : 0;
 }

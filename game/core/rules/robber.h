@@ -33,8 +33,8 @@ std::vector<int> VictimCandidates(const TGame& game, int thief, TPoint tile);
 // The rules may spare the first turns (up to turn 3) the robber and the barbarians.
 bool IsQuietTurn(const TGame& game);
 bool SevenMovesRobber(const TGame& game, int sum);
-// The cards the local player must discard after a thrown `sum`: half the hand when it is over the
+// The cards the seat's player must discard after a thrown `sum`: half the hand when it is over the
 // hand limit, else 0.
-int RobberDiscardCount(const TGame& game, int sum);
+int RobberDiscardCount(const TGame& game, int sum, int seat);
 
 } // namespace kelvo

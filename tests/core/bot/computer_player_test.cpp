@@ -169,6 +169,7 @@ TEST(ComputerAnswerTest, AHandOverTheCardLimitIsCutDownBeforeTheTurnEnds) {
 // as it stands then, and not after Cleo has begun to play.
 TEST(ComputerAnswerTest, ACardsOwnStepsAreTakenBeforeItsPlayerActsOn) {
     TComputerTable table("veldrane.map", 3, 10);
+    table[Anna].Game.TestAids = true; // so that Bert's typed dice stand
     table.PlayToNormalTurn();
     table[Anna].Turns.EndTurn();
     table.Run();

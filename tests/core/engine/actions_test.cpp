@@ -62,7 +62,8 @@ struct TTheftCase {
     bool HideTradings;
     bool ResourcesVisible;
     int Victim;
-    std::uint8_t Kind;
+    std::uint8_t Kind; // that the thief's program names
+    int VictimGrain;   // all the victim holds
     std::vector<std::string> Logs; // of Bert (the thief), Cleo (the victim) and Anna
     int StolenGrain;               // what moved
 };
@@ -75,6 +76,7 @@ TEST_P(TheftTest, LogsForEachProgramAndMovesWhatTheVictimHolds) {
         r.HideTradings = c.HideTradings;
         r.ResourcesVisible = c.ResourcesVisible;
     });
+    hub.OnEveryCopy([&](TGame& g) { g.Player(Cleo).Resources = {0, static_cast<std::int8_t>(c.VictimGrain)}; });
     hub[Bert].Session.Send(TRobberMessage{Forest, static_cast<std::int8_t>(c.Victim), Bert, c.Kind});
     hub.Settle();
 
@@ -90,7 +92,7 @@ TEST_P(TheftTest, LogsForEachProgramAndMovesWhatTheVictimHolds) {
     }
     EXPECT_EQ(hub[Anna].Game.Player(Bert).GetResource(rkGrain), 2 + c.StolenGrain);
     if (c.Victim != Nobody) {
-        EXPECT_EQ(hub[Anna].Game.Player(c.Victim).GetResource(rkGrain), 2 - c.StolenGrain);
+        EXPECT_EQ(hub[Anna].Game.Player(c.Victim).GetResource(rkGrain), c.VictimGrain - c.StolenGrain);
     }
     EXPECT_EQ(Count(hub[Bert].Ui.Sounds, soStolen), c.StolenGrain);
     EXPECT_EQ(Count(hub[Cleo].Ui.Sounds, soRobbed), c.StolenGrain);
@@ -104,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                Cleo,
                                rkGrain,
+                               2,
                                {"You stole grain from Cleo.", "Bert stole grain from you.",
                                 "Bert stole grain from Cleo."},
                                1},
@@ -113,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         Cleo,
                         rkGrain,
+                        2,
                         {"You stole grain from Cleo.", "Bert stole grain from you.", "Bert stole from Cleo."},
                         1},
                     TTheftCase{"HiddenButVisibleResources",
@@ -120,14 +124,26 @@ INSTANTIATE_TEST_SUITE_P(
                                true,
                                Cleo,
                                rkGrain,
+                               2,
                                {"You stole grain from Cleo.", "Bert stole grain from you.",
                                 "Bert stole grain from Cleo."},
                                1},
+                    // The host draws from what the victim holds, whatever kind the thief named.
                     TTheftCase{"AKindTheVictimLacks",
                                false,
                                false,
                                Cleo,
                                rkOre,
+                               2,
+                               {"You stole grain from Cleo.", "Bert stole grain from you.",
+                                "Bert stole grain from Cleo."},
+                               1},
+                    TTheftCase{"AnEmptyHand",
+                               false,
+                               false,
+                               Cleo,
+                               rkGrain,
+                               0,
                                {"Nothing stolen.", "Nothing stolen.", "Nothing stolen."},
                                0},
                     TTheftCase{"Nobody",
@@ -135,9 +151,41 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                Nobody,
                                rkNothing,
+                               2,
                                {"Nothing stolen.", "Nothing stolen.", "Nothing stolen."},
                                0}),
     [](const testing::TestParamInfo<TTheftCase>& info) { return info.param.Name; });
+
+// Chance is the host's: a client's thief takes the kind that the host draws from the victim's hand
+// with its own generator, whatever kind it named; the host's own thief's draw stands.
+TEST(RobberTest, TheHostDrawsTheKindAClientsThiefTakes) {
+    const struct {
+        const char* Name;
+        int Thief;
+        bool HostDraws;
+    } cases[] = {{"a client's thief", Bert, true}, {"the host's thief", Anna, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TActionHub hub;
+        hub.OnEveryCopy([](TGame& g) { g.Player(Cleo).Resources = {0, 1, 1, 1, 1, 1}; });
+        TRandom hostGenerator = hub[Anna].Random;
+        const int drawn = hub[Anna].Game.Player(Cleo).RandomResource(hostGenerator);
+        const std::uint8_t named = drawn == rkOre ? rkGrain : rkOre;
+        const int thiefHeld = hub[Anna].Game.Player(c.Thief).ResourceCount();
+        const std::uint64_t unused = hub[Anna].Random.Position();
+
+        hub[c.Thief].Session.Send(TRobberMessage{Forest, Cleo, SeatField(c.Thief), named});
+        hub.Settle();
+
+        const int taken = c.HostDraws ? drawn : named;
+        for (int k = 0; k < hub.Count(); ++k) {
+            EXPECT_EQ(hub[k].Game.Player(Cleo).GetResource(taken), 0) << "program " << k;
+            EXPECT_EQ(hub[k].Game.Player(Cleo).ResourceCount(), 4);
+            EXPECT_EQ(hub[k].Game.Player(c.Thief).ResourceCount(), thiefHeld + 1);
+        }
+        EXPECT_EQ(hub[Anna].Random.Position(), c.HostDraws ? hostGenerator.Position() : unused);
+    }
+}
 
 TEST(RobberTest, ASeaTileTakesThePirateAndTheRobberStays) {
     TActionHub hub;

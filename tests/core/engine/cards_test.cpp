@@ -610,13 +610,16 @@ TEST(CardsTest, TheAlchemistsDiceAreThrownOnceAndNoOtherThrowFollows) {
     EXPECT_TRUE(hub.Cards(Bert).PlayCard().Accepted());
     // Before the card has come back from the host the dice are already out of reach.
     EXPECT_EQ(hub.Game(Bert).ButtonMask, 0);
+    TRandom hostGenerator = hub[Anna].Random;
+    const int eventDie = hostGenerator.Uniform(6) + 1;
     hub[Bert].Turns.ThrowDice();
     hub.Run();
     ASSERT_TRUE(hub.CopiesEqual());
     for (int k = 0; k < hub.Count(); ++k) {
         EXPECT_EQ(hub.Ui(k).Dice.size(), 1u) << k;
-        EXPECT_EQ(hub.Game(k).LastDice.Thrower, Bert) << k;
-        EXPECT_EQ(hub.Game(k).LastDiceSum, 11) << k;
+        // The chosen dice stand; the event die is the host's.
+        EXPECT_EQ(hub.Game(k).LastDice, (TDiceThrow{Bert, 5, 6, eventDie})) << k;
+        EXPECT_FALSE(hub.Game(k).DiceChosen) << k;
     }
     hub[Bert].Turns.ThrowDice();
     hub.Run();

@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDigestCase{"PendingRelocation", [](TGame& g) { g.PendingRelocations.push_back({1, 9, {10, 3}}); }, true},
         TDigestCase{"TurncoatVictim", [](TGame& g) { g.TurncoatVictim = 2; }, true},
         TDigestCase{"TurncoatCode", [](TGame& g) { g.TurncoatCode = 4; }, true},
+        TDigestCase{"DiceChosen", [](TGame& g) { g.DiceChosen = true; }, true},
         TDigestCase{"LastDiceSum", [](TGame& g) { g.LastDiceSum = 8; }, true},
         TDigestCase{"TradeInitiator", [](TGame& g) { g.TradeInitiator = 1; }, true},
         // Known to this program alone.

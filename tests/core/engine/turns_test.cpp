@@ -5,6 +5,7 @@
 #include "engine/turns.h"
 
 #include "program_hub.h"
+#include "rules/robber.h"
 #include "support/board_fixture.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +357,50 @@ TEST(TurnsTest, OnlyTheActivePlayersProgramMayThrowAndOnlyOnce) {
     ASSERT_TRUE(hub.CopiesEqual());
     EXPECT_EQ(hub[1].Ui.Dice.size(), 1u);
     EXPECT_EQ(hub[1].Game.LastDice.Thrower, 0);
+}
+
+// Chance is the host's: a client's dice are thrown again by the host with its own generator, and
+// every copy applies the host's throw. The host's own dice stand, and so do a client's typed dice
+// when the host runs the test aids.
+TEST(TurnsTest, TheHostThrowsTheDiceThatAClientSends) {
+    const struct {
+        const char* Name;
+        int Thrower;
+        bool HostTestAids;
+        bool HostThrows;
+    } cases[] = {
+        {"a client's dice", 1, false, true},
+        {"the host's own dice", 0, false, false},
+        {"a client's typed dice on a host with the test aids", 1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TProgramHub hub(2);
+        hub[0].Game.TestAids = c.HostTestAids;
+        hub.StartGame();
+        PlayTo(hub, 3);
+        if (c.Thrower == 1)
+            EndTurn(hub);
+        ASSERT_FALSE(IsQuietTurn(hub[0].Game)) << "no throw is thrown again";
+        TRandom hostGenerator = hub[0].Random;
+        TDiceThrow expected{c.Thrower, 6, 5, 4};
+        if (c.HostThrows) {
+            expected.First = hostGenerator.Uniform(6) + 1;
+            expected.Second = hostGenerator.Uniform(6) + 1;
+            expected.Event = hostGenerator.Uniform(6) + 1;
+        }
+        const std::uint64_t unused = hub[0].Random.Position();
+
+        hub[c.Thrower].Turns.SubmitDice(6, 5, 4);
+        hub.Run();
+
+        ASSERT_TRUE(hub.CopiesEqual());
+        for (int k = 0; k < hub.Count(); ++k) {
+            EXPECT_EQ(hub[k].Game.LastDice, expected) << "program " << k;
+            EXPECT_EQ(hub[k].Ui.Dice.size(), 1u);
+        }
+        EXPECT_EQ(hub[0].Random.Position(), c.HostThrows ? hostGenerator.Position() : unused);
+    }
 }
 
 struct TTransferCase {

@@ -273,7 +273,7 @@ TEST_P(RobberDiscardTest, HalfTheHandWhenOverTheLimit) {
     for (int i = 0; i < c.OthersWalledCities; ++i)
         f.City({2 * i, 5}, 1, true);
 
-    EXPECT_EQ(RobberDiscardCount(f.Game, c.Sum), c.Expected);
+    EXPECT_EQ(RobberDiscardCount(f.Game, c.Sum, f.Game.LocalPlayer), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,93 @@
+// A seat that keeps everyone waiting: the host counts down, tells the players, and once the limit
+// has run out settles the wait for that seat by messages every program applies.
+
+#include "engine/wait_limit.h"
+
+#include "program_hub.h"
+#include "support/seats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+using test::Anna; // hosts
+using test::Bert;
+using test::Cleo;
+using test::TProgramHub;
+
+struct TSilentCleanUpCase {
+    const char* Name;
+    int Sum;
+    TResourceCounts CleosHand;
+    TResourceCounts CleosHandAfter;
+};
+
+class SilentCleanUpTest : public testing::TestWithParam<TSilentCleanUpCase> {};
+
+// Cleo's program hears the throw and never reports; the host acts for her when the limit runs out.
+TEST_P(SilentCleanUpTest, TheHostReportsForTheSeatAndDiscardsItsFirstCards) {
+    const TSilentCleanUpCase& c = GetParam();
+    TProgramHub hub(3);
+    hub[Anna].Game.TestAids = true; // the typed dice stand
+    TChat chat(hub[Anna].Session);
+    TChat bertsChat(hub[Bert].Session);
+    TWaitLimit limit(hub[Anna].Session, chat);
+    limit.SetLimit(12);
+    hub.StartGame();
+    hub.PlayToNormalTurn();
+    hub.OnEveryCopy([&](TGame& g) { g.Player(Cleo).Resources = c.CleosHand; });
+    hub.Hold(Cleo);
+    hub[Anna].Turns.SubmitDice(c.Sum - 1, 1, 1);
+    hub.Run();
+    ASSERT_EQ(AwaitedSeat(hub[Anna].Game), (TAwaited{Cleo, TWaitFor::CleanUp}));
+
+    std::vector<std::string> shown;
+    for (int second = 0; second < 12; ++second)
+        shown.push_back(limit.Tick());
+    hub.Run();
+    hub.CutOff(Cleo);
+
+    EXPECT_EQ(shown.front(), "Waiting for Cleo: 11 seconds.");
+    EXPECT_EQ(shown.back(), "") << "settled";
+    EXPECT_EQ(AwaitedSeat(hub[Anna].Game), std::nullopt);
+    ASSERT_TRUE(hub.CopiesEqual());
+    for (int k : {Anna, Bert}) {
+        EXPECT_EQ(hub[k].Game.Player(Cleo).Resources, c.CleosHandAfter) << "program " << k;
+        std::vector<std::string> chatted;
+        for (const auto& line : hub[k].Ui.ChatLines)
+            chatted.push_back(line.Text);
+        EXPECT_EQ(chatted, (std::vector<std::string>{"Waiting for Cleo: 2 seconds.",
+                                                     "Cleo kept everyone waiting: the host acts for Cleo."}));
+    }
+    EXPECT_EQ(hub[Anna].Ui.Commands.back(), c.Sum == 7 ? TBoardMode::Robber : TBoardMode::EndOfTurn)
+        << "the turn goes on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SilentCleanUpTest,
+    testing::Values(TSilentCleanUpCase{"NothingToDiscard", 5, {0, 3, 3, 3}, {0, 3, 3, 3}},
+                    TSilentCleanUpCase{"ASevenOverTheHandLimit", 7, {0, 1, 2, 3, 3}, {0, 0, 0, 2, 3}},
+                    TSilentCleanUpCase{"ASevenWithinTheHandLimit", 7, {0, 2, 2, 3}, {0, 2, 2, 3}}),
+    [](const testing::TestParamInfo<TSilentCleanUpCase>& info) { return info.param.Name; });
+
+TEST(WaitLimitTest, OffItCountsNothingAndNobodyIsWaitedForOutsideABarrier) {
+    TProgramHub hub(2);
+    TChat chat(hub[Anna].Session);
+    TWaitLimit limit(hub[Anna].Session, chat);
+    hub.StartGame();
+    hub.PlayToNormalTurn();
+    EXPECT_EQ(AwaitedSeat(hub[Anna].Game), std::nullopt) << "the active player may think";
+    hub.Hold(Bert);
+    hub[Anna].Turns.SubmitDice(2, 3, 1);
+    hub.Run();
+    for (int second = 0; second < 100; ++second)
+        EXPECT_EQ(limit.Tick(), "");
+    EXPECT_EQ(AwaitedSeat(hub[Anna].Game), (TAwaited{Bert, TWaitFor::CleanUp})) << "still waiting";
+}
+
+} // namespace
+} // namespace kelvo
