@@ -17,12 +17,13 @@ namespace kelvo::app {
 namespace {
 
 // Our options that take the next argument as their value.
-constexpr std::array<std::string_view, 10> OptionsWithValue{
-    SettingsOption, AddressOption, JoinOption, HostOption, NameOption,
-    PlayersOption,  BotsOption,    SeedOption, PaceOption, SaveOption};
+constexpr std::array<std::string_view, 11> OptionsWithValue{
+    SettingsOption, AddressOption, JoinOption, HostOption, NameOption,  PlayersOption,
+    BotsOption,     SeedOption,    PaceOption, SaveOption, ResumeOption};
 // The options that only a computer player reads.
-constexpr std::array<std::string_view, 8> ComputerOptions{JoinOption, HostOption, NameOption, PlayersOption,
-                                                          BotsOption, SeedOption, PaceOption, SaveOption};
+constexpr std::array<std::string_view, 9> ComputerOptions{JoinOption, HostOption, NameOption,
+                                                          PlayersOption, BotsOption, SeedOption,
+                                                          PaceOption, SaveOption, ResumeOption};
 // Left to us: a pace above a minute is a typing error rather than a wish.
 constexpr int MaxPaceMs = 60000;
 constexpr std::array<std::string_view, 4> HostOnlyOptions{PlayersOption, BotsOption, SeedOption, SaveOption};
@@ -59,8 +60,8 @@ using TValues = std::map<std::string, std::string, std::less<>>;
 std::string ReadComputerOptions(const TValues& values, TComputerOptions& options) {
     const auto given = [&](std::string_view option) { return values.contains(option); };
     const auto value = [&](std::string_view option) { return values.find(option)->second; };
-    if (given(JoinOption) == given(HostOption))
-        return "--bot needs either --join HOST[:PORT] or --host MAP";
+    if (given(JoinOption) + given(HostOption) + given(ResumeOption) != 1)
+        return "--bot needs one of --join HOST[:PORT], --host MAP and --resume FILE";
     if (given(NameOption)) {
         options.Name = value(NameOption);
         if (options.Name.empty() || options.Name.size() > LobbyNameCapacity)
@@ -81,6 +82,23 @@ std::string ReadComputerOptions(const TValues& values, TComputerOptions& options
                    ? std::string()
                    : "--join needs A.B.C.D or A.B.C.D:PORT, not \"" + options.JoinAddress + "\"";
     }
+    if (given(SaveOption)) {
+        options.SaveFile = value(SaveOption);
+        if (options.SaveFile.empty())
+            return "--save needs a file";
+    }
+    if (given(SeedOption)) {
+        options.Seed = WholeNumber<std::uint64_t>(value(SeedOption));
+        if (!options.Seed)
+            return "--seed needs a whole number";
+    }
+    if (given(ResumeOption)) {
+        // The saved game holds its players; its own computers are those named after the host.
+        if (given(PlayersOption) || given(BotsOption))
+            return "--resume takes its players from the saved game";
+        options.ResumeFile = value(ResumeOption);
+        return options.ResumeFile.empty() ? "--resume needs a file" : std::string();
+    }
     options.HostMap = value(HostOption);
     if (options.HostMap.empty())
         return "--host needs a map file";
@@ -92,16 +110,6 @@ std::string ReadComputerOptions(const TValues& values, TComputerOptions& options
     if (!bots || *bots >= options.Players)
         return "--bots needs a number from 0 to " + std::to_string(options.Players - 1);
     options.Bots = *bots;
-    if (given(SaveOption)) {
-        options.SaveFile = value(SaveOption);
-        if (options.SaveFile.empty())
-            return "--save needs a file";
-    }
-    if (given(SeedOption)) {
-        options.Seed = WholeNumber<std::uint64_t>(value(SeedOption));
-        if (!options.Seed)
-            return "--seed needs a whole number";
-    }
     return {};
 }
 

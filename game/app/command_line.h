@@ -21,19 +21,24 @@ inline constexpr char BotsOption[] = "--bots";
 inline constexpr char SeedOption[] = "--seed";
 inline constexpr char PaceOption[] = "--pace";
 inline constexpr char SaveOption[] = "--save";
+inline constexpr char ResumeOption[] = "--resume";
 
 inline constexpr char CommandLineUsage[] =
     "usage: Tolvaren [virgin] [log] [--settings FILE] [--address A.B.C.D]\n"
     "       Tolvaren --bot --join HOST[:PORT] [--name NAME] [--pace MS] [--address A.B.C.D]\n"
     "       Tolvaren --bot --host MAP --players N [--bots K] [--seed S] [--name NAME] [--pace MS]\n"
-    "                [--save FILE] [--address A.B.C.D]";
+    "                [--save FILE] [--address A.B.C.D]\n"
+    "       Tolvaren --bot --resume FILE [--seed S] [--name NAME] [--pace MS] [--save FILE]\n"
+    "                [--address A.B.C.D]";
 inline constexpr char DefaultComputerName[] = "Computer";
 
 // A computer player without a window: it joins the game at JoinAddress, or hosts one on HostMap
-// with Bots more computer players of its own and starts it once Players seats are taken.
+// with Bots more computer players of its own and starts it once Players seats are taken, or hosts
+// the game saved in ResumeFile again.
 struct TComputerOptions {
     std::string JoinAddress;
     std::string HostMap;
+    std::string ResumeFile;
     std::string Name = DefaultComputerName;
     int Players = 0;
     int Bots = 0;

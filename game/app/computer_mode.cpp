@@ -6,11 +6,15 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <iostream>
+#include <numeric>
+#include <span>
 #include <memory>
 #include <vector>
 
@@ -67,26 +71,31 @@ int Join(const TComputerOptions& options, const QHostAddress& address, std::uint
     return QCoreApplication::exec();
 }
 
-int Host(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed,
-         const QString& programFolder) {
-    net::TComputerProgram host(options.Name, address, seed, PrintLine);
-    host.SetPace(options.PaceMs);
+// Writes the game to the options' file as every turn begins, once the turn's first message is applied.
+void SaveEveryTurn(net::TComputerProgram& host, const TComputerOptions& options) {
     if (!options.SaveFile.empty())
         host.TurnBegan = [&host, path = options.SaveFile] {
             host.Net.Session.AfterMessage([&host, path] { SaveGame(host.Game, path); });
         };
-    if (!host.Host(MapPath(options.HostMap, programFolder), DefaultListenPort, options.Players))
-        return 1;
+}
+
+// The host's own computer players join it (by `names`, the k-th as the host's k+1-th numbered
+// name with seed + k), and the game is played to its end; then the host waits a little for the
+// others to leave.
+int PlayHostedGame(net::TComputerProgram& host, const TComputerOptions& options, const QHostAddress& address,
+                   std::uint64_t seed, const std::vector<int>& ownNumbers) {
     const std::string listening =
         host.Net.Session.LocalAddress + ":" + std::to_string(host.Net.Transport.ListeningPort());
-    PrintLine("Hosting " + host.Game.GameRules.Description + " at " + listening + " for " +
-              std::to_string(options.Players) + " players");
+    const bool resumed = !options.ResumeFile.empty();
+    const std::size_t players = resumed ? host.Game.Players.size() : static_cast<std::size_t>(options.Players);
+    PrintLine((resumed ? "Resuming " : "Hosting ") + host.Game.GameRules.Description + " at " + listening +
+              " for " + std::to_string(players) + " players");
 
     const QHostAddress loopback(QString::fromLatin1(net::FallbackAddress));
     const std::string joinAt = (address.isNull() ? loopback : address).toString().toStdString() + ":" +
                                std::to_string(host.Net.Transport.ListeningPort());
     std::vector<std::unique_ptr<net::TComputerProgram>> own;
-    for (int k = 1; k <= options.Bots; ++k) {
+    for (int k : ownNumbers) {
         own.push_back(std::make_unique<net::TComputerProgram>(
             NumberedName(options.Name, k + 1), QHostAddress(QString::fromStdString(OwnAddress(address, k))),
             seed + static_cast<std::uint64_t>(k)));
@@ -123,6 +132,43 @@ int Host(const TComputerOptions& options, const QHostAddress& address, std::uint
     return QCoreApplication::exec();
 }
 
+int Host(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed,
+         const QString& programFolder) {
+    net::TComputerProgram host(options.Name, address, seed, PrintLine);
+    host.SetPace(options.PaceMs);
+    SaveEveryTurn(host, options);
+    if (!host.Host(MapPath(options.HostMap, programFolder), DefaultListenPort, options.Players))
+        return 1;
+    std::vector<int> ownNumbers(static_cast<std::size_t>(options.Bots));
+    std::iota(ownNumbers.begin(), ownNumbers.end(), 1);
+    return PlayHostedGame(host, options, address, seed, ownNumbers);
+}
+
+// The saved game's players named as this host numbers its own computers are its own again; the
+// others come back by name from their programs.
+int Resume(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed) {
+    QFile file(QString::fromStdString(options.ResumeFile));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::cerr << "Cannot read " << options.ResumeFile << ": " << file.errorString().toStdString() << '\n';
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    net::TComputerProgram host(options.Name, address, seed, PrintLine);
+    host.SetPace(options.PaceMs);
+    SaveEveryTurn(host, options);
+    if (!host.Resume(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                               static_cast<std::size_t>(bytes.size())),
+                     DefaultListenPort))
+        return 1;
+    std::vector<int> ownNumbers;
+    for (int k = 1; k < SeatCount; ++k)
+        if (std::ranges::any_of(host.Game.Players, [&](const TPlayer& player) {
+                return player.GetPlayerName() == NumberedName(options.Name, k + 1);
+            }))
+            ownNumbers.push_back(k);
+    return PlayHostedGame(host, options, address, seed, ownNumbers);
+}
+
 } // namespace
 
 int RunComputerMode(const TCommandLine& commandLine, const QString& programFolder) {
@@ -135,6 +181,8 @@ int RunComputerMode(const TCommandLine& commandLine, const QString& programFolde
     const TComputerOptions& options = *commandLine.Computer;
     const std::uint64_t seed =
         options.Seed.value_or(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+    if (!options.ResumeFile.empty())
+        return Resume(options, pinned.Address, seed);
     return options.JoinAddress.empty() ? Host(options, pinned.Address, seed, programFolder)
                                        : Join(options, pinned.Address, seed);
 }

@@ -138,6 +138,16 @@ bool TComputerProgram::Host(const std::string& mapPath, int port, int players) {
     return Net.Session.LocalName == Name;
 }
 
+bool TComputerProgram::Resume(std::span<const std::uint8_t> saved, int port) {
+    Net.Lobby.ListenPort = port;
+    Net.Lobby.HostPlayerAsked = false;
+    if (const TVerdict resumed = Net.Lobby.ResumeHost(saved, Name); !resumed.Accepted()) {
+        Shown->ShowMessage(resumed.Message);
+        return false;
+    }
+    return true;
+}
+
 void TComputerProgram::Join(const std::string& typedAddress) {
     // A computer whose program was stopped takes its seat again by its name.
     Net.Lobby.RejoinWhenStarted = true;

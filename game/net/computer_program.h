@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace kelvo::net {
@@ -39,6 +40,9 @@ public:
     // Opens the lobby on the map, takes the first colour and starts the game once `players` seats
     // are taken. False, with the reason printed, when the map does not load or nothing listens.
     bool Host(const std::string& mapPath, int port, int players);
+    // Hosts a saved game again: this program takes the seat of its name, the others wait for their
+    // players to come back by name. False, with the reason printed, when it cannot.
+    bool Resume(std::span<const std::uint8_t> saved, int port);
     // Looks for the host at the typed address and takes the first free colour; a taken name is
     // tried again with a number after it.
     void Join(const std::string& typedAddress);

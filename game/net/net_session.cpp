@@ -47,6 +47,7 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
     // Until the front end opens a board window with it, the game starts here.
     Lobby.GameStarts = [this] { Turns.StartGame(); };
     Lobby.PlayerBack = [this](const std::string& address, int seat) { Sync.PlayerBack(address, seat); };
+    Lobby.EveryoneBack = [this] { Turns.RestartTurn(); };
     Sync.SeatTakenUp = [this] { Turns.TakeUpGame(); };
     Retry.setSingleShot(true);
     Retry.setInterval(RetryIntervalMs);

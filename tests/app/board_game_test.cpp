@@ -117,7 +117,9 @@ protected:
         const auto same = [&] {
             TGameProgram& host = *Anna.Program;
             for (TPlayerProgram* program : Programs) {
-                if (GameDigest(program->Program->Game()) != GameDigest(host.Game()))
+                // A client's own action is applied everywhere once the host has passed it back.
+                if (program->Program->Net().Session.AwaitingHost() ||
+                    GameDigest(program->Program->Game()) != GameDigest(host.Game()))
                     return false;
                 if (program->Program->BoardWindow()->PaintBox1->Surface() !=
                     host.BoardWindow()->PaintBox1->Surface())

@@ -76,6 +76,12 @@ TEST(CommandLineTest, ComputerPlayerOptions) {
         options.SaveFile = std::move(file);
         return options;
     };
+    const auto resumed = [](std::string file, std::optional<std::uint64_t> seed) {
+        TComputerOptions options;
+        options.ResumeFile = std::move(file);
+        options.Seed = seed;
+        return options;
+    };
     const struct {
         std::vector<std::string> Arguments;
         std::optional<TComputerOptions> Expected; // none: refused with the error below
@@ -101,15 +107,24 @@ TEST(CommandLineTest, ComputerPlayerOptions) {
          saved(host("a.map", 2, 0, {}), "/tmp/g.save"),
          ""},
         {{"--bot", "--join", "1.2.3.4", "--save", "g.save"}, {}, "--save goes with --host only"},
+        {{"--bot", "--resume", "g.save"}, resumed("g.save", {}), ""},
+        {{"--bot", "--resume", "g.save", "--seed", "7", "--save", "h.save"},
+         saved(resumed("g.save", 7), "h.save"),
+         ""},
+        {{"--bot", "--resume", ""}, {}, "--resume needs a file"},
+        {{"--bot", "--resume", "g.save", "--players", "2"}, {}, "--resume takes its players from the saved game"},
+        {{"--bot", "--resume", "g.save", "--host", "a.map", "--players", "2"},
+         {},
+         "--bot needs one of --join HOST[:PORT], --host MAP and --resume FILE"},
         {{"--bot", "--host", "a.map", "--players", "2", "--save", ""}, {}, "--save needs a file"},
         {{"--bot", "--host", "a.map", "--players", "2", "--pace", "60000"},
          paced(host("a.map", 2, 0, {}), 60000),
          ""},
 
-        {{"--bot"}, {}, "--bot needs either --join HOST[:PORT] or --host MAP"},
+        {{"--bot"}, {}, "--bot needs one of --join HOST[:PORT], --host MAP and --resume FILE"},
         {{"--bot", "--join", "1.2.3.4", "--host", "a.map", "--players", "2"},
          {},
-         "--bot needs either --join HOST[:PORT] or --host MAP"},
+         "--bot needs one of --join HOST[:PORT], --host MAP and --resume FILE"},
         {{"--host", "a.map", "--players", "2"}, {}, "--players goes with --bot only"},
         {{"--join", "1.2.3.4"}, {}, "--join goes with --bot only"},
         {{"--bot", "--join", "localhost"}, {}, "--join needs A.B.C.D or A.B.C.D:PORT, not \"localhost\""},

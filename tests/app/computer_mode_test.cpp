@@ -125,6 +125,58 @@ TEST(ComputerModeTest, AHostWithASaveFileWritesTheGameAsEachTurnBegins) {
     EXPECT_EQ(game.Players.size(), 2u);
 }
 
+// A game hosted again from the file it saved as its last turn began goes on from that turn exactly
+// as it went on before, to the same end.
+TEST(ComputerModeTest, AGameResumedFromItsSavedTurnEndsAsItDid) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("game.save"));
+    const TRun played = Finish(*Start({"--bot", "--host", PlainMap, "--players", "3", "--bots", "2", "--seed",
+                                       "11", "--save", path, "--address", "127.0.0.84"}));
+    ASSERT_EQ(played.ExitCode, 0) << played.Errors.toStdString();
+    const TRun resumed =
+        Finish(*Start({"--bot", "--resume", path, "--seed", "11", "--address", "127.0.0.84"}));
+    ASSERT_EQ(resumed.ExitCode, 0) << resumed.Errors.toStdString();
+    ASSERT_TRUE(resumed.Lines.contains("Every player is back.")) << resumed.Lines.join('\n').toStdString();
+    // From the saved turn on, both tell the same game.
+    const auto fromLastTurn = [](const QStringList& lines) {
+        qsizetype last = 0;
+        for (qsizetype k = 0; k < lines.size(); ++k)
+            if (lines[k].startsWith(QStringLiteral("Turn ")))
+                last = k;
+        return lines.mid(last);
+    };
+    EXPECT_EQ(fromLastTurn(resumed.Lines), fromLastTurn(played.Lines));
+    EXPECT_FALSE(FinalNames(resumed.Lines.back()).isEmpty()) << resumed.Lines.back().toStdString();
+
+    const TRun nameless = Finish(*Start({"--bot", "--resume", path, "--name", "Ann", "--address", "127.0.0.84"}));
+    EXPECT_EQ(nameless.ExitCode, 1);
+    EXPECT_TRUE(nameless.Lines.contains("There is no player Ann in this saved game."));
+}
+
+// A joined computer whose program is killed in the middle of the game comes back under its name
+// and plays on to the same end as the host.
+TEST(ComputerModeTest, AJoinedComputerKilledInTheGameTakesItsSeatBackAndSeesTheSameEnd) {
+    const auto host = Start({"--bot", "--host", PlainMap, "--players", "3", "--bots", "1", "--seed", "5",
+                             "--pace", "15", "--address", "127.0.0.85"});
+    const QStringList guest{"--bot", "--join", "127.0.0.85", "--name", "Zed", "--pace", "15",
+                            "--address", "127.0.0.89"};
+    const auto first = Start(guest);
+    // Killed once its game has begun.
+    QString seen;
+    while (!seen.contains(QStringLiteral("Turn 5,")) && first->waitForReadyRead(FinishMs))
+        seen += QString::fromLocal8Bit(first->readAllStandardOutput());
+    ASSERT_TRUE(seen.contains(QStringLiteral("Turn 5,"))) << seen.toStdString();
+    first->kill();
+    first->waitForFinished();
+    const TRun back = Finish(*Start(guest));
+    const TRun hosted = Finish(*host);
+    ASSERT_EQ(hosted.ExitCode, 0) << hosted.Errors.toStdString();
+    ASSERT_EQ(back.ExitCode, 0) << back.Errors.toStdString();
+    EXPECT_TRUE(hosted.Lines.contains("Zed is back.")) << hosted.Lines.join('\n').toStdString();
+    EXPECT_FALSE(FinalNames(hosted.Lines.back()).isEmpty()) << hosted.Lines.back().toStdString();
+    EXPECT_EQ(back.Lines.back(), hosted.Lines.back());
+}
+
 // The host's name is taken, so the guest who asks for it too plays under it with a number.
 TEST(ComputerModeTest, AComputerJoinsAComputerHostByAddressAndBothSeeTheSameEnd) {
     const auto host =
@@ -167,7 +219,7 @@ TEST(ComputerModeTest, UnusableOptionsEndTheProgramWithTheReasonAndTheUsage) {
         QStringList Arguments;
         QString Reason;
     } cases[] = {
-        {{"--bot"}, "--bot needs either --join HOST[:PORT] or --host MAP"},
+        {{"--bot"}, "--bot needs one of --join HOST[:PORT], --host MAP and --resume FILE"},
         {{"--bot", "--host", PlainMap, "--players", "2", "--bots", "2"}, "--bots needs a number from 0 to 1"},
         {{"--bot", "--join", "127.0.0.1", "--address", "127.0.0"}, "127.0.0"},
         {{"--bot", "--host", PlainMap, "--players", "2", "--bogus", "5"}, "unknown option --bogus"},

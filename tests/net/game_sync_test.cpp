@@ -133,8 +133,9 @@ TEST_F(RejoinTest, APlayerWhoseConnectionWasLostTakesTheSeatBackByName) {
     ASSERT_TRUE(Net.CopiesEqual());
     ASSERT_TRUE(WaitFor([&] { return GameDigest(back->Game) == GameDigest(Net[0].Game); }));
     for (int k = 1; k < Net.Count(); ++k)
-        if (Net[k].Transport.IsConnectedToHost())
+        if (Net[k].Transport.IsConnectedToHost()) {
             EXPECT_TRUE(Logged(Net[k], Name + " is back.")) << k;
+        }
 }
 
 TEST_F(RejoinTest, ASeatGoesBackOnlyToItsPlayersName) {

@@ -4,6 +4,7 @@
 #include "engine/server_address.h"
 #include "engine/turns.h"
 #include "model/map_file.h"
+#include "model/snapshot.h"
 #include "ports/game_ui.h"
 
 #include <algorithm>
@@ -140,6 +141,8 @@ void TLobby::Prepare(int playMode) {
     Session.HostReferees = false;
     ClearRoutes(Game.Routes);
     HostSeated = false;
+    Resuming = false;
+    RejoinAsked = false;
     Connected = false;
     MapKnown = false;
 }
@@ -213,6 +216,42 @@ void TLobby::OpenHost(const std::string& lastMap, const std::string& playerName)
         return;
     // A last map that no longer loads is reported like any map that fails; nothing is playable yet.
     LoadAndDeal(lastMap);
+}
+
+TVerdict TLobby::ResumeHost(std::span<const std::uint8_t> saved, const std::string& playerName) {
+    TViewChange change(*this);
+    Prepare(pmHost);
+    Shown = TLobbyView{};
+    Shown.Caption = "Resuming a game";
+    if (const TVerdict loaded = LoadSnapshot(saved, Game); !loaded.Accepted())
+        return loaded;
+    int own = -1;
+    for (int seat = 0; Game.IsSeat(seat); ++seat)
+        if (SameTextIgnoringCase(Game.Player(seat).GetPlayerName(), playerName))
+            own = seat;
+    if (own < 0)
+        return TVerdict::Refuse(TRefusal::File, "There is no player " + playerName + " in this saved game.");
+    if (const std::string error = Connector.StartListening(ListenPort); !error.empty())
+        return TVerdict::Refuse(TRefusal::File, error);
+    Session.LocalAddress = Cut(Connector.OwnAddress(), AddressCapacity);
+    Session.LocalName = Game.Player(own).GetPlayerName();
+    // Nobody's address is known again until its player is back; a seat goes back to its name.
+    for (int seat = 0; Game.IsSeat(seat); ++seat) {
+        TPlayer& player = Game.Player(seat);
+        Session.Seats[static_cast<std::size_t>(seat)] = {static_cast<std::uint8_t>(player.ColorIndex),
+                                                         Cut(player.GetPlayerName(), PlayerNameCapacity),
+                                                         seat == own ? Session.LocalAddress : std::string()};
+        player.SetConnected(seat == own);
+    }
+    Game.LocalPlayer = own;
+    Game.NetState = nsRunning;
+    HostSeated = true;
+    Resuming = true;
+    MapKnown = true;
+    End(TLobbyResult::Ok);
+    Shown.ApplicationTitle = "Tolvaren " + Session.LocalName;
+    Game.Ui.AddLogLine("The game waits for its players to come back.");
+    return TVerdict::Accept();
 }
 
 void TLobby::LoadMapFile(const std::string& fileName) {
@@ -390,7 +429,9 @@ void TLobby::ClientConnected(const std::string& address) {
 int TLobby::LostSeat(const std::string& name) const {
     for (int seat = 0; Game.IsSeat(seat); ++seat) {
         const TSeat& held = Session.Seats[static_cast<std::size_t>(seat)];
-        if (!held.Address.empty() && held.Address != Session.LocalAddress && !Game.Player(seat).Connected &&
+        // A resumed game knows its seats by name only.
+        const bool played = !held.Address.empty() || Resuming;
+        if (played && held.Address != Session.LocalAddress && !Game.Player(seat).Connected &&
             (name.empty() || SameTextIgnoringCase(held.Name, name)))
             return seat;
     }
@@ -462,6 +503,11 @@ void TLobby::ConnectionError(int errorNumber) {
 
 void TLobby::DisconnectedFromHost() {
     TViewChange change(*this);
+    // A started game with no seat waiting for this program's player closes the connection.
+    if (Game.NetState == nsGathering && RejoinAsked && IsOpen()) {
+        LeaveLobby("The game has already started.");
+        return;
+    }
     // Our host closes a connection before greeting it only when its address is already connected.
     if (Game.NetState == nsGathering && Connected && !Greeted && IsOpen()) {
         LeaveLobby(DuplicateAddressText(Session.LocalAddress));
@@ -538,7 +584,7 @@ void TLobby::AnswerRejoin(const TGameMessage& request) {
     if (seat < 0)
         refusal = "No seat of " + asked.PlayerName + " waits for its player.";
     else if (const std::string& held = Session.Seats[static_cast<std::size_t>(seat)].Address;
-             held != address &&
+             !held.empty() && held != address &&
              (!HostPlayerAsked ||
               !Game.Ui.AskYesNo(asked.PlayerName + " asks for their seat again from " + address +
                                 ", not from " + held + " as before. Give it back?")))
@@ -564,9 +610,16 @@ void TLobby::AnswerRejoin(const TGameMessage& request) {
     Game.Ui.RepaintPlayers();
     if (PlayerBack)
         PlayerBack(address, seat);
+    if (Resuming && LostSeat({}) < 0) {
+        Resuming = false;
+        Game.Ui.AddLogLine("Every player is back.");
+        if (EveryoneBack)
+            EveryoneBack();
+    }
 }
 
 void TLobby::RequestRejoin() {
+    RejoinAsked = true;
     Shown.Status = "asking for the seat of " + Shown.NameText;
     Session.Send(TLobbyMessage{Cut(Shown.NameText, RequestNameCapacity), 0, laRequestSeat, ProtocolVersion,
                                static_cast<std::uint8_t>(exGameState | exRejoin)});

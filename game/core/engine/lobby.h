@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -96,6 +97,8 @@ public:
     std::function<void()> GameConnectionLost;
     // Host: a player has taken their seat again from the program at `address`; it is sent the game.
     std::function<void(const std::string& address, int seat)> PlayerBack;
+    // Host of a resumed game: every player has taken their seat again; play goes on.
+    std::function<void()> EveryoneBack;
     // Host: whether a person plays here who can be asked to give a seat back to another address;
     // without one, a seat goes back only to the address it was played from.
     bool HostPlayerAsked = true;
@@ -119,6 +122,11 @@ public:
     void Continue();
     void ClientConnected(const std::string& address);
     void ClientDisconnected(const std::string& address);
+
+    // Host. Opens a saved game instead of the lobby: `playerName` takes its own seat again, and every
+    // other seat waits for its player to come back by name. Refused, with nothing opened, when the
+    // bytes are not a saved game, the name has no seat in it, or nothing can listen.
+    TVerdict ResumeHost(std::span<const std::uint8_t> saved, const std::string& playerName);
 
     // Joining. Prepares joining, opens the lobby and starts looking for the host at the typed text.
     void OpenJoin(const std::string& typedAddress, const std::string& playerName);
@@ -172,6 +180,8 @@ private:
     TLobbyView Shown;
     std::string MapFile;
     bool HostSeated = false;
+    bool Resuming = false;    // a resumed game waits for its players to come back
+    bool RejoinAsked = false; // a joining program has asked for the seat of its name
     bool Connected = false; // a joining player's connection to the host is established
     bool Greeted = false;   // a joining player has received the lobby state
     bool MapKnown = false;  // the rules of a map have loaded or arrived

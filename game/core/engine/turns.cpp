@@ -122,22 +122,14 @@ void TTurns::TakeUpGame() {
     ShownPlayer = Game.ActivePlayer;
     Game.Ui.RepaintPlayers();
     Game.Ui.RedrawBoard();
-    if (!Game.IsLocal(Game.ActivePlayer)) {
-        Game.SetMode(TBoardMode::NotYourTurn);
-        return;
-    }
-    // The host ends the turns of a player who has left, so this is rare: the turn resumes at its
-    // throw, or after it.
-    Game.BeginLocalTurn();
-    if (Game.TurnNumber < 3)
-        Game.SetMode(Game.TurnNumber == 2 && Game.GameRules.VeldraneRules ? TBoardMode::SetupCity
-                                                                          : TBoardMode::SetupSettlement);
-    else if (!Game.DiceThrown) {
-        Game.SetButtons(cbDice);
-        Game.SetMode(TBoardMode::ThrowDice);
-    } else {
-        Game.SetMode(TBoardMode::EndOfTurn);
-    }
+    // The host ends the turn of a player who has left, or begins a resumed game's turn again once
+    // everyone is back: either way the next turn message tells this program what to do.
+    Game.SetMode(Game.IsLocal(Game.ActivePlayer) ? TBoardMode::Wait : TBoardMode::NotYourTurn);
+}
+
+void TTurns::RestartTurn() {
+    if (Session.IsHost())
+        Session.Send(TurnMessage(Game, tsTurnBegins, Game.ActivePlayer));
 }
 
 void TTurns::SendTurn(std::uint8_t subAction, int player) {

@@ -71,6 +71,8 @@ public:
     // A player who comes back has been handed the game as it stands: this program's table is set as
     // the turn stands, for the turn as the host counts it.
     void TakeUpGame();
+    // Host of a resumed game, once every player is back: the saved turn begins again everywhere.
+    void RestartTurn();
 
     // The active program's dice: no effect unless it is this program's turn and it has not thrown.
     void ThrowDice();

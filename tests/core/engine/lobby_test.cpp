@@ -191,8 +191,9 @@ TEST_F(HostLobby, OnlyAProgramThatSaysItUnderstandsIsSentTheGameState) {
     for (const TRecordingNetwork::TSent& sent : Host.Network.Sent) {
         if (std::holds_alternative<TSyncMessage>(sent.Message.Payload))
             gameStateTo.push_back(sent.OnlyTo);
-        if (const auto* answer = std::get_if<TLobbyMessage>(&sent.Message.Payload))
+        if (const auto* answer = std::get_if<TLobbyMessage>(&sent.Message.Payload)) {
             EXPECT_EQ(answer->Extensions, 0);
+        }
     }
     EXPECT_EQ(gameStateTo, std::vector<std::string>{"127.0.0.3"});
     EXPECT_TRUE(Host.Session.UnderstandsGameState("127.0.0.3"));
