@@ -182,6 +182,12 @@ void TfrmBoard::BuildCommandBar() {
     Image1->setToolTip(QStringLiteral("Right-click for more options"));
     imgBarbarians = Named(new QLabel(Panel1), "imgBarbarians");
     imgBarbarians->setGeometry(656, 6, 130, 32);
+    lbWaiting = Named(new QLabel(Panel1), "lbWaiting");
+    lbWaiting->setGeometry(790, 1, 260, 15);
+    lbWaiting->setTextFormat(Qt::PlainText);
+    lbWaiting->setFont(bold);
+    Paint(lbWaiting, QPalette::WindowText, Qt::darkRed);
+    lbWaiting->hide();
     btThrowDice = BarButton(Panel1, "&Dice", "btThrowDice", {2, 18, 66, 22});
     btPlayCard = BarButton(Panel1, "&Play Card", "btPlayCard", {68, 18, 66, 22});
     btBuyCard = BarButton(Panel1, "B&uy Card", "btBuyCard", {134, 18, 66, 22});
@@ -481,6 +487,11 @@ void TfrmBoard::NotifyYourTurn() {
         return;
     QApplication::alert(this);
     NotifyDesktop(QStringLiteral("Tolvaren"), QStringLiteral("It is your turn."));
+}
+
+void TfrmBoard::ShowWaiting(const QString& line) {
+    lbWaiting->setText(line);
+    lbWaiting->setVisible(!line.isEmpty());
 }
 
 // The newest line is the one to see: the log follows it down.

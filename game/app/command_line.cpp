@@ -17,15 +17,19 @@ namespace kelvo::app {
 namespace {
 
 // Our options that take the next argument as their value.
-constexpr std::array<std::string_view, 10> OptionsWithValue{
-    SettingsOption, AddressOption, JoinOption, HostOption, NameOption,
-    PlayersOption,  BotsOption,    SeedOption, PaceOption, SaveOption};
+constexpr std::array<std::string_view, 11> OptionsWithValue{
+    SettingsOption, AddressOption, JoinOption, HostOption, NameOption,     PlayersOption,
+    BotsOption,     SeedOption,    PaceOption, SaveOption, WaitLimitOption};
 // The options that only a computer player reads.
-constexpr std::array<std::string_view, 8> ComputerOptions{JoinOption, HostOption, NameOption, PlayersOption,
-                                                          BotsOption, SeedOption, PaceOption, SaveOption};
+constexpr std::array<std::string_view, 9> ComputerOptions{JoinOption, HostOption, NameOption,
+                                                          PlayersOption, BotsOption, SeedOption,
+                                                          PaceOption, SaveOption, WaitLimitOption};
 // Left to us: a pace above a minute is a typing error rather than a wish.
 constexpr int MaxPaceMs = 60000;
-constexpr std::array<std::string_view, 4> HostOnlyOptions{PlayersOption, BotsOption, SeedOption, SaveOption};
+// Left to us: an hour is the longest wait that still means a limit.
+constexpr int MaxWaitLimitSeconds = 3600;
+constexpr std::array<std::string_view, 5> HostOnlyOptions{PlayersOption, BotsOption, SeedOption, SaveOption,
+                                                          WaitLimitOption};
 
 std::string LowerCase(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) {
@@ -96,6 +100,12 @@ std::string ReadComputerOptions(const TValues& values, TComputerOptions& options
         options.SaveFile = value(SaveOption);
         if (options.SaveFile.empty())
             return "--save needs a file";
+    }
+    if (given(WaitLimitOption)) {
+        const auto limit = WholeNumber<int>(value(WaitLimitOption));
+        if (!limit || *limit > MaxWaitLimitSeconds)
+            return "--wait-limit needs a number of seconds from 0 to " + std::to_string(MaxWaitLimitSeconds);
+        options.WaitLimitSeconds = *limit;
     }
     if (given(SeedOption)) {
         options.Seed = WholeNumber<std::uint64_t>(value(SeedOption));

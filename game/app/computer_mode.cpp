@@ -71,6 +71,7 @@ int Host(const TComputerOptions& options, const QHostAddress& address, std::uint
          const QString& programFolder) {
     net::TComputerProgram host(options.Name, address, seed, PrintLine);
     host.SetPace(options.PaceMs);
+    host.Net.WaitLimit.SetLimit(options.WaitLimitSeconds);
     if (!options.SaveFile.empty())
         host.TurnBegan = [&host, path = options.SaveFile] {
             host.Net.Session.AfterMessage([&host, path] { SaveGame(host.Game, path); });

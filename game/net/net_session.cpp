@@ -40,11 +40,21 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
       Session(game, Transport), Lobby(Session, *this), Turns(Session, Hooks()), Chat(Session),
       Actions(Session), Knights(Session), Barbarians(Session, Turns), Trade(Session),
       Cards(Session, Actions, Knights, Chat),
-      Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat, Cards),
+      Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat, Cards), WaitLimit(Session, Chat),
       Discovery([this] { return AnnounceGame(Session, Transport.ListeningPort()); }), Game(game),
       Pinned(pinnedAddress) {
     // Until the front end opens a board window with it, the game starts here.
     Lobby.GameStarts = [this] { Turns.StartGame(); };
+    // Only the host's clock counts; what it decides travels as messages.
+    WaitClock.setInterval(1000);
+    connect(&WaitClock, &QTimer::timeout, this, [this] {
+        if (!Session.IsHost())
+            return;
+        std::string line;
+        Guarded([&] { line = WaitLimit.Tick(); });
+        emit WaitCountdown(QString::fromStdString(line));
+    });
+    WaitClock.start();
     Retry.setSingleShot(true);
     Retry.setInterval(RetryIntervalMs);
     connect(&Retry, &QTimer::timeout, this, [this] { Connect(); });

@@ -365,6 +365,31 @@ TEST_F(BoardWindowTest, AVeldraneGameOfEightOnTheTable) {
     }
 }
 
+// The host's countdown for a player who keeps everyone waiting sits on the command bar, clear of
+// the buttons, the dice and the barbarians' track, and goes once nobody is waited for.
+TEST_F(BoardWindowTest, TheHostsCountdownShowsOnTheCommandBarUntilNobodyIsWaitedFor) {
+    test::BuildLateGame(F.Game, true);
+    Open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Board.get()));
+    Board->ShowTurn(9, QStringLiteral("Anna"));
+    Board->SetCommand(TBoardMode::NotYourTurn);
+    Board->ShowDice(3, 4, 2);
+    EXPECT_FALSE(Board->lbWaiting->isVisible());
+    Board->ShowWaiting(QStringLiteral("Waiting for Hugo: 25 seconds."));
+    EXPECT_TRUE(Board->lbWaiting->isVisible());
+    EXPECT_EQ(Board->lbWaiting->text(), "Waiting for Hugo: 25 seconds.");
+    const QRect shown = Board->lbWaiting->geometry();
+    EXPECT_GE(shown.width(), Board->lbWaiting->sizeHint().width()) << "the whole line fits";
+    for (const QWidget* other : Board->lbWaiting->parentWidget()->findChildren<QWidget*>(
+             QString(), Qt::FindDirectChildrenOnly))
+        if (other != Board->lbWaiting && other->isVisible()) {
+            EXPECT_FALSE(shown.intersects(other->geometry())) << other->objectName().toStdString();
+        }
+    EXPECT_FALSE(test::SaveScreenshot(*Board, QStringLiteral("board_window_waiting")).isEmpty());
+    Board->ShowWaiting(QString());
+    EXPECT_FALSE(Board->lbWaiting->isVisible());
+}
+
 TEST(HighlightRingTest, BlinksTenStepsShortOrTwentyLongAndEndsHidden) {
     test::QtApp();
     for (int mode : {1, 2}) {
