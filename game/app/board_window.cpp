@@ -109,8 +109,23 @@ TfrmBoard::TfrmBoard(const TGame& game, TBoardOptions& options, TSoundPlayer& so
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { ppmChat->popup(Memo1->viewport()->mapToGlobal(at)); });
 
+    // The host's countdown for a player who keeps everyone waiting: above the logs, the whole
+    // board's width, shown only while it counts (the command bar has no room left).
+    lbWaiting = Named(new QLabel, "lbWaiting");
+    lbWaiting->setTextFormat(Qt::PlainText);
+    QFont bold = lbWaiting->font();
+    bold.setBold(true);
+    lbWaiting->setFont(bold);
+    Paint(lbWaiting, QPalette::Window, QColor(255, 224, 224));
+    Paint(lbWaiting, QPalette::WindowText, Qt::darkRed);
+    lbWaiting->hide();
     auto* logs = new QWidget;
-    auto* logRow = new QHBoxLayout(logs);
+    auto* logColumn = new QVBoxLayout(logs);
+    logColumn->setContentsMargins(0, 0, 0, 0);
+    logColumn->setSpacing(0);
+    logColumn->addWidget(lbWaiting);
+    auto* logRow = new QHBoxLayout;
+    logColumn->addLayout(logRow);
     logRow->setContentsMargins(1, 0, 0, 0);
     logRow->setSpacing(1);
     logRow->addWidget(Memo2, 279);
@@ -182,12 +197,6 @@ void TfrmBoard::BuildCommandBar() {
     Image1->setToolTip(QStringLiteral("Right-click for more options"));
     imgBarbarians = Named(new QLabel(Panel1), "imgBarbarians");
     imgBarbarians->setGeometry(656, 6, 130, 32);
-    lbWaiting = Named(new QLabel(Panel1), "lbWaiting");
-    lbWaiting->setGeometry(790, 1, 260, 15);
-    lbWaiting->setTextFormat(Qt::PlainText);
-    lbWaiting->setFont(bold);
-    Paint(lbWaiting, QPalette::WindowText, Qt::darkRed);
-    lbWaiting->hide();
     btThrowDice = BarButton(Panel1, "&Dice", "btThrowDice", {2, 18, 66, 22});
     btPlayCard = BarButton(Panel1, "&Play Card", "btPlayCard", {68, 18, 66, 22});
     btBuyCard = BarButton(Panel1, "B&uy Card", "btBuyCard", {134, 18, 66, 22});

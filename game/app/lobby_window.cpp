@@ -157,13 +157,17 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(Animate1);
     statusRow->addWidget(lbStatus, 1);
+    // The host's settings for the game have a row of their own: beside the buttons they crowd them.
+    auto* hostRow = new QHBoxLayout;
+    hostRow->addWidget(lbComputerPace);
+    hostRow->addWidget(spnComputerPace);
+    hostRow->addSpacing(12);
+    hostRow->addWidget(lbWaitLimit);
+    hostRow->addWidget(spnWaitLimit);
+    hostRow->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btSearchAgain);
-    buttons->addWidget(lbComputerPace);
-    buttons->addWidget(spnComputerPace);
-    buttons->addWidget(lbWaitLimit);
-    buttons->addWidget(spnWaitLimit);
     buttons->addWidget(btAddComputer);
     buttons->addWidget(btContinue);
     buttons->addWidget(btCancel);
@@ -177,6 +181,7 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     layout->addWidget(lstPlayers);
     layout->addWidget(lbSeats);
     layout->addLayout(statusRow);
+    layout->addLayout(hostRow);
     layout->addLayout(buttons);
     setMinimumWidth(420);
     btContinue->setDefault(true);
