@@ -109,8 +109,23 @@ TfrmBoard::TfrmBoard(const TGame& game, TBoardOptions& options, TSoundPlayer& so
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { ppmChat->popup(Memo1->viewport()->mapToGlobal(at)); });
 
+    // The host's countdown for a player who keeps everyone waiting: above the logs, the whole
+    // board's width, shown only while it counts (the command bar has no room left).
+    lbWaiting = Named(new QLabel, "lbWaiting");
+    lbWaiting->setTextFormat(Qt::PlainText);
+    QFont bold = lbWaiting->font();
+    bold.setBold(true);
+    lbWaiting->setFont(bold);
+    Paint(lbWaiting, QPalette::Window, QColor(255, 224, 224));
+    Paint(lbWaiting, QPalette::WindowText, Qt::darkRed);
+    lbWaiting->hide();
     auto* logs = new QWidget;
-    auto* logRow = new QHBoxLayout(logs);
+    auto* logColumn = new QVBoxLayout(logs);
+    logColumn->setContentsMargins(0, 0, 0, 0);
+    logColumn->setSpacing(0);
+    logColumn->addWidget(lbWaiting);
+    auto* logRow = new QHBoxLayout;
+    logColumn->addLayout(logRow);
     logRow->setContentsMargins(1, 0, 0, 0);
     logRow->setSpacing(1);
     logRow->addWidget(Memo2, 279);
@@ -481,6 +496,11 @@ void TfrmBoard::NotifyYourTurn() {
         return;
     QApplication::alert(this);
     NotifyDesktop(QStringLiteral("Tolvaren"), QStringLiteral("It is your turn."));
+}
+
+void TfrmBoard::ShowWaiting(const QString& line) {
+    lbWaiting->setText(line);
+    lbWaiting->setVisible(!line.isEmpty());
 }
 
 // The newest line is the one to see: the log follows it down.

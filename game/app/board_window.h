@@ -47,6 +47,8 @@ public:
     // "Turn %d, %s"; the prompt flashes at the start of the local player's turn.
     void ShowTurn(int turnNumber, const QString& activePlayerName);
     void AddLogLine(const QString& text);
+    // The host's countdown for a seat that keeps everyone waiting; empty hides it.
+    void ShowWaiting(const QString& line);
     // `senderName` ends in ": ".
     void AddChatLine(const QString& senderName, const QString& text);
     void ShowDice(int first, int second, int event);
@@ -95,6 +97,7 @@ public:
     QLabel* lbCommand;
     QLabel* Image1;
     QLabel* imgBarbarians;
+    QLabel* lbWaiting;
     QPushButton* btThrowDice;
     QPushButton* btPlayCard;
     QPushButton* btBuyCard;

@@ -17,16 +17,19 @@ namespace kelvo::app {
 namespace {
 
 // Our options that take the next argument as their value.
-constexpr std::array<std::string_view, 11> OptionsWithValue{
-    SettingsOption, AddressOption, JoinOption, HostOption, NameOption,  PlayersOption,
-    BotsOption,     SeedOption,    PaceOption, SaveOption, ResumeOption};
+constexpr std::array<std::string_view, 12> OptionsWithValue{
+    SettingsOption, AddressOption, JoinOption, HostOption, NameOption,   PlayersOption,
+    BotsOption,     SeedOption,    PaceOption, SaveOption, ResumeOption, WaitLimitOption};
 // The options that only a computer player reads.
-constexpr std::array<std::string_view, 9> ComputerOptions{JoinOption, HostOption, NameOption,
-                                                          PlayersOption, BotsOption, SeedOption,
-                                                          PaceOption, SaveOption, ResumeOption};
+constexpr std::array<std::string_view, 10> ComputerOptions{JoinOption,    HostOption, NameOption, PlayersOption,
+                                                           BotsOption,    SeedOption, PaceOption, SaveOption,
+                                                           ResumeOption, WaitLimitOption};
 // Left to us: a pace above a minute is a typing error rather than a wish.
 constexpr int MaxPaceMs = 60000;
-constexpr std::array<std::string_view, 4> HostOnlyOptions{PlayersOption, BotsOption, SeedOption, SaveOption};
+// Left to us: an hour is the longest wait that still means a limit.
+constexpr int MaxWaitLimitSeconds = 3600;
+constexpr std::array<std::string_view, 5> HostOnlyOptions{PlayersOption, BotsOption, SeedOption, SaveOption,
+                                                          WaitLimitOption};
 
 std::string LowerCase(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) {
@@ -91,6 +94,12 @@ std::string ReadComputerOptions(const TValues& values, TComputerOptions& options
         options.Seed = WholeNumber<std::uint64_t>(value(SeedOption));
         if (!options.Seed)
             return "--seed needs a whole number";
+    }
+    if (given(WaitLimitOption)) {
+        const auto limit = WholeNumber<int>(value(WaitLimitOption));
+        if (!limit || *limit > MaxWaitLimitSeconds)
+            return "--wait-limit needs a number of seconds from 0 to " + std::to_string(MaxWaitLimitSeconds);
+        options.WaitLimitSeconds = *limit;
     }
     if (given(ResumeOption)) {
         // The saved game holds its players; its own computers are those named after the host.

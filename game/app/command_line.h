@@ -22,14 +22,15 @@ inline constexpr char SeedOption[] = "--seed";
 inline constexpr char PaceOption[] = "--pace";
 inline constexpr char SaveOption[] = "--save";
 inline constexpr char ResumeOption[] = "--resume";
+inline constexpr char WaitLimitOption[] = "--wait-limit";
 
 inline constexpr char CommandLineUsage[] =
     "usage: Tolvaren [virgin] [log] [--settings FILE] [--address A.B.C.D]\n"
     "       Tolvaren --bot --join HOST[:PORT] [--name NAME] [--pace MS] [--address A.B.C.D]\n"
     "       Tolvaren --bot --host MAP --players N [--bots K] [--seed S] [--name NAME] [--pace MS]\n"
-    "                [--save FILE] [--address A.B.C.D]\n"
+    "                [--save FILE] [--wait-limit SECONDS] [--address A.B.C.D]\n"
     "       Tolvaren --bot --resume FILE [--seed S] [--name NAME] [--pace MS] [--save FILE]\n"
-    "                [--address A.B.C.D]";
+    "                [--wait-limit SECONDS] [--address A.B.C.D]";
 inline constexpr char DefaultComputerName[] = "Computer";
 
 // A computer player without a window: it joins the game at JoinAddress, or hosts one on HostMap
@@ -45,6 +46,10 @@ struct TComputerOptions {
     std::optional<std::uint64_t> Seed; // none: from the clock
     int PaceMs = 0;                    // how long each computer player waits before each command
     std::string SaveFile;              // the host writes the game here as every turn begins
+    // How long the host lets a seat keep everyone waiting before it acts for it; 0 is no limit. On
+    // by default: nobody watches a windowless host, so a silent program would hold it for ever, and
+    // a minute and a half leaves a person time for a discard or a knight.
+    int WaitLimitSeconds = 90;
     bool operator==(const TComputerOptions&) const = default;
 };
 

@@ -71,8 +71,11 @@ int Join(const TComputerOptions& options, const QHostAddress& address, std::uint
     return QCoreApplication::exec();
 }
 
-// Writes the game to the options' file as every turn begins, once the turn's first message is applied.
-void SaveEveryTurn(net::TComputerProgram& host, const TComputerOptions& options) {
+// The host's pace and wait limit, and its game written to the options' file as every turn begins,
+// once the turn's first message is applied.
+void ConfigureHost(net::TComputerProgram& host, const TComputerOptions& options) {
+    host.SetPace(options.PaceMs);
+    host.Net.WaitLimit.SetLimit(options.WaitLimitSeconds);
     if (!options.SaveFile.empty())
         host.TurnBegan = [&host, path = options.SaveFile] {
             host.Net.Session.AfterMessage([&host, path] { SaveGame(host.Game, path); });
@@ -135,8 +138,7 @@ int PlayHostedGame(net::TComputerProgram& host, const TComputerOptions& options,
 int Host(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed,
          const QString& programFolder) {
     net::TComputerProgram host(options.Name, address, seed, PrintLine);
-    host.SetPace(options.PaceMs);
-    SaveEveryTurn(host, options);
+    ConfigureHost(host, options);
     if (!host.Host(MapPath(options.HostMap, programFolder), DefaultListenPort, options.Players))
         return 1;
     std::vector<int> ownNumbers(static_cast<std::size_t>(options.Bots));
@@ -154,8 +156,7 @@ int Resume(const TComputerOptions& options, const QHostAddress& address, std::ui
     }
     const QByteArray bytes = file.readAll();
     net::TComputerProgram host(options.Name, address, seed, PrintLine);
-    host.SetPace(options.PaceMs);
-    SaveEveryTurn(host, options);
+    ConfigureHost(host, options);
     if (!host.Resume(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                static_cast<std::size_t>(bytes.size())),
                      DefaultListenPort))

@@ -227,6 +227,10 @@ void TGameProgram::OpenLobbyWindow() {
     Lobby->setAttribute(Qt::WA_DeleteOnClose);
     Lobby->setWindowModality(Qt::ApplicationModal);
     connect(Lobby, &TfrmJoin::AddComputerRequested, this, &TGameProgram::AddComputer);
+    // The program's network outlives a lobby: its next lobby shows the limit the host last chose.
+    Lobby->spnWaitLimit->setValue(Network->WaitLimit.Limit());
+    connect(Lobby, &TfrmJoin::WaitLimitChanged, this,
+            [this](int seconds) { Network->WaitLimit.SetLimit(seconds); });
     connect(Lobby, &TfrmJoin::ComputerPaceChanged, this, [this](int milliseconds) {
         for (const auto& computer : Computers)
             computer->SetPace(milliseconds);
@@ -262,6 +266,7 @@ void TGameProgram::OpenGame() {
     Ui->Board = Board;
     connect(Board, &TfrmBoard::ChatRequested, this, &TGameProgram::ShowChat);
     connect(Board, &TfrmBoard::Closed, this, &TGameProgram::CloseGame);
+    connect(Network.get(), &net::TNetSession::WaitCountdown, Board, &TfrmBoard::ShowWaiting);
     Board->SetCommands(Network->Commands);
     GameState->AutoDice = BoardOptions.AutoDice;
     connect(Board->mnuScherm, &QAction::triggered, this, [this] {

@@ -104,6 +104,8 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
       btAddComputer(Named(new QPushButton(QStringLiteral("Add computer player")), "btAddComputer")),
       lbComputerPace(Named(new QLabel(QStringLiteral("Computer pace:")), "lbComputerPace")),
       spnComputerPace(Named(new QSpinBox, "spnComputerPace")),
+      lbWaitLimit(Named(new QLabel(QStringLiteral("Wait limit:")), "lbWaitLimit")),
+      spnWaitLimit(Named(new QSpinBox, "spnWaitLimit")),
       lbMapDetails(Named(new QLabel, "lbMapDetails")), lbMapWarning(Named(new QLabel, "lbMapWarning")),
       lbSeats(Named(new QLabel, "lbSeats")),
       btSearchAgain(Named(new QPushButton(QStringLiteral("Search again")), "btSearchAgain")),
@@ -126,6 +128,15 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     spnComputerPace->setSingleStep(100);
     spnComputerPace->setSuffix(QStringLiteral(" ms"));
     lbComputerPace->setBuddy(spnComputerPace);
+    // Off unless the host sets it: people at one table are not rushed unless they want to be. Up to
+    // ten minutes, in steps of ten seconds.
+    spnWaitLimit->setRange(0, 600);
+    spnWaitLimit->setSingleStep(10);
+    spnWaitLimit->setSuffix(QStringLiteral(" s"));
+    spnWaitLimit->setSpecialValueText(QStringLiteral("off"));
+    spnWaitLimit->setToolTip(
+        QStringLiteral("How long a player may keep everyone waiting before the host acts for him"));
+    lbWaitLimit->setBuddy(spnWaitLimit);
 
     lstPlayers->setItemDelegate(new TColourRowDelegate(lstPlayers));
     lstPlayers->setSelectionMode(QAbstractItemView::NoSelection);
@@ -146,11 +157,17 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(Animate1);
     statusRow->addWidget(lbStatus, 1);
+    // The host's settings for the game have a row of their own: beside the buttons they crowd them.
+    auto* hostRow = new QHBoxLayout;
+    hostRow->addWidget(lbComputerPace);
+    hostRow->addWidget(spnComputerPace);
+    hostRow->addSpacing(12);
+    hostRow->addWidget(lbWaitLimit);
+    hostRow->addWidget(spnWaitLimit);
+    hostRow->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btSearchAgain);
-    buttons->addWidget(lbComputerPace);
-    buttons->addWidget(spnComputerPace);
     buttons->addWidget(btAddComputer);
     buttons->addWidget(btContinue);
     buttons->addWidget(btCancel);
@@ -164,6 +181,7 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     layout->addWidget(lstPlayers);
     layout->addWidget(lbSeats);
     layout->addLayout(statusRow);
+    layout->addLayout(hostRow);
     layout->addLayout(buttons);
     setMinimumWidth(420);
     btContinue->setDefault(true);
@@ -177,6 +195,7 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     connect(btContinue, &QPushButton::clicked, this, [this] { Lobby.Continue(); });
     connect(btAddComputer, &QPushButton::clicked, this, &TfrmJoin::AddComputerRequested);
     connect(spnComputerPace, &QSpinBox::valueChanged, this, &TfrmJoin::ComputerPaceChanged);
+    connect(spnWaitLimit, &QSpinBox::valueChanged, this, &TfrmJoin::WaitLimitChanged);
     connect(btCancel, &QPushButton::clicked, this, [this] { Lobby.Cancel(); });
     connect(btSearchAgain, &QPushButton::clicked, this, [this] { Lobby.SearchAgain(); });
     Render(Lobby.View());
@@ -215,8 +234,9 @@ void TfrmJoin::Render(const TLobbyView& view) {
     btContinue->setEnabled(view.ContinueEnabled);
     DisconnectMenu = view.DisconnectMenu;
     // Only a listening host has seats to offer.
-    for (QWidget* computers : std::initializer_list<QWidget*>{btAddComputer, lbComputerPace, spnComputerPace})
-        computers->setVisible(view.DisconnectMenu);
+    for (QWidget* hosts : std::initializer_list<QWidget*>{btAddComputer, lbComputerPace, spnComputerPace,
+                                                          lbWaitLimit, spnWaitLimit})
+        hosts->setVisible(view.DisconnectMenu);
     QGuiApplication::setApplicationDisplayName(FromWire(view.ApplicationTitle));
     if (view.Result != TLobbyResult::None && isVisible())
         done(view.Result == TLobbyResult::Ok ? Accepted : Rejected);

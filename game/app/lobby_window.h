@@ -59,6 +59,8 @@ public:
     QPushButton* btAddComputer;
     QLabel* lbComputerPace;
     QSpinBox* spnComputerPace;
+    QLabel* lbWaitLimit;
+    QSpinBox* spnWaitLimit;
     // The map's file, target and rule set; a warning about rules the editor would not allow; the
     // seats taken against the map's limits; a new search once no host has answered.
     QLabel* lbMapDetails;
@@ -69,6 +71,8 @@ public:
 signals:
     void AddComputerRequested();
     void ComputerPaceChanged(int milliseconds);
+    // The host's limit for a seat that keeps everyone waiting; 0 is none.
+    void WaitLimitChanged(int seconds);
 
 protected:
     void reject() override;

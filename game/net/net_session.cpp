@@ -41,7 +41,7 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
       Session(game, Transport), Lobby(Session, *this), Turns(Session, Hooks()), Chat(Session),
       Actions(Session), Knights(Session), Barbarians(Session, Turns), Trade(Session),
       Cards(Session, Actions, Knights, Chat), Sync(Session),
-      Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat, Cards),
+      Commands(Session, Turns, Actions, Knights, Barbarians, Trade, Chat, Cards), WaitLimit(Session, Chat),
       Discovery([this] { return AnnounceGame(Session, Transport.ListeningPort()); }), Game(game),
       Pinned(pinnedAddress) {
     // Until the front end opens a board window with it, the game starts here.
@@ -49,6 +49,16 @@ TNetSession::TNetSession(TGame& game, const QHostAddress& pinnedAddress, QObject
     Lobby.PlayerBack = [this](const std::string& address, int seat) { Sync.PlayerBack(address, seat); };
     Lobby.EveryoneBack = [this] { Turns.RestartTurn(); };
     Sync.SeatTakenUp = [this] { Turns.TakeUpGame(); };
+    // Only the host's clock counts; what it decides travels as messages.
+    WaitClock.setInterval(1000);
+    connect(&WaitClock, &QTimer::timeout, this, [this] {
+        if (!Session.IsHost())
+            return;
+        std::string line;
+        Guarded([&] { line = WaitLimit.Tick(); });
+        emit WaitCountdown(QString::fromStdString(line));
+    });
+    WaitClock.start();
     Retry.setSingleShot(true);
     Retry.setInterval(RetryIntervalMs);
     connect(&Retry, &QTimer::timeout, this, [this] { Connect(); });

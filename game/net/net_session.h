@@ -13,6 +13,7 @@
 #include "engine/session.h"
 #include "engine/trade.h"
 #include "engine/turns.h"
+#include "engine/wait_limit.h"
 #include "net/game_discovery.h"
 #include "net/transport.h"
 
@@ -41,6 +42,8 @@ public:
     TCards Cards;
     TGameSync Sync;
     TBoardCommands Commands;
+    // The host's limit for a seat that keeps everyone waiting, counted by the clock below.
+    TWaitLimit WaitLimit;
     // A listening host answers the queries of players looking for games until the main menu returns;
     // once the game runs its answer says so, for a late-comer cannot join it.
     TDiscoveryResponder Discovery;
@@ -59,6 +62,10 @@ public:
     void StartConnecting(const std::string& address, int port) override;
     void RetryConnecting() override;
 
+signals:
+    // Every second on a host: the countdown of the seat the game waits for, empty when none.
+    void WaitCountdown(const QString& line);
+
 private:
     TTurnHooks Hooks();
     void Connect();
@@ -71,6 +78,7 @@ private:
     quint16 HostPort = 0;
     QTimer Retry;
     QTimer GiveUp;
+    QTimer WaitClock;
 };
 
 } // namespace kelvo::net

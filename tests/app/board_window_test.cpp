@@ -365,6 +365,30 @@ TEST_F(BoardWindowTest, AVeldraneGameOfEightOnTheTable) {
     }
 }
 
+// The host's countdown for a player who keeps everyone waiting shows whole inside the window, above
+// the logs, and goes once nobody is waited for.
+TEST_F(BoardWindowTest, TheHostsCountdownShowsAboveTheLogsUntilNobodyIsWaitedFor) {
+    test::BuildLateGame(F.Game, true);
+    Open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Board.get()));
+    Board->ShowTurn(9, QStringLiteral("Anna"));
+    Board->SetCommand(TBoardMode::NotYourTurn);
+    Board->ShowDice(3, 4, 2);
+    Board->AddLogLine(QStringLiteral("Anna throws 3 and 4."));
+    EXPECT_FALSE(Board->lbWaiting->isVisible());
+    Board->ShowWaiting(QStringLiteral("Waiting for Hugo: 25 seconds."));
+    QTest::qWait(0);
+    EXPECT_TRUE(Board->lbWaiting->isVisible());
+    EXPECT_EQ(Board->lbWaiting->text(), "Waiting for Hugo: 25 seconds.");
+    const QRect shown(Board->lbWaiting->mapTo(Board.get(), QPoint()), Board->lbWaiting->size());
+    EXPECT_TRUE(Board->rect().contains(shown)) << "inside the window";
+    EXPECT_GE(shown.width(), Board->lbWaiting->sizeHint().width()) << "the whole line fits";
+    EXPECT_GE(shown.height(), Board->lbWaiting->sizeHint().height());
+    EXPECT_FALSE(test::SaveScreenshot(*Board, QStringLiteral("board_window_waiting")).isEmpty());
+    Board->ShowWaiting(QString());
+    EXPECT_FALSE(Board->lbWaiting->isVisible());
+}
+
 TEST(HighlightRingTest, BlinksTenStepsShortOrTwentyLongAndEndsHidden) {
     test::QtApp();
     for (int mode : {1, 2}) {

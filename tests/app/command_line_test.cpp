@@ -42,6 +42,8 @@ TEST(CommandLineTest, SwitchesAndOptions) {
         {{"--SETTINGS", "log"}, false, true, "", {}},
         {{"--settings", "a.ini", "--settings", "b.ini"}, false, false, "b.ini", {}},
     };
+    // Nobody watches a windowless host: unless told otherwise it does not wait for ever.
+    EXPECT_EQ(ParseCommandLine({"--bot", "--host", "a.map", "--players", "2"}).Computer->WaitLimitSeconds, 90);
     for (const auto& c : cases) {
         SCOPED_TRACE(Shown(c.Arguments));
         const TCommandLine line = ParseCommandLine(c.Arguments);
@@ -82,6 +84,10 @@ TEST(CommandLineTest, ComputerPlayerOptions) {
         options.Seed = seed;
         return options;
     };
+    const auto limited = [](TComputerOptions options, int seconds) {
+        options.WaitLimitSeconds = seconds;
+        return options;
+    };
     const struct {
         std::vector<std::string> Arguments;
         std::optional<TComputerOptions> Expected; // none: refused with the error below
@@ -119,6 +125,13 @@ TEST(CommandLineTest, ComputerPlayerOptions) {
         {{"--bot", "--host", "a.map", "--players", "2", "--save", ""}, {}, "--save needs a file"},
         {{"--bot", "--host", "a.map", "--players", "2", "--pace", "60000"},
          paced(host("a.map", 2, 0, {}), 60000),
+         ""},
+
+        {{"--bot", "--host", "a.map", "--players", "2", "--wait-limit", "0"},
+         limited(host("a.map", 2, 0, {}), 0),
+         ""},
+        {{"--bot", "--host", "a.map", "--players", "2", "--wait-limit", "3600"},
+         limited(host("a.map", 2, 0, {}), 3600),
          ""},
 
         {{"--bot"}, {}, "--bot needs one of --join HOST[:PORT], --host MAP and --resume FILE"},
@@ -171,6 +184,18 @@ TEST(CommandLineTest, ComputerPlayerOptions) {
          {},
          "--pace needs a number of milliseconds from 0 to 60000"},
         {{"--pace", "20"}, {}, "--pace goes with --bot only"},
+        {{"--bot", "--host", "a.map", "--players", "2", "--wait-limit", "-1"},
+         {},
+         "--wait-limit needs a number of seconds from 0 to 3600"},
+        {{"--bot", "--host", "a.map", "--players", "2", "--wait-limit", "3601"},
+         {},
+         "--wait-limit needs a number of seconds from 0 to 3600"},
+        {{"--bot", "--host", "a.map", "--players", "2", "--wait-limit", "1m"},
+         {},
+         "--wait-limit needs a number of seconds from 0 to 3600"},
+        {{"--bot", "--host", "a.map", "--players", "2", "--wait-limit"}, {}, "--wait-limit needs a value"},
+        {{"--bot", "--join", "1.2.3.4", "--wait-limit", "30"}, {}, "--wait-limit goes with --host only"},
+        {{"--wait-limit", "30"}, {}, "--wait-limit goes with --bot only"},
         {{"--bot", "--join", "1.2.3.4", "--bogus", "5"}, {}, "unknown option --bogus"},
         {{"--bot", "--verbose", "--host", "a.map", "--players", "2"}, {}, "unknown option --verbose"},
     };

@@ -126,6 +126,10 @@ TEST_F(GameProgram, TheHostFillsSeatsWithComputerPlayersThatPlayTheirTurns) {
     // People follow the computers' moves at the pace set beside the button.
     ASSERT_TRUE(lobby.spnComputerPace->isVisible());
     lobby.spnComputerPace->setValue(100);
+    // The host's limit for a seat that keeps everyone waiting, off until set here.
+    EXPECT_EQ(host.Net().WaitLimit.Limit(), 0);
+    lobby.spnWaitLimit->setValue(60);
+    EXPECT_EQ(host.Net().WaitLimit.Limit(), 60);
     QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
     QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
     const auto seated = [&](const QString& row) {

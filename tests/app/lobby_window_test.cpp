@@ -113,6 +113,7 @@ TEST_F(LobbyWindow, TheHostsWindowShowsTheMapAndWaitsForANameAndAColour) {
     EXPECT_FALSE(Anna.Window.edtPlayerName->isEnabled());
     EXPECT_TRUE(Anna.Window.lstPlayers->isEnabled()) << "for the Disconnect pop-up";
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tolvaren Anna");
+    EXPECT_EQ(Anna.Window.spnWaitLimit->text(), "off") << "people at one table are not rushed";
     test::SaveScreenshot(Anna.Window, QStringLiteral("lobby_host"));
 }
 
@@ -125,9 +126,12 @@ TEST_F(LobbyWindow, PlayersSeeEachOthersRowsAndTheStartClosesEveryWindow) {
     EXPECT_EQ(Bert.Window.windowTitle(), "Joining a game");
     EXPECT_FALSE(Bert.Window.btLoadMap->isVisible());
     EXPECT_FALSE(Bert.Window.btContinue->isVisible());
-    // Only the host adds computer players, and sets their pace.
+    // Only the host adds computer players, sets their pace and the limit for a player who keeps
+    // everyone waiting.
     EXPECT_FALSE(Bert.Window.spnComputerPace->isVisible());
     EXPECT_TRUE(Anna.Window.spnComputerPace->isVisible());
+    EXPECT_FALSE(Bert.Window.spnWaitLimit->isVisible());
+    EXPECT_TRUE(Anna.Window.spnWaitLimit->isVisible());
     ASSERT_TRUE(WaitFor([&] { return Bert.Window.lbStatus->text() == "pick a color"; }));
     EXPECT_FALSE(Bert.Window.Animate1->isVisible());
     EXPECT_EQ(Bert.Window.edtMapFile->text(), "Two bays");

@@ -206,5 +206,56 @@ TEST_F(NetworkGameTest, AClientWhoLeavesDuringTheCleanUpIsNotWaitedFor) {
     EXPECT_FALSE(Net[1].Game.Player(cleo.Game.LocalPlayer).Connected);
 }
 
+// A client's player sits over the discard after a 7 while the host's clock runs out: the host
+// discards for her and reports her clean-up, the game goes on, and when her dialog closes at last
+// her program sends nothing more. Every copy stays equal, hers included.
+TEST_F(NetworkGameTest, TheHostActsForAPlayerWhoKeepsEveryoneWaitingAndHerLateAnswerIsNotSent) {
+    ASSERT_TRUE(Net.StartFromLobby(Names));
+    for (int turn = 0; turn < 6; ++turn)
+        PlaceSetUpPieces();
+    TNetProgram& host = Net[0];
+    TNetProgram& thrower = Net.Active();
+    TNetProgram& slow = &thrower == &Net[1] ? Net[2] : Net[1];
+    const int seat = slow.Game.LocalPlayer;
+    const std::string name = slow.Game.PlayerName(seat);
+    for (int k = 0; k < Net.Count(); ++k)
+        Net[k].Game.Player(seat).Resources = {0, 1, 2, 3, 3};
+    host.Net.WaitLimit.SetLimit(2);
+    std::vector<QString> countdown;
+    QObject listener;
+    QObject::connect(&host.Net, &net::TNetSession::WaitCountdown, &listener,
+                     [&](const QString& line) { countdown.push_back(line); });
+    bool pondered = false;
+    slow.Ui.ResourceAnswers = {{0, 0, 0, 1, 3}};
+    // Her dialog stays open until her own program has heard that the host closed the clean-up.
+    slow.Ui.WhileChoosingResources = [&] {
+        const std::size_t before = slow.Ui.Commands.size();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return slow.Ui.Commands.size() > before && slow.Ui.Commands.back() == TBoardMode::NotYourTurn; },
+            10000))
+            << "the host acts for " << name;
+        pondered = true;
+    };
+
+    thrower.Turns.SubmitDice(3, 4, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pondered; }, 15000));
+    ASSERT_TRUE(Net.CopiesEqual());
+    for (int k = 0; k < Net.Count(); ++k) {
+        EXPECT_EQ(Net[k].Game.Player(seat).Resources, (TResourceCounts{0, 0, 0, 2, 3})) << "program " << k;
+        ASSERT_FALSE(Net[k].Ui.ChatLines.empty());
+        EXPECT_EQ(Net[k].Ui.ChatLines.back().Text, name + " kept everyone waiting: the host acts for " +
+                                                           name + ".");
+    }
+    EXPECT_TRUE(std::ranges::find(countdown, QString::fromStdString("Waiting for " + name + ": 1 second.")) !=
+                countdown.end());
+    EXPECT_EQ(countdown.back(), "") << "nobody is waited for";
+    EXPECT_EQ(slow.Ui.Commands.back(), TBoardMode::NotYourTurn);
+    EXPECT_TRUE(host.Ui.Messages.empty());
+
+    // The game goes on: the robber, the end of the turn, the next throw.
+    EndTurn();
+    Throw(2, 3);
+}
+
 } // namespace
 } // namespace kelvo::test

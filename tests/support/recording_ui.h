@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,8 +56,12 @@ public:
         Questions.push_back(text);
         return Take(YesNoAnswers, true);
     }
+    // Runs while the resource dialog is open, before it answers: a player who takes his time.
+    std::function<void()> WhileChoosingResources;
     TResourceCounts ChooseResources(const TResourceRequest& request) override {
         Questions.push_back(request.Caption);
+        if (WhileChoosingResources)
+            WhileChoosingResources();
         return Take(ResourceAnswers, NoResources);
     }
     int ChooseVictim(const std::vector<int>& seats) override {

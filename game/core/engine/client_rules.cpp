@@ -93,6 +93,12 @@ std::string ContentRefusal(const TGameMessage& message, int seat, const TGame& g
     if (const auto* transfer = std::get_if<TTransferMessage>(&message.Payload);
         transfer != nullptr && message.Kind == tfBankExchange)
         return BankTradeRefusal(game, *transfer);
+    // A discard is part of a clean-up report: once the host has taken it (or acted for a player who
+    // kept everyone waiting), a late one would be a second.
+    if (const auto* transfer = std::get_if<TTransferMessage>(&message.Payload);
+        transfer != nullptr && message.Kind == tfDiscard &&
+        !(game.IsSeat(transfer->Giver) && game.Player(transfer->Giver).CleanupPending))
+        return "its player owes no discard";
     if (const auto* trade = std::get_if<TTradeSessionMessage>(&message.Payload))
         return Either(TradeMessageRefusal(game, *trade),
                       ActsFor({trade->SubAction == trResponse ? trade->Responder : trade->Initiator}, seat));

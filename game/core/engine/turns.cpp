@@ -268,6 +268,7 @@ void TTurns::CloseBarrierIfDone() {
 }
 
 void TTurns::OnAllCleanedUp(int seat) {
+    CleanUpOwed = false;
     if (!Game.IsLocal(seat)) {
         Game.SetMode(TBoardMode::NotYourTurn);
         return;
@@ -349,6 +350,8 @@ void TTurns::OnDice(const TDiceMessage& sent, const TGameMessage& received) {
     const bool veldrane = Game.GameRules.VeldraneRules;
     Game.LastDice = {message.Player, message.FirstDie, message.SecondDie, message.EventDie};
     Game.LastDiceSum = message.FirstDie + message.SecondDie;
+    ++ThrowsHeard;
+    CleanUpOwed = true;
     Game.Ui.RedrawBoard();
     if (veldrane && IsBarbarianShip(message.EventDie) && !IsQuietTurn(Game)) {
         Game.BarbarianDistance -= 1;
@@ -408,18 +411,24 @@ void TTurns::CleanUpAfterDice() {
     const int local = Game.LocalPlayer;
     if (!Game.IsSeat(local))
         return;
+    const auto owed = [this, throwNumber = ThrowsHeard] { return CleanUpOwed && ThrowsHeard == throwNumber; };
     AskFreeChoices(std::exchange(FreeChoicesOwed, 0));
     if (SevenMovesRobber(Game, sum)) {
-        if (const int count = RobberDiscardCount(Game, sum, local); count > 0)
-            Session.Send(TTransferMessage{SeatField(local), Nobody, DiscardForRobber(Game, count)},
-                         tfDiscard);
+        // Before the discard's dialog: the host may close the clean-up while it is open.
         if (local == Game.LastDice.Thrower)
             Game.RobberPending = true;
+        if (const int count = RobberDiscardCount(Game, sum, local); count > 0) {
+            const TResourceCounts discard = DiscardForRobber(Game, count);
+            if (!owed())
+                return;
+            Session.Send(TTransferMessage{SeatField(local), Nobody, discard}, tfDiscard);
+        }
     }
-    if (Game.GameRules.VeldraneRules && local != Game.LastDice.Thrower &&
+    if (owed() && Game.GameRules.VeldraneRules && local != Game.LastDice.Thrower &&
         Game.Player(local).CountCards(true) > Game.GameRules.MaxCardsInHand && Hooks.ForcedCardDiscard)
         Hooks.ForcedCardDiscard(Session);
-    SendTurn(tsCleanupDone, local);
+    if (owed())
+        SendTurn(tsCleanupDone, local);
 }
 
 void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {

@@ -110,6 +110,11 @@ private:
     TGame& Game;
     TTurnHooks Hooks;
     int FreeChoicesOwed = 0; // produced by the last throw for the local player, asked for in its clean-up
+    // The clean-up this program owes belongs to one throw and is owed until the host closes that
+    // throw's clean-up, which it may do for a player who kept everyone waiting: an answer given
+    // after that, or for an older throw, is not sent.
+    int ThrowsHeard = 0;
+    bool CleanUpOwed = false;
     // The turn as shown and logged. The message's byte stops at MaxTurnNumber; from there every
     // program counts the rounds itself, from the same messages, so the number shown goes on.
     int ShownTurn = 0;

@@ -32,6 +32,15 @@ std::optional<TPoint> FirstKnightOf(const TGame& game, int seat) {
     return std::nullopt;
 }
 
+// Every throw of the game so far: two waits for the same seat after different throws are two waits.
+int ThrowsSoFar(const TGame& game) {
+    int throws = 0;
+    for (const TPlayer& player : game.Players)
+        for (const int count : player.DiceCounts)
+            throws += count;
+    return throws;
+}
+
 } // namespace
 
 std::optional<TAwaited> AwaitedSeat(const TGame& game) {
@@ -79,8 +88,12 @@ std::string TWaitLimit::Tick() {
     const TGame& game = Session.Game;
     const std::optional<TAwaited> awaited =
         Session.IsHost() && game.NetState == nsRunning && !GameIsOver(game) ? AwaitedSeat(game) : std::nullopt;
-    if (awaited != Waiting) {
+    // The clock samples the game once a second: the same seat awaited after another throw (the
+    // clean-up of the next player's dice) starts a new count.
+    const int throws = ThrowsSoFar(game);
+    if (awaited != Waiting || throws != WaitingSinceThrow) {
         Waiting = awaited;
+        WaitingSinceThrow = throws;
         Waited = 0;
     }
     if (!Waiting || LimitSeconds == 0)
@@ -94,8 +107,9 @@ std::string TWaitLimit::Tick() {
         SettleForSeat(Session, settled);
         return {};
     }
+    const int left = LimitSeconds - Waited;
     const std::string countdown =
-        "Waiting for " + name + ": " + std::to_string(LimitSeconds - Waited) + " seconds.";
+        "Waiting for " + name + ": " + std::to_string(left) + (left == 1 ? " second." : " seconds.");
     if (Waited % ChatEvery == 0)
         Chat.Send(countdown);
     return countdown;

@@ -48,6 +48,7 @@ private:
     TChat& Chat;
     int LimitSeconds = 0;
     std::optional<TAwaited> Waiting;
+    int WaitingSinceThrow = 0;
     int Waited = 0;
 };
 

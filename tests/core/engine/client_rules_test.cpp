@@ -167,5 +167,16 @@ TEST(ClientRulesTest, RefusalsSayWhy) {
     EXPECT_EQ(refusal(Lobby(laRequestSeat), Anna), "its program already holds a seat");
 }
 
+// A discard belongs to the clean-up after a 7: one that arrives after its player's report, or after
+// the host has reported for a player who kept everyone waiting, would take the cards a second time.
+TEST(ClientRulesTest, ADiscardIsTakenOnlyWhileItsPlayersCleanUpIsOpen) {
+    TSenderTable table;
+    const TGameMessage discard{"127.0.0.9", tfDiscard, TTransferMessage{Cleo, Nobody, {0, 1}}};
+    table.Game.Player(Cleo).CleanupPending = true;
+    EXPECT_TRUE(CheckClientMessage(discard, Cleo, table.Game).Accepted());
+    table.Game.Player(Cleo).CleanupPending = false;
+    EXPECT_EQ(CheckClientMessage(discard, Cleo, table.Game).Message, "its player owes no discard");
+}
+
 } // namespace
 } // namespace kelvo

@@ -24,6 +24,7 @@ struct TSilentCleanUpCase {
     int Sum;
     TResourceCounts CleosHand;
     TResourceCounts CleosHandAfter;
+    TResourceCounts CleosDiscard; // what her own program chooses, too late
 };
 
 class SilentCleanUpTest : public testing::TestWithParam<TSilentCleanUpCase> {};
@@ -49,6 +50,12 @@ TEST_P(SilentCleanUpTest, TheHostReportsForTheSeatAndDiscardsItsFirstCards) {
     for (int second = 0; second < 12; ++second)
         shown.push_back(limit.Tick());
     hub.Run();
+    // Her program answers at last, before it has heard that the host acted for her: the host takes
+    // no second discard and no second report. (Her own copy, which applied its discard at once, is
+    // left behind; the host does not send a program's own actions back to it.)
+    hub[Cleo].Ui.ResourceAnswers = {c.CleosDiscard};
+    hub.Release(Cleo);
+    hub.Run();
     hub.CutOff(Cleo);
 
     EXPECT_EQ(shown.front(), "Waiting for Cleo: 11 seconds.");
@@ -69,9 +76,10 @@ TEST_P(SilentCleanUpTest, TheHostReportsForTheSeatAndDiscardsItsFirstCards) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SilentCleanUpTest,
-    testing::Values(TSilentCleanUpCase{"NothingToDiscard", 5, {0, 3, 3, 3}, {0, 3, 3, 3}},
-                    TSilentCleanUpCase{"ASevenOverTheHandLimit", 7, {0, 1, 2, 3, 3}, {0, 0, 0, 2, 3}},
-                    TSilentCleanUpCase{"ASevenWithinTheHandLimit", 7, {0, 2, 2, 3}, {0, 2, 2, 3}}),
+    testing::Values(TSilentCleanUpCase{"NothingToDiscard", 5, {0, 3, 3, 3}, {0, 3, 3, 3}, {}},
+                    TSilentCleanUpCase{"ASevenOverTheHandLimit", 7, {0, 1, 2, 3, 3}, {0, 0, 0, 2, 3},
+                                       {0, 0, 0, 1, 3}},
+                    TSilentCleanUpCase{"ASevenWithinTheHandLimit", 7, {0, 2, 2, 3}, {0, 2, 2, 3}, {}}),
     [](const testing::TestParamInfo<TSilentCleanUpCase>& info) { return info.param.Name; });
 
 TEST(WaitLimitTest, OffItCountsNothingAndNobodyIsWaitedForOutsideABarrier) {
@@ -87,6 +95,37 @@ TEST(WaitLimitTest, OffItCountsNothingAndNobodyIsWaitedForOutsideABarrier) {
     for (int second = 0; second < 100; ++second)
         EXPECT_EQ(limit.Tick(), "");
     EXPECT_EQ(AwaitedSeat(hub[Anna].Game), (TAwaited{Bert, TWaitFor::CleanUp})) << "still waiting";
+}
+
+// The clock only samples the game: Cleo, slow after two throws in a row, gets the whole limit after
+// each, though no second found her clean-up done in between.
+TEST(WaitLimitTest, EachThrowsCleanUpHasTheWholeLimit) {
+    TProgramHub hub(3);
+    hub[Anna].Game.TestAids = true; // no 7
+    TChat chat(hub[Anna].Session);
+    TWaitLimit limit(hub[Anna].Session, chat);
+    limit.SetLimit(12);
+    hub.StartGame();
+    hub.PlayToNormalTurn();
+    hub.Hold(Cleo);
+    hub[Anna].Turns.SubmitDice(2, 3, 1);
+    hub.Run();
+    for (int second = 0; second < 8; ++second)
+        limit.Tick();
+    hub.Release(Cleo);
+    hub.Run();
+    hub[Anna].Turns.EndTurn();
+    hub.Run();
+    hub.Hold(Cleo);
+    hub[Bert].Turns.SubmitDice(2, 3, 1);
+    hub.Run();
+    ASSERT_EQ(AwaitedSeat(hub[Anna].Game), (TAwaited{Cleo, TWaitFor::CleanUp}));
+
+    EXPECT_EQ(limit.Tick(), "Waiting for Cleo: 11 seconds.");
+    for (int second = 1; second < 8; ++second)
+        limit.Tick();
+    hub.Run();
+    EXPECT_EQ(AwaitedSeat(hub[Anna].Game), (TAwaited{Cleo, TWaitFor::CleanUp})) << "not acted for yet";
 }
 
 } // namespace
