@@ -81,6 +81,9 @@ void TTransport::Adopt(QTcpSocket* socket) {
     auto connection = std::make_shared<TConnection>();
     connection->Socket = socket;
     connection->RemoteAddress = address;
+    // A program that comes back on its address starts counting anew, as its end of the connection does.
+    Sent.remove(address);
+    Handled.remove(address);
     Clients.push_back(connection);
     Wire(connection);
     emit ClientConnected(connection->RemoteAddress);

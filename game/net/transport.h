@@ -59,9 +59,9 @@ public:
     // has gone to the other connections and been applied here when asked.
     void SendGameMessage(TFrame message, unsigned route, const std::string& onlyTo = {}) override;
 
-    // Traffic counters over the transport's life, keyed by the peer's address (a client's one
-    // peer is its host): frames taken for transmission to it, and frames from it handed to the
-    // handler. Equal counts at both ends of a connection mean nothing is in flight on it.
+    // Traffic counters of the latest connection with each peer, keyed by the peer's address (a
+    // client's one peer is its host): frames taken for transmission to it, and frames from it handed
+    // to the handler. Equal counts at both ends of a connection mean nothing is in flight on it.
     int FramesSent(const QString& peer) const { return Sent.value(peer); }
     int FramesHandled(const QString& peer) const { return Handled.value(peer); }
 

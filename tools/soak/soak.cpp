@@ -2,9 +2,11 @@
 // maps (between them both rule sets); game k plays with seed S + k, which also picks its
 // map. After every command, once its messages have all been applied, every copy of the game must
 // equal the host's. Each game is reported, then the totals; the exit status is 1 when any game
-// drifted apart, stopped making progress or threw.
+// drifted apart, stopped making progress or threw. With --chaos, the program of a random player
+// other than the host is closed now and then, at a random command, and a new program of that
+// player's name and address takes the seat again.
 //
-//   tv_soak N [--seed S]
+//   tv_soak N [--seed S] [--chaos]
 
 #include "engine/digest.h"
 #include "net/computer_program.h"
@@ -18,6 +20,7 @@
 #include <charconv>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,9 @@ constexpr qint64 HangMs = 30000;
 constexpr int MaxCommands = 6000;
 // Wakes a wait that has nothing to handle, so that the watchdog can look at the clock.
 constexpr int HeartbeatMs = 100;
+// Chaos: commands between one player's leaving and the next.
+constexpr int FewestCommandsBetweenDrops = 20;
+constexpr int MoreCommandsBetweenDrops = 120;
 
 enum class TOutcome { Finished, Desync, Hang, Crash };
 
@@ -44,22 +50,15 @@ struct TGameReport {
     int Turns = 0;
     int Commands = 0;
     std::string Text;
+    int Returns = 0; // players who left and came back
 };
 
 class TTable {
 public:
-    explicit TTable(std::uint64_t seed) {
-        for (int k = 0; k < Players; ++k) {
-            Programs.push_back(std::make_unique<TComputerProgram>(
-                Names[static_cast<std::size_t>(k)], QHostAddress("127.0.0." + QString::number(k + 1)),
-                seed * Players + static_cast<std::uint64_t>(k), [this](const std::string& line) {
-                    // A message that cannot be applied, or a handler that throws, ends in this box,
-                    // or in the host's log line when a client sent it.
-                    if (line.find("Sync Error") != std::string::npos && Fault.empty())
-                        Fault = line;
-                }));
-            Programs.back()->ActsByItself = false;
-        }
+    TTable(std::uint64_t seed, bool chaos) : Seed(seed), Chaos(chaos), ChaosRandom(seed) {
+        for (std::size_t k = 0; k < Players; ++k)
+            Programs.push_back(MakeProgram(k));
+        NextDrop = DropsAfter();
     }
 
     TGameReport Play(const std::string& mapPath) {
@@ -91,6 +90,11 @@ public:
                                         std::to_string(Commands));
                     if (!Fault.empty())
                         return Stop(TOutcome::Crash, Fault);
+                    if (Chaos && Commands >= NextDrop && !Over()) {
+                        if (const std::string failure = DropAndBringBack(joinAt); !failure.empty())
+                            return Stop(TOutcome::Hang, failure);
+                        NextDrop = Commands + DropsAfter();
+                    }
                 }
             if (!acted && !Over())
                 return Stop(TOutcome::Hang,
@@ -105,7 +109,50 @@ public:
 private:
     TGameReport Stop(TOutcome outcome, const std::string& text) {
         const TGame& game = Programs.front()->Game;
-        return {outcome, game.TurnNumber, Commands, text + "; scores " + net::Scores(game)};
+        return {outcome, game.TurnNumber, Commands, text + "; scores " + net::Scores(game), Returns};
+    }
+
+    // Program k of the table: its name, its address and its seed are the same whenever it starts.
+    std::unique_ptr<TComputerProgram> MakeProgram(std::size_t k) {
+        auto program = std::make_unique<TComputerProgram>(
+            Names[k], QHostAddress("127.0.0." + QString::number(k + 1)), Seed * Players + k,
+            [this](const std::string& line) {
+                // A message that cannot be applied, or a handler that throws, ends in this box, or in
+                // the host's log line when a client sent it.
+                if (line.find("Sync Error") != std::string::npos && Fault.empty())
+                    Fault = line;
+            });
+        program->ActsByItself = false;
+        return program;
+    }
+
+    int DropsAfter() {
+        return FewestCommandsBetweenDrops +
+               static_cast<int>(ChaosRandom() % (MoreCommandsBetweenDrops - FewestCommandsBetweenDrops));
+    }
+
+    // A random player other than the host loses its program; a new one takes the seat again by
+    // name. The reason when the host never sees it leave or it never comes back equal.
+    std::string DropAndBringBack(const std::string& joinAt) {
+        const std::size_t k = 1 + static_cast<std::size_t>(ChaosRandom() % (Programs.size() - 1));
+        const TGame& host = Programs.front()->Game;
+        const int seat = Programs[k]->Game.LocalPlayer;
+        // Closed, it stays at the table, unconnected, until the host has seen it leave.
+        Programs[k]->Net.Close();
+        if (!WaitFor([&] { return !host.Player(seat).Connected; }))
+            return std::string("the host never saw ") + Names[k] + " leave";
+        Programs[k].reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Programs[k] = MakeProgram(k);
+        Programs[k]->Join(joinAt);
+        TComputerProgram& back = *Programs[k];
+        if (!WaitFor([&] {
+                return host.Player(seat).Connected && back.Game.LocalPlayer == seat && Quiet() &&
+                       !back.Net.Session.AwaitingHost() && GameDigest(back.Game) == GameDigest(host);
+            }))
+            return std::string(Names[k]) + " did not come back after command " + std::to_string(Commands);
+        ++Returns;
+        return {};
     }
 
     bool Over() const {
@@ -158,6 +205,11 @@ private:
         return true;
     }
 
+    std::uint64_t Seed;
+    bool Chaos;
+    std::mt19937_64 ChaosRandom;
+    int NextDrop = 0;
+    int Returns = 0;
     std::vector<std::unique_ptr<TComputerProgram>> Programs;
     int Commands = 0;
     std::string Fault;
@@ -184,7 +236,7 @@ template <typename T> bool ReadNumber(const char* text, T& value) {
 }
 
 int Usage() {
-    std::cerr << "usage: tv_soak N [--seed S]\n";
+    std::cerr << "usage: tv_soak N [--seed S] [--chaos]\n";
     return 2;
 }
 
@@ -196,10 +248,16 @@ int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     int games = 0;
     std::uint64_t seed = 1;
-    if (argc != 2 && !(argc == 4 && std::string_view(argv[2]) == "--seed"))
+    bool chaos = false;
+    if (argc < 2 || !ReadNumber(argv[1], games) || games < 1)
         return Usage();
-    if (!ReadNumber(argv[1], games) || games < 1 || (argc == 4 && !ReadNumber(argv[3], seed)))
-        return Usage();
+    for (int k = 2; k < argc; ++k) {
+        const std::string_view option(argv[k]);
+        if (option == "--chaos")
+            chaos = true;
+        else if (option != "--seed" || ++k >= argc || !ReadNumber(argv[k], seed))
+            return Usage();
+    }
 
     QTimer heartbeat;
     heartbeat.start(HeartbeatMs);
@@ -207,13 +265,14 @@ int main(int argc, char* argv[]) {
     int desyncs = 0;
     int hangs = 0;
     int crashes = 0;
+    int returns = 0;
     for (int game = 0; game < games; ++game) {
         const std::uint64_t gameSeed = seed + static_cast<std::uint64_t>(game);
         // The seed alone picks the map too, so that one game can be played again on its own.
         const std::string map = Maps[gameSeed % Maps.size()];
         TGameReport report;
         try {
-            TTable table(gameSeed);
+            TTable table(gameSeed, chaos);
             report = table.Play(std::string(TV_MAPS_DIR) + "/" + map);
         } catch (const std::exception& error) {
             report = {TOutcome::Crash, 0, 0, error.what()};
@@ -222,7 +281,9 @@ int main(int argc, char* argv[]) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::cout << "game " << game + 1 << " on " << map << ", seed " << gameSeed << ": "
                   << Describe(report.Outcome) << " in turn " << report.Turns << " after " << report.Commands
-                  << " commands: " << report.Text << std::endl;
+                  << " commands" << (chaos ? ", " + std::to_string(report.Returns) + " players back" : "")
+                  << ": " << report.Text << std::endl;
+        returns += report.Returns;
         desyncs += report.Outcome == TOutcome::Desync;
         hangs += report.Outcome == TOutcome::Hang;
         crashes += report.Outcome == TOutcome::Crash;
@@ -237,6 +298,7 @@ int main(int argc, char* argv[]) {
               << (turns.empty() ? std::string("none") : std::to_string(turns[turns.size() / 2])) << '\n'
               << "desyncs: " << desyncs << ", hangs: " << hangs << ", crashes: " << crashes << '\n'
               << "soak: " << games << " games, " << finished << " finished, " << desyncs << " desyncs, "
-              << hangs << " hangs" << std::endl;
+              << hangs << " hangs" << (chaos ? ", " + std::to_string(returns) + " players back" : "")
+              << std::endl;
     return desyncs + hangs + crashes == 0 ? 0 : 1;
 }
