@@ -17,9 +17,9 @@ namespace kelvo::app {
 namespace {
 
 // Our options that take the next argument as their value.
-constexpr std::array<std::string_view, 12> OptionsWithValue{
-    SettingsOption, AddressOption, JoinOption, HostOption, NameOption,   PlayersOption,
-    BotsOption,     SeedOption,    PaceOption, SaveOption, ResumeOption, WaitLimitOption};
+constexpr std::array<std::string_view, 13> OptionsWithValue{
+    SettingsOption, AddressOption, JoinOption,   HostOption,      NameOption,  PlayersOption, BotsOption,
+    SeedOption,     PaceOption,    SaveOption,   ResumeOption,    WaitLimitOption, ReplayOption};
 // The options that only a computer player reads.
 constexpr std::array<std::string_view, 10> ComputerOptions{JoinOption,    HostOption, NameOption, PlayersOption,
                                                            BotsOption,    SeedOption, PaceOption, SaveOption,
@@ -128,11 +128,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     TCommandLine line;
     TValues values;
     bool computer = false;
+    bool check = false;
     std::string unknown;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == BotOption) {
             computer = true;
+            continue;
+        }
+        if (argument == CheckOption) {
+            check = true;
             continue;
         }
         if (argument.starts_with("--")) {
@@ -160,6 +165,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         line.Address = values[AddressOption];
     if (!line.Error.empty())
         return line;
+    // A record is checked without a window; the board does not step through one.
+    if (values.contains(ReplayOption) || check) {
+        line.ReplayFile = values.contains(ReplayOption) ? values[ReplayOption] : std::string();
+        if (computer || line.ReplayFile.empty() || !check)
+            line.Error = "--replay FILE goes with --check only";
+        return line;
+    }
     if (!computer) {
         for (std::string_view option : ComputerOptions)
             if (values.contains(option))

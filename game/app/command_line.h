@@ -22,6 +22,8 @@ inline constexpr char SeedOption[] = "--seed";
 inline constexpr char PaceOption[] = "--pace";
 inline constexpr char SaveOption[] = "--save";
 inline constexpr char ResumeOption[] = "--resume";
+inline constexpr char ReplayOption[] = "--replay";
+inline constexpr char CheckOption[] = "--check";
 inline constexpr char WaitLimitOption[] = "--wait-limit";
 
 inline constexpr char CommandLineUsage[] =
@@ -30,7 +32,8 @@ inline constexpr char CommandLineUsage[] =
     "       Tolvaren --bot --host MAP --players N [--bots K] [--seed S] [--name NAME] [--pace MS]\n"
     "                [--save FILE] [--wait-limit SECONDS] [--address A.B.C.D]\n"
     "       Tolvaren --bot --resume FILE [--seed S] [--name NAME] [--pace MS] [--save FILE]\n"
-    "                [--wait-limit SECONDS] [--address A.B.C.D]";
+    "                [--wait-limit SECONDS] [--address A.B.C.D]\n"
+    "       Tolvaren --replay FILE --check";
 inline constexpr char DefaultComputerName[] = "Computer";
 
 // A computer player without a window: it joins the game at JoinAddress, or hosts one on HostMap
@@ -59,6 +62,7 @@ struct TCommandLine {
     std::string SettingsPath;                 // empty: the program's path with ".ini"
     std::optional<std::string> Address;       // "--address A.B.C.D", empty when given without a value
     std::optional<TComputerOptions> Computer; // "--bot"
+    std::string ReplayFile;                   // "--replay FILE --check": the record to check
     std::string Error;                        // why the options cannot be used; empty when they can
 };
 

@@ -3,6 +3,7 @@
 #include "model/snapshot.h"
 #include "net/addresses.h"
 #include "net/computer_program.h"
+#include "net/record_file.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <numeric>
 #include <span>
@@ -59,8 +61,25 @@ void SaveGame(const TGame& game, const std::string& path) {
         std::cerr << "Cannot save the game to " << path << ": " << file.errorString().toStdString() << '\n';
 }
 
-int Join(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed) {
+// The windowless program's record, in the working folder, from the moment its game starts.
+std::unique_ptr<net::TRecordFile> RecordWhenLogging(const TCommandLine& commandLine, net::TComputerProgram& program) {
+    if (!commandLine.LogEnabled)
+        return nullptr;
+    auto record = std::make_unique<net::TRecordFile>(program.Net, QStringLiteral("Tolvaren.rec"));
+    if (!record->Problem().isEmpty())
+        std::cerr << "Cannot record the game in Tolvaren.rec: " << record->Problem().toStdString() << '\n';
+    const std::function<void()> starts = program.Net.Lobby.GameStarts;
+    program.Net.Lobby.GameStarts = [starts, file = record.get()] {
+        starts();
+        file->Start();
+    };
+    return record;
+}
+
+int Join(const TCommandLine& commandLine, const QHostAddress& address, std::uint64_t seed) {
+    const TComputerOptions& options = *commandLine.Computer;
     net::TComputerProgram program(options.Name, address, seed, PrintLine);
+    const auto record = RecordWhenLogging(commandLine, program);
     program.SetPace(options.PaceMs);
     QObject::connect(&program, &net::TComputerProgram::Ended, [&](bool gameOver) {
         program.Net.Close();
@@ -135,10 +154,12 @@ int PlayHostedGame(net::TComputerProgram& host, const TComputerOptions& options,
     return QCoreApplication::exec();
 }
 
-int Host(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed,
+int Host(const TCommandLine& commandLine, const QHostAddress& address, std::uint64_t seed,
          const QString& programFolder) {
+    const TComputerOptions& options = *commandLine.Computer;
     net::TComputerProgram host(options.Name, address, seed, PrintLine);
     ConfigureHost(host, options);
+    const auto record = RecordWhenLogging(commandLine, host);
     if (!host.Host(MapPath(options.HostMap, programFolder), DefaultListenPort, options.Players))
         return 1;
     std::vector<int> ownNumbers(static_cast<std::size_t>(options.Bots));
@@ -148,7 +169,8 @@ int Host(const TComputerOptions& options, const QHostAddress& address, std::uint
 
 // The saved game's players named as this host numbers its own computers are its own again; the
 // others come back by name from their programs.
-int Resume(const TComputerOptions& options, const QHostAddress& address, std::uint64_t seed) {
+int Resume(const TCommandLine& commandLine, const QHostAddress& address, std::uint64_t seed) {
+    const TComputerOptions& options = *commandLine.Computer;
     QFile file(QString::fromStdString(options.ResumeFile));
     if (!file.open(QIODevice::ReadOnly)) {
         std::cerr << "Cannot read " << options.ResumeFile << ": " << file.errorString().toStdString() << '\n';
@@ -157,10 +179,13 @@ int Resume(const TComputerOptions& options, const QHostAddress& address, std::ui
     const QByteArray bytes = file.readAll();
     net::TComputerProgram host(options.Name, address, seed, PrintLine);
     ConfigureHost(host, options);
+    const auto record = RecordWhenLogging(commandLine, host);
     if (!host.Resume(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                static_cast<std::size_t>(bytes.size())),
                      DefaultListenPort))
         return 1;
+    if (record)
+        record->Start();
     std::vector<int> ownNumbers;
     for (int k = 1; k < SeatCount; ++k)
         if (std::ranges::any_of(host.Game.Players, [&](const TPlayer& player) {
@@ -183,9 +208,22 @@ int RunComputerMode(const TCommandLine& commandLine, const QString& programFolde
     const std::uint64_t seed =
         options.Seed.value_or(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
     if (!options.ResumeFile.empty())
-        return Resume(options, pinned.Address, seed);
-    return options.JoinAddress.empty() ? Host(options, pinned.Address, seed, programFolder)
-                                       : Join(options, pinned.Address, seed);
+        return Resume(commandLine, pinned.Address, seed);
+    return options.JoinAddress.empty() ? Host(commandLine, pinned.Address, seed, programFolder)
+                                       : Join(commandLine, pinned.Address, seed);
+}
+
+int RunRecordCheck(const TCommandLine& commandLine) {
+    QFile file(QString::fromStdString(commandLine.ReplayFile));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::cerr << "Cannot read " << commandLine.ReplayFile << ": " << file.errorString().toStdString() << '\n';
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    const net::TRecordCheck check = net::CheckRecord(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    PrintLine(check.Line);
+    return check.Matches ? 0 : 1;
 }
 
 } // namespace kelvo::app

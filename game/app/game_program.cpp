@@ -133,8 +133,6 @@ bool TGameProgram::Start() {
     MainWindow->show();
     QCoreApplication::processEvents();
 
-    if (CommandLine.LogEnabled)
-        QFile(Paths.UserFile(".rec")).open(QIODevice::WriteOnly | QIODevice::Truncate);
     Network->Lobby.ListenPort = ReadListenPort(Settings);
     Network->Trade.DefaultTradeOffer = BoardOptions.DefaultTradeOffer;
     CardDescriptions();
@@ -279,7 +277,13 @@ void TGameProgram::OpenGame() {
     AddHelpKey(Board, Ui->HelpPage);
     Board->MayClose = [this] { return MayLeaveGame(); };
     Board->show();
+    // With the "log" switch, each game is recorded, replacing the last one's record.
+    Record.reset();
+    if (CommandLine.LogEnabled)
+        Record = std::make_unique<net::TRecordFile>(*Network, Paths.UserFile(".rec"));
     Network->Turns.StartGame();
+    if (Record)
+        Record->Start();
     Board->OpenGame();
     Board->ShowRules(true);
 }

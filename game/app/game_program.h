@@ -12,6 +12,7 @@
 #include "app/sounds.h"
 #include "net/computer_program.h"
 #include "net/net_session.h"
+#include "net/record_file.h"
 
 #include <QObject>
 #include <QPointer>
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<TQtGameUi> Ui;
     std::unique_ptr<TGame> GameState;
     std::unique_ptr<net::TNetSession> Network;
+    std::unique_ptr<net::TRecordFile> Record; // the game's record, with the "log" switch
     std::unique_ptr<TfrmMain> MainWindow;
     QPointer<TfrmJoin> Lobby;
     // The host's own computer players, each a program of its own on a loopback address.

@@ -28,6 +28,10 @@ int main(int argc, char* argv[]) {
         std::cerr << "Tolvaren: " << given.Error << '\n' << kelvo::app::CommandLineUsage << '\n';
         return 2;
     }
+    if (!given.ReplayFile.empty()) {
+        QCoreApplication application(argc, argv);
+        return kelvo::app::RunRecordCheck(given);
+    }
     if (given.Computer) {
         QCoreApplication application(argc, argv);
         return kelvo::app::RunComputerMode(given,

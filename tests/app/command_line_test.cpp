@@ -55,6 +55,15 @@ TEST(CommandLineTest, SwitchesAndOptions) {
     }
 }
 
+TEST(CommandLineTest, ARecordIsCheckedWithoutAWindow) {
+    EXPECT_EQ(ParseCommandLine({"--replay", "game.rec", "--check"}).ReplayFile, "game.rec");
+    EXPECT_TRUE(ParseCommandLine({"--replay", "game.rec", "--check"}).Error.empty());
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--replay", "game.rec"}, {"--check"}, {"--replay", "", "--check"},
+          {"--bot", "--replay", "game.rec", "--check"}})
+        EXPECT_EQ(ParseCommandLine(arguments).Error, "--replay FILE goes with --check only");
+}
+
 TEST(CommandLineTest, ComputerPlayerOptions) {
     const auto join = [](std::string address, std::string name = DefaultComputerName) {
         TComputerOptions options;

@@ -23,8 +23,10 @@ namespace {
 constexpr int FinishMs = 25000;
 const QString PlainMap = QStringLiteral(TV_MAPS_DIR "/plain.map");
 
-std::unique_ptr<QProcess> Start(const QStringList& arguments) {
+std::unique_ptr<QProcess> Start(const QStringList& arguments, const QString& folder = {}) {
     auto process = std::make_unique<QProcess>();
+    if (!folder.isEmpty())
+        process->setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
@@ -175,6 +177,34 @@ TEST(ComputerModeTest, AJoinedComputerKilledInTheGameTakesItsSeatBackAndSeesTheS
     EXPECT_TRUE(hosted.Lines.contains("Zed is back.")) << hosted.Lines.join('\n').toStdString();
     EXPECT_FALSE(FinalNames(hosted.Lines.back()).isEmpty()) << hosted.Lines.back().toStdString();
     EXPECT_EQ(back.Lines.back(), hosted.Lines.back());
+}
+
+// With the "log" switch the game is recorded in the working folder; the record replays to every
+// digest, and a damaged byte is reported at the entry it hits.
+TEST(ComputerModeTest, AGameRecordedWithLogChecksAndADamagedRecordDoesNot) {
+    QTemporaryDir folder;
+    const TRun played = Finish(*Start({"--bot", "--host", PlainMap, "--players", "2", "--bots", "1", "--seed", "7",
+                                       "--address", "127.0.0.87", "log"},
+                                      folder.path()));
+    ASSERT_EQ(played.ExitCode, 0) << played.Errors.toStdString();
+    const QString record = folder.filePath(QStringLiteral("Tolvaren.rec"));
+    const TRun checked = Finish(*Start({"--replay", record, "--check"}));
+    EXPECT_EQ(checked.ExitCode, 0) << checked.Lines.join('\n').toStdString();
+    ASSERT_EQ(checked.Lines.size(), 1);
+    EXPECT_TRUE(checked.Lines.front().startsWith(QStringLiteral("The record checks: "))) << checked.Lines.front().toStdString();
+
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    const TRun damaged = Finish(*Start({"--replay", record, "--check"}));
+    EXPECT_EQ(damaged.ExitCode, 1);
+    ASSERT_EQ(damaged.Lines.size(), 1);
+    EXPECT_TRUE(damaged.Lines.front().startsWith(QStringLiteral("Entry "))) << damaged.Lines.front().toStdString();
+    EXPECT_TRUE(damaged.Lines.front().contains(QStringLiteral("it is damaged"))) << damaged.Lines.front().toStdString();
 }
 
 // The host's name is taken, so the guest who asks for it too plays under it with a number.

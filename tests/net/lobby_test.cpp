@@ -24,8 +24,8 @@ using test::TRecordingUi;
 
 using test::WaitFor;
 
-struct TProgram {
-    TProgram(const char* address, std::uint64_t seed) : Random(seed), Net(Game, QHostAddress(address)) {}
+struct TLobbyProgram {
+    TLobbyProgram(const char* address, std::uint64_t seed) : Random(seed), Net(Game, QHostAddress(address)) {}
     TRandom Random;
     TRecordingUi Ui;
     TGame Game{Random, Ui};
@@ -76,13 +76,13 @@ protected:
         Port = Anna.Net.Transport.ListeningPort();
         ASSERT_NE(Port, 0);
     }
-    void Join(TProgram& player, const std::string& name) {
+    void Join(TLobbyProgram& player, const std::string& name) {
         player.Lobby().OpenJoin("127.0.0.1:" + std::to_string(Port), name);
         ASSERT_TRUE(WaitFor([&] {
             return player.View().Status == "pick a color" && player.View().MapCaption == "Four isles";
         }));
     }
-    void Ask(TProgram& player, int row) {
+    void Ask(TLobbyProgram& player, int row) {
         const std::size_t answers = player.Ui.Messages.size();
         player.Lobby().RowClicked(row);
         ASSERT_TRUE(WaitFor([&] {
@@ -91,16 +91,16 @@ protected:
         }));
     }
     // A click that crossed the news of that row being taken: the request goes out all the same.
-    void AskCrossing(TProgram& player, int row) {
+    void AskCrossing(TLobbyProgram& player, int row) {
         const std::size_t answers = player.Ui.Messages.size();
         player.Net.Session.Send(TLobbyMessage{player.View().NameText, static_cast<std::uint8_t>(row),
                                               laRequestSeat, ProtocolVersion});
         ASSERT_TRUE(WaitFor([&] { return player.Ui.Messages.size() > answers; }));
     }
-    bool RowEverywhere(int row, const std::string& text, std::initializer_list<TProgram*> programs) {
+    bool RowEverywhere(int row, const std::string& text, std::initializer_list<TLobbyProgram*> programs) {
         return WaitFor([&] {
             return std::ranges::all_of(
-                programs, [&](TProgram* p) { return p->View().Rows[static_cast<std::size_t>(row)] == text; });
+                programs, [&](TLobbyProgram* p) { return p->View().Rows[static_cast<std::size_t>(row)] == text; });
         });
     }
 
@@ -108,9 +108,9 @@ protected:
     QTemporaryDir Folder;
     std::string MapPath;
     quint16 Port = 0;
-    TProgram Anna{"127.0.0.1", 11};
-    TProgram Bert{"127.0.0.2", 22};
-    TProgram Cleo{"127.0.0.3", 33};
+    TLobbyProgram Anna{"127.0.0.1", 11};
+    TLobbyProgram Bert{"127.0.0.2", 22};
+    TLobbyProgram Cleo{"127.0.0.3", 33};
 };
 
 TEST_F(LobbyOverSockets, SeatsAreGrantedAndRefusedForEveryoneToSee) {
@@ -234,7 +234,7 @@ TEST_F(LobbyOverSockets, TheStartGivesEveryProgramTheSameShuffledSeats) {
         EXPECT_EQ(Anna.Seats()[seat], TSeat{});
     // The game starts in that order on every program, and the host's first turn finds it started.
     ASSERT_TRUE(WaitFor([&] { return !Bert.Ui.Turns.empty() && !Cleo.Ui.Turns.empty(); }));
-    for (TProgram* p : {&Anna, &Bert, &Cleo}) {
+    for (TLobbyProgram* p : {&Anna, &Bert, &Cleo}) {
         ASSERT_EQ(p->Game.Players.size(), 4u);
         EXPECT_EQ(p->Game.Player(p->Game.LocalPlayer).PlayerName, p->Net.Session.LocalName);
         EXPECT_EQ(p->Ui.Turns, std::vector<std::string>{"Turn 1, " + Anna.Seats()[0].Name});

@@ -53,6 +53,8 @@ unsigned RouteFlags(TRoute route, bool host) {
 } // namespace
 
 void TGameSession::Send(TMessagePayload payload, std::uint8_t kind, const std::string& onlyTo) {
+    if (Replaying)
+        return;
     const TGameMessage message{LocalAddress, kind, std::move(payload)};
     const TRouteRule* rule = FindRouteRule(message);
     if (rule == nullptr)
@@ -79,6 +81,8 @@ void TGameSession::SettleRefused(int type, int subAction) {
 }
 
 void TGameSession::Answer(const TGameMessage& request, TMessagePayload answer, const std::string& onlyTo) {
+    if (Replaying)
+        return;
     Network.SendGameMessage(EncodeMessage({request.SenderAddress, 0, std::move(answer)}), Transmit, onlyTo);
 }
 
@@ -170,8 +174,10 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
                            message.SenderAddress == LocalAddress && HostPassesOn(message, false);
     if (ownReturn)
         SettleReturned();
-    else if (IsOwnCopy(message, originatesLocally, LocalAddress))
+    else if (!Replaying && IsOwnCopy(message, originatesLocally, LocalAddress))
         return;
+    if (FrameApplying)
+        FrameApplying();
 
     THandling handling;
     handling.Frame.assign(frame.begin(), frame.end());
@@ -182,9 +188,11 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     Handling.pop_back();
     // The players' setters report nothing, so one repaint here shows whatever the message changed.
     Game.Ui.RepaintPlayers();
+    if (applied && FrameApplied)
+        FrameApplied(frame, originatesLocally);
     if (applied) {
         // Applied first, then passed on, so what the handler sent reaches the clients before it.
-        if (handled.PassOn && !handled.PassedOn)
+        if (handled.PassOn && !handled.PassedOn && !Replaying)
             Network.SendGameMessage(handled.Frame, Transmit);
         for (const std::function<void()>& followUp : handled.FollowUps)
             followUp();
@@ -222,7 +230,7 @@ bool TGameSession::Apply(const TGameMessage& message, bool originatesLocally, co
 }
 
 void TGameSession::PassOnNow() {
-    if (Handling.empty() || !Handling.back().PassOn || Handling.back().PassedOn)
+    if (Handling.empty() || !Handling.back().PassOn || Handling.back().PassedOn || Replaying)
         return;
     Handling.back().PassedOn = true;
     Network.SendGameMessage(Handling.back().Frame, Transmit);

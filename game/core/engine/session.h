@@ -76,6 +76,13 @@ public:
     // when it refuses one, so this program applies its own actions when they come back, in the
     // host's order, and a refused one nowhere: its copy never leaves the host's.
     bool HostReferees = false;
+    // For the game's record: a frame is about to be applied, and a frame this program has applied
+    // (whether it sent it itself).
+    std::function<void()> FrameApplying;
+    std::function<void(std::span<const std::uint8_t> frame, bool originatesLocally)> FrameApplied;
+    // A record being replayed: every message comes from the record, so nothing is sent.
+    bool Replaying = false;
+
     // Client: its own actions on their way to the host and back, oldest first.
     bool AwaitingHost() const { return !Awaited.empty(); }
     // Called when one of them has come back or been refused.

@@ -1,0 +1,99 @@
+// The checked record of a game: three computer players play a whole game over loopback while the
+// host and a client each record what they apply; replayed, both records meet every digest, and a
+// damaged byte is reported at the entry it hits.
+
+#include "game_harness.h"
+
+#include "engine/game_record.h"
+#include "model/map_file.h"
+#include "net/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace kelvo::test {
+namespace {
+
+constexpr int MostCommands = 4000;
+
+// A program's record, kept in memory, from the moment its game starts.
+struct TRecorded {
+    explicit TRecorded(TNetProgram& program)
+        : Recorder(program.Session, [this](std::span<const std::uint8_t> b) { Bytes.insert(Bytes.end(), b.begin(), b.end()); }) {
+        const std::function<void()> start = program.Lobby.GameStarts;
+        program.Lobby.GameStarts = [this, start] {
+            start();
+            Recorder.Start();
+        };
+        program.Session.FrameApplying = [this] { Recorder.Applying(); };
+        program.Session.FrameApplied = [this](std::span<const std::uint8_t> frame, bool local) {
+            Recorder.Applied(frame, local);
+        };
+    }
+    std::vector<std::uint8_t> Bytes;
+    TGameRecorder Recorder;
+};
+
+class GameRecordTest : public testing::Test {
+protected:
+    static TMap ShortGame() {
+        TMap map;
+        EXPECT_TRUE(LoadMap(map, std::string(TV_MAPS_DIR) + "/plain.map").Accepted());
+        map.GameRules.MaxScore = 4;
+        return map;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(Net.StartFromLobby({"Anna", "Bert", "Cleo"}));
+        int commands = 0;
+        const auto over = [&] { return Net[0].Computer.GameOver(); };
+        while (!over() && commands < MostCommands) {
+            bool acted = false;
+            for (int k = 0; k < Net.Count(); ++k)
+                while (Net[k].Computer.Act()) {
+                    acted = true;
+                    ++commands;
+                    ASSERT_TRUE(Net.CopiesEqual());
+                }
+            ASSERT_TRUE(acted || over());
+        }
+        ASSERT_TRUE(Net.CopiesEqual());
+    }
+
+    TGameHarness Net{3, ShortGame(), true};
+    TRecorded Host{Net[0]};
+    TRecorded Client{Net[1]};
+};
+
+TEST_F(GameRecordTest, TheRecordsOfHostAndClientReplayToEveryDigestAndADamagedOneIsCaught) {
+    for (const TRecorded* recorded : {&Host, &Client}) {
+        const net::TRecordCheck check = net::CheckRecord(recorded->Bytes);
+        EXPECT_TRUE(check.Matches) << check.Line;
+        EXPECT_TRUE(check.Line.starts_with("The record checks: ")) << check.Line;
+    }
+
+    // A damaged byte is reported at the entry it hits.
+    const TRecordReading whole = ReadRecord(Client.Bytes);
+    ASSERT_TRUE(whole.Problem.empty()) << whole.Problem;
+    // A byte in the middle of the record, inside some message.
+    std::vector<std::uint8_t> damaged = Client.Bytes;
+    damaged[damaged.size() / 2] ^= 0x10;
+    const TRecordReading reading = ReadRecord(damaged);
+    EXPECT_EQ(reading.Problem, "it is damaged");
+    EXPECT_GT(reading.Damaged, 0u);
+    EXPECT_LT(reading.Damaged, whole.Items.size());
+    const net::TRecordCheck check = net::CheckRecord(damaged);
+    EXPECT_FALSE(check.Matches);
+    EXPECT_TRUE(check.Line.starts_with("Entry " + std::to_string(reading.Damaged + 1) + " of the record"))
+        << check.Line;
+
+    // A record cut short reads up to its last whole entry.
+    const std::vector<std::uint8_t> cut(Client.Bytes.begin(), Client.Bytes.end() - 3);
+    EXPECT_EQ(ReadRecord(cut).Problem, "it is cut short or damaged");
+    EXPECT_FALSE(net::CheckRecord(std::vector<std::uint8_t>{1, 2, 3}).Matches);
+}
+
+} // namespace
+} // namespace kelvo::test
