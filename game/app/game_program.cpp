@@ -133,6 +133,9 @@ bool TGameProgram::Start() {
     MainWindow->show();
     QCoreApplication::processEvents();
 
+    // The record is there from the start; each game writes it anew.
+    if (CommandLine.LogEnabled)
+        QFile(Paths.UserFile(".rec")).open(QIODevice::WriteOnly | QIODevice::Truncate);
     Network->Lobby.ListenPort = ReadListenPort(Settings);
     Network->Trade.DefaultTradeOffer = BoardOptions.DefaultTradeOffer;
     CardDescriptions();

@@ -109,6 +109,7 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
       lbMapDetails(Named(new QLabel, "lbMapDetails")), lbMapWarning(Named(new QLabel, "lbMapWarning")),
       lbSeats(Named(new QLabel, "lbSeats")),
       btSearchAgain(Named(new QPushButton(QStringLiteral("Search again")), "btSearchAgain")),
+      btRejoin(Named(new QPushButton(QStringLiteral("Rejoin")), "btRejoin")),
       Lobby(lobby), MapsFolder(std::move(mapsFolder)) {
     setObjectName(QStringLiteral("frmJoin"));
     edtMapFile->setReadOnly(true);
@@ -168,6 +169,7 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btSearchAgain);
+    buttons->addWidget(btRejoin);
     buttons->addWidget(btAddComputer);
     buttons->addWidget(btContinue);
     buttons->addWidget(btCancel);
@@ -198,6 +200,7 @@ TfrmJoin::TfrmJoin(TLobby& lobby, QString mapsFolder, QWidget* parent)
     connect(spnWaitLimit, &QSpinBox::valueChanged, this, &TfrmJoin::WaitLimitChanged);
     connect(btCancel, &QPushButton::clicked, this, [this] { Lobby.Cancel(); });
     connect(btSearchAgain, &QPushButton::clicked, this, [this] { Lobby.SearchAgain(); });
+    connect(btRejoin, &QPushButton::clicked, this, [this] { Lobby.Rejoin(); });
     Render(Lobby.View());
 }
 
@@ -213,6 +216,7 @@ void TfrmJoin::Render(const TLobbyView& view) {
     lbSeats->setText(FromWire(view.SeatsText));
     lbSeats->setVisible(!view.SeatsText.empty());
     btSearchAgain->setVisible(view.SearchAgainVisible);
+    btRejoin->setVisible(view.RejoinVisible);
     btLoadMap->setVisible(view.LoadMapVisible);
     btLoadMap->setEnabled(view.LoadMapEnabled);
     lbPrompt->setText(FromWire(view.Prompt));

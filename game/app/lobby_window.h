@@ -67,6 +67,7 @@ public:
     QLabel* lbMapWarning;
     QLabel* lbSeats;
     QPushButton* btSearchAgain;
+    QPushButton* btRejoin;
 
 signals:
     void AddComputerRequested();

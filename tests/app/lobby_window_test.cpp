@@ -2,6 +2,7 @@
 // drives it: typing a name, clicking colour rows, "Continue" and "Cancel".
 
 #include "app/lobby_window.h"
+#include "engine/digest.h"
 #include "model/map_file.h"
 #include "net/net_session.h"
 #include "support/qt_app.h"
@@ -368,6 +369,41 @@ TEST_F(LobbyWindow, TheHostIsWarnedOfRulesOutsideTheEditorsBounds) {
         "32), Players min. 255 (the editor allows 1 - 8), more players needed than allowed. The game may "
         "not be playable to its end.");
     test::SaveScreenshot(Anna.Window, QStringLiteral("lobby_rules_warning"));
+}
+
+} // namespace
+} // namespace kelvo::app
+
+namespace kelvo::app {
+namespace {
+
+// A player whose program closed in the middle of the game starts it again: the lobby offers
+// "Rejoin", and under the same name the seat is given back with the game as it stands.
+TEST_F(LobbyWindow, APlayerWhoseProgramClosedRejoinsByName) {
+    Host();
+    Anna.TypeName(QStringLiteral("Anna"));
+    Anna.ClickRow(0);
+    ASSERT_NO_FATAL_FAILURE(Join(Bert));
+    Seat(Bert, QStringLiteral("Bert"), 2);
+    ASSERT_TRUE(WaitFor([&] { return Anna.Window.btContinue->isEnabled(); }));
+    QTest::mouseClick(Anna.Window.btContinue, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return Bert.Game.IsSeat(Bert.Game.LocalPlayer); }));
+    const int seat = Bert.Game.LocalPlayer;
+    Bert.Net.Close();
+    ASSERT_TRUE(WaitFor([&] { return !Anna.Game.Player(seat).Connected; }));
+
+    TProgram back("127.0.0.2", 23);
+    back.Net.Lobby.OpenJoin(Address(), "");
+    back.Window.show();
+    ASSERT_TRUE(WaitFor([&] { return back.Window.btRejoin->isVisible(); }));
+    EXPECT_TRUE(back.Window.lbStatus->text().startsWith("The game has already started."));
+    back.TypeName(QStringLiteral("Bert"));
+    test::SaveScreenshot(back.Window, QStringLiteral("lobby_rejoin"));
+    QTest::mouseClick(back.Window.btRejoin, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return back.Game.LocalPlayer == seat && back.Game.Player(seat).Connected; }));
+    EXPECT_TRUE(Anna.Game.Player(seat).Connected);
+    EXPECT_TRUE(WaitFor([&] { return GameDigest(back.Game) == GameDigest(Anna.Game); }));
+    EXPECT_FALSE(back.Window.isVisible());
 }
 
 } // namespace

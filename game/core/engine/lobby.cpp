@@ -175,6 +175,10 @@ bool TLobby::IsFull() const {
 void TLobby::ShowSeats() {
     if (!MapKnown)
         return;
+    if (Shown.RejoinVisible) {
+        Shown.SeatsText.clear();
+        return;
+    }
     const int taken = SeatsTaken();
     const TGameRules& rules = Game.GameRules;
     Shown.Full = IsFull();
@@ -504,7 +508,7 @@ void TLobby::ConnectionError(int errorNumber) {
 void TLobby::DisconnectedFromHost() {
     TViewChange change(*this);
     // A started game with no seat waiting for this program's player closes the connection.
-    if (Game.NetState == nsGathering && RejoinAsked && IsOpen()) {
+    if (Game.NetState == nsGathering && (RejoinAsked || Shown.RejoinVisible) && IsOpen()) {
         LeaveLobby("The game has already started.");
         return;
     }
@@ -618,6 +622,19 @@ void TLobby::AnswerRejoin(const TGameMessage& request) {
     }
 }
 
+void TLobby::Rejoin() {
+    if (!IsOpen() || !Shown.RejoinVisible)
+        return;
+    TViewChange change(*this);
+    if (Shown.NameText.empty()) {
+        Game.Ui.ShowMessage("Fill in a name first");
+        return;
+    }
+    Shown.RejoinVisible = false;
+    Shown.NameBoxEnabled = false;
+    RequestRejoin();
+}
+
 void TLobby::RequestRejoin() {
     RejoinAsked = true;
     Shown.Status = "asking for the seat of " + Shown.NameText;
@@ -679,10 +696,15 @@ void TLobby::OnSeats(const TSeatsMessage& message, std::uint8_t kind) {
     }
     Greeted = true;
     if (std::ranges::all_of(seats, [](const TSeat& seat) { return seat.Address.empty(); })) {
-        if (RejoinWhenStarted)
+        // The host keeps the connection only while a seat waits for its player.
+        if (RejoinWhenStarted) {
             RequestRejoin();
-        else
-            LeaveLobby("The game has already started.");
+        } else {
+            Shown.Status = "The game has already started.";
+            Shown.Prompt = "Played in it? Fill in your name and click Rejoin";
+            Shown.RejoinVisible = true;
+            Shown.NameBoxEnabled = true;
+        }
         return;
     }
     if (std::ranges::any_of(seats, [&](const TSeat& seat) { return seat.Address == Session.LocalAddress; })) {

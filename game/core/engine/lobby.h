@@ -52,6 +52,7 @@ struct TLobbyView {
     bool ContinueEnabled = false;
     bool Searching = false; // the animation while looking for the host
     bool SearchAgainVisible = false; // the search for the host has given up
+    bool RejoinVisible = false;      // the game has started; a player whose seat waits may take it
     bool DisconnectMenu = false;
     std::string ApplicationTitle = "Tolvaren";
     TLobbyResult Result = TLobbyResult::None;
@@ -136,6 +137,8 @@ public:
     // The search has found no host for a while; the player may search again.
     void HostNotFound();
     void SearchAgain();
+    // The game has started: the player asks for the seat of the name in the name box again.
+    void Rejoin();
 
     // Both roles.
     void SetPlayerName(const std::string& name);

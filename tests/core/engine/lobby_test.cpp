@@ -721,7 +721,8 @@ TEST(JoinLobbyRefused, TheReasonIsToldAndTheLobbyLeft) {
             EXPECT_TRUE(client.Ui.Messages.empty());
             continue;
         }
-        if (!c.Greeting)
+        // A running game with no seat waiting closes the connection after its greeting.
+        if (!c.Greeting || c.Greeting->front().Address.empty())
             client.Lobby.DisconnectedFromHost();
         EXPECT_EQ(client.Ui.Messages, std::vector<std::string>{c.Said});
         EXPECT_EQ(client.Lobby.View().Result, TLobbyResult::Cancel);
