@@ -3,6 +3,7 @@
 #include "engine/build_items.h"
 #include "engine/commands.h"
 #include "engine/questions.h"
+#include "engine/referee.h"
 #include "ports/game_ui.h"
 #include "rules/knights.h"
 #include "rules/production.h"
@@ -230,6 +231,7 @@ void TCards::OnAcquired(const TCardMessage& message) {
 void TCards::OnPlayed(int player, int slot, TCard card) {
     Game.Ui.PlaySound(soPlayCard);
     MarkPlayed(Game.Player(player), slot);
+    NoteCardPlayed(Game, player, card);
     Game.Ui.AddLogLine(Game.PlayerName(player) + " plays a " + CardName(card) + "-card");
     Session.PassOnNow();
     ApplyCardEffect(player, card);
@@ -237,6 +239,7 @@ void TCards::OnPlayed(int player, int slot, TCard card) {
 
 void TCards::OnStolen(int thief, int victim, int slot, TCard card) {
     RequireRoomForCard(thief);
+    NoteFollowUp(Game);
     MarkPlayed(Game.Player(victim), slot);
     Game.Player(thief).AddCard(
         {static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0, 0}, true);
@@ -307,8 +310,7 @@ const TCards::TCardPlay& TCards::PlayOf(TCard card) {
         {.Card = card::Inventor, .OwnSteps = [](C& c) { c.Actions.BeginSwap(); }},
         {.Card = card::Engineer, .Everywhere = [](C& c, int p) { c.Game.Player(p).EngineerActive = true; }},
         {.Card = card::Medicine, .Everywhere = [](C& c, int p) { c.Game.Player(p).MedicineActive = true; }},
-        {.Card = card::Blacksmith,
-         .OwnSteps = [](C& c) { c.Game.Player(c.Game.LocalPlayer).FreeKnightUpgrades += 2; }},
+        {.Card = card::Blacksmith, .Everywhere = [](C& c, int p) { c.Game.Player(p).FreeKnightUpgrades += 2; }},
         {.Card = card::ScienceRoadBuilding, .OwnSteps = [](C& c) { c.Game.FreeRoadsLeft = 2; }},
     });
     static_assert(CoversEveryCardKind(Rows), "every card kind has its play, in the card table's order");

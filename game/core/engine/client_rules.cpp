@@ -1,5 +1,6 @@
 #include "engine/client_rules.h"
 
+#include "engine/referee.h"
 #include "engine/trade.h"
 #include "engine/trading_port.h"
 #include "protocol/message_table.h"
@@ -105,7 +106,9 @@ std::string ContentRefusal(const TGameMessage& message, int seat, const TGame& g
 } // namespace
 
 TVerdict CheckClientMessage(const TGameMessage& message, int seat, const TGame& game) {
-    std::string refusal = Either(ContentRefusal(message, seat, game), SenderRefusal(message, seat, game));
+    // The referee's checks come last: they speak of the sender's own player.
+    std::string refusal = Either(ContentRefusal(message, seat, game),
+                                 Either(SenderRefusal(message, seat, game), RefereeRefusal(message, seat, game)));
     return refusal.empty() ? TVerdict::Accept() : TVerdict::Refuse(TRefusal::Sender, std::move(refusal));
 }
 

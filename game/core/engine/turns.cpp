@@ -2,6 +2,7 @@
 
 #include "engine/commands.h"
 #include "engine/questions.h"
+#include "engine/referee.h"
 #include "ports/game_ui.h"
 #include "rules/apply_builds.h"
 #include "rules/production.h"
@@ -192,6 +193,7 @@ void TTurns::OnTurnBegins(const TTurnMessage& message) {
     // A Turncoat is played out within its turn.
     Game.TurncoatVictim = Nobody;
     Game.TurncoatCode = 0;
+    Game.BeginTurn(Game.ActivePlayer);
     if (message.TurnNumber < MaxTurnNumber || ShownTurn < MaxTurnNumber)
         ShownTurn = message.TurnNumber;
     else if (message.Player <= ShownPlayer)
@@ -316,6 +318,11 @@ void TTurns::OnDice(const TDiceMessage& message) {
     Game.Ui.AddLogLine(PartyName(Game, message.Player) + " throws " + std::to_string(message.FirstDie) +
                        " and " + std::to_string(message.SecondDie) + ".");
     Game.Player(message.Player).DiceCounts[static_cast<std::size_t>(Game.LastDiceSum)] += 1;
+    Game.Claims.DiceThrown = true;
+    if (SevenMovesRobber(Game, Game.LastDiceSum)) {
+        Game.Claims.RobberOpen = true;
+        Game.Claims.RobberPlaced = NoPoint;
+    }
     if (Session.IsHost()) {
         for (TPlayer& player : Game.Players)
             player.CleanupPending = player.Connected;
@@ -384,6 +391,7 @@ void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
     const int receiver = message.Receiver;
     if (!IsPartyOrBank(Game, giver) || !IsPartyOrBank(Game, receiver))
         throw TSyncError(SyncErrorUnknownPlayer);
+    NoteTaken(Game, message, kind);
     const TResourceCounts v = MoveResources(Game, giver, receiver, message.Resources);
     const std::string got = ResourcesText(v, true, false);
     const std::string paid = ResourcesText(v, false, true);
@@ -424,6 +432,7 @@ void TTurns::OnBuild(const TBuildMessage& message) {
     const int p = message.Player;
     const TPoint a = message.Corner1;
     const TPoint b = message.Corner2;
+    SpendBuildFavours(Game, message);
     TEffect outcome;
     if (message.Operation == boBuild) {
         switch (message.Piece) {
@@ -458,7 +467,7 @@ void TTurns::OnBuild(const TBuildMessage& message) {
         outcome = ApplyLiftShip(Game, p, a, b);
     }
     Present(Game, outcome);
-    if (IsLocalSeat(Game, p))
+    if (Game.IsSeat(p))
         Game.Player(p).BuiltThisTurn = true;
     Present(Game, AwardLongestRoute(Game));
     AskFreeChoices(outcome.FreeChoices);

@@ -142,7 +142,7 @@ public:
     explicit TPlayer(const TGameRules& rules);
 
     void ResetForGame(const TGameRules& rules);
-    // Only for this program's own player, when its turn starts. The chase corner is the game's.
+    // On every copy as the player's turn starts (TSharedGame::BeginTurn).
     void BeginTurn();
 
     void SetPlayerName(const std::string& name);

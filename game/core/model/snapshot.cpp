@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view SnapshotSignature = "TVSNAP";
 
 // A member added to the shared game is not saved until it has its place below.
-static_assert(MemberCount<TBoard>() == 4 && MemberCount<TSharedGame>() == 1 + 13);
+static_assert(MemberCount<TBoard>() == 4 && MemberCount<TSharedGame>() == 1 + 14);
 
 // The record's head: its version, how many players, routes and driven knights follow, and where the
 // generator stands.
@@ -45,7 +45,7 @@ static_assert(LayoutHasNoGaps<TSnapshotHead>());
 // What the shared game holds once; its board, players, routes and driven knights follow apart.
 template <> struct TLayout<TSharedGame> {
     using R = TSharedGame;
-    static constexpr std::size_t Size = 59;
+    static constexpr std::size_t Size = 76;
     static constexpr auto Fields = std::tuple{
         Field("active player", 0, &R::ActivePlayer),
         Field("turn", 4, &R::TurnNumber),
@@ -58,6 +58,7 @@ template <> struct TLayout<TSharedGame> {
         Field("merchant fleet", 43, &R::MerchantFleetTurn),
         Field("turncoat victim", 51, &R::TurncoatVictim),
         Field("turncoat code", 55, &R::TurncoatCode),
+        Field("turn claims", 59, &R::Claims),
     };
 };
 static_assert(LayoutHasNoGaps<TSharedGame>());

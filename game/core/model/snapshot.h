@@ -13,7 +13,7 @@
 
 namespace kelvo {
 
-inline constexpr std::uint8_t SnapshotVersion = 1;
+inline constexpr std::uint8_t SnapshotVersion = 2;
 
 std::vector<std::uint8_t> EncodeSnapshot(const TGame& game);
 // Loads the shared game, the draw piles and the generator's position into `game`; this program's

@@ -78,7 +78,7 @@ TEST_F(SnapshotTest, KeepsItsBytes) {
                                          bytes.begin() + static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(head, expected);
     EXPECT_EQ(bytes.size(),
-              19 + 59 + 70 + 11 * 11 * 7 + 22 * 12 * 14 + 7 * 96 + 8 * 741 + Game.Routes.size() * 21 + 16 + 8);
+              19 + 76 + 70 + 11 * 11 * 7 + 22 * 12 * 14 + 7 * 96 + 8 * 741 + Game.Routes.size() * 21 + 16 + 8);
 }
 
 TEST_F(SnapshotTest, RefusesWhatIsNotASavedGameAndChangesNothing) {
@@ -95,7 +95,7 @@ TEST_F(SnapshotTest, RefusesWhatIsNotASavedGameAndChangesNothing) {
     } cases[] = {
         {"empty", {}, "it is too short"},
         {"a map file", with([](auto& b) { b[0] = 'K'; }), "it does not begin as a saved game"},
-        {"another version", with([](auto& b) { b[6] = 2; }), "it is of version 2"},
+        {"another version", with([](auto& b) { b[6] = 1; }), "it is of version 1"},
         {"cut short", with([](auto& b) { b.pop_back(); }), "it is cut short"},
         {"longer", with([](auto& b) { b.push_back(0); }), "it has bytes beyond its end"},
         {"a flipped byte", with([](auto& b) { b[b.size() / 2] ^= 0x10; }), "it is damaged"},
