@@ -47,6 +47,10 @@ struct TActionHub : TProgramHub {
             g.Corners[{4, 2}].Owner = Cleo;
             for (TPlayer& p : g.Players)
                 p.Resources = {0, 2, 0, 1, 0, 0, 0, 0, 0};
+            // Bert's turn, after a 7: the host takes Bert's robber and builds.
+            g.ActivePlayer = Bert;
+            g.Claims.DiceThrown = true;
+            g.Claims.RobberOpen = true;
         });
         for (int k = 0; k < Count(); ++k)
             (*this)[k].Ui = {};

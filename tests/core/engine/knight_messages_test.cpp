@@ -65,6 +65,7 @@ struct TKnightHub : TProgramHub {
             PutKnight(g, BertsKnight, Bert, 1, true);
             for (TPlayer& p : g.Players)
                 p.Resources = test::RawMaterials(5);
+            g.ActivePlayer = Bert;
         });
         for (int k = 0; k < Count(); ++k)
             (*this)[k].Ui = {};
