@@ -185,7 +185,9 @@ std::string KnightRefusal(const TGame& game, int seat, const TGameMessage& messa
         return Either(Active(game, seat), Why(ValidateUpgradeKnight(game, seat, a, price)));
     }
     case ksChaseRobber:
-        return Either(Active(game, seat), Why(ValidateChaseRobber(game, seat, a)));
+        // The board's own check first, so that a knight out of step is refused as when it is applied.
+        return Either(Active(game, seat),
+                      Either(Why(CheckChaseRobber(game, seat, a)), Why(ValidateChaseRobber(game, seat, a))));
     default:
         return {};
     }
@@ -202,7 +204,7 @@ std::string BuildRefusal(const TGame& game, int seat, const TGameMessage& messag
     const bool setup = game.TurnNumber <= 2;
     if (build.Operation == boLift)
         return build.Piece == cpShip ? Why(ValidateMoveShip(game, seat, a, b)) : "only ships are lifted";
-    const TResourceCounts route = FreeRouteOpen(game) ? NoResources : CostRoad;
+    const bool freeRoute = FreeRouteOpen(game);
     switch (build.Piece) {
     case cpSettlement:
     case cpIslandSettlement:
@@ -227,9 +229,9 @@ std::string BuildRefusal(const TGame& game, int seat, const TGameMessage& messag
     case cpPoliticsMetropolis:
         return Why(ValidateMetropolisCity(game, seat, a));
     case cpRoad:
-        return Why(ValidateRoad(game, seat, a, b, route));
+        return Why(ValidateRoad(game, seat, a, b, freeRoute ? NoResources : CostRoad));
     case cpShip:
-        return Why(ValidateShip(game, seat, a, b, game.Claims.ShipLifted ? NoResources : route));
+        return Why(ValidateShip(game, seat, a, b, freeRoute || game.Claims.ShipLifted ? NoResources : CostShip));
     default:
         return "no such piece is built";
     }

@@ -102,7 +102,7 @@ TVerdict ValidateRoad(const TGame& game, int p, TPoint a, TPoint b, const TResou
         message = "Road needs to connect to another road or settlement of yours.";
     if (game.TurnNumber == 2 && !TouchesSecondSetupCorner(player, a, b))
         message = "You must connect to your second settlement.";
-    if (game.FreeRoadsLeft == 0 && game.TurnNumber > 2 && !player.CanAfford(price))
+    if (game.TurnNumber > 2 && !player.CanAfford(price))
         message = "You cannot afford to build a road.";
     return Answer(message);
 }
@@ -127,7 +127,7 @@ TVerdict ValidateShip(const TGame& game, int p, TPoint a, TPoint b, const TResou
         message = "Ship needs to connect to another ship or settlement of yours.";
     if (game.TurnNumber == 2 && !TouchesSecondSetupCorner(player, a, b))
         message = "You must connect to your second settlement.";
-    if (!game.ShipMovePending && game.FreeRoadsLeft == 0 && game.TurnNumber > 2 && !player.CanAfford(price))
+    if (game.TurnNumber > 2 && !player.CanAfford(price))
         message = "You cannot afford to build a ship.";
     if (PirateAlongside(game, a, b))
         message = "Not when pirate is nearby.";

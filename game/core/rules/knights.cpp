@@ -427,15 +427,21 @@ TEffect MoveKnight(TGame& game, int p, TPoint from, TPoint to) {
     return effect;
 }
 
-TEffect ChaseRobberWithKnight(TGame& game, int p, TPoint corner) {
+TVerdict CheckChaseRobber(const TGame& game, int p, TPoint corner) {
     if (TVerdict verdict = CheckOwnKnight(game, p, corner); !verdict.Accepted())
+        return verdict;
+    if (!Slot(game.Player(p).Knights, OwnKnightSlot(game, p, corner)).Active)
+        return TVerdict::Refuse(InactiveKnightError);
+    if (!RobberOrPirateNear(game, corner))
+        return TVerdict::Refuse(std::string("Sync Error; ") + NotHereText);
+    return TVerdict::Accept();
+}
+
+TEffect ChaseRobberWithKnight(TGame& game, int p, TPoint corner) {
+    if (TVerdict verdict = CheckChaseRobber(game, p, corner); !verdict.Accepted())
         return TEffect::Refused(verdict);
     const int slot = OwnKnightSlot(game, p, corner);
     TKnightSlot& knight = Slot(game.Player(p).Knights, slot);
-    if (!knight.Active)
-        return TEffect::Refused(TVerdict::Refuse(InactiveKnightError));
-    if (!RobberOrPirateNear(game, corner))
-        return TEffect::Refused(TVerdict::Refuse(std::string("Sync Error; ") + NotHereText));
     game.Corners[corner].Piece = KnightPiece(KnightSlotStrength(slot), false);
     knight.Active = false;
     knight.UsedThisTurn = true;
