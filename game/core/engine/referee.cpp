@@ -172,22 +172,25 @@ std::string RemoveRouteRefusal(const TGame& game, int seat, const TGameMessage& 
     return Either(Active(game, seat), Why(ValidateRemoveRoute(game, route.Corner1, route.Corner2)));
 }
 
+// The board's own check of the effect first, so that a knight action out of step is refused as it
+// is when applied, then the sender's rules.
 std::string KnightRefusal(const TGame& game, int seat, const TGameMessage& message) {
     const auto& knight = std::get<TKnightMessage>(message.Payload);
     const TPoint a = knight.PointA;
+    const auto rules = [&](const TVerdict& inStep, const TVerdict& allowed) {
+        return Either(Active(game, seat), Either(Why(inStep), Why(allowed)));
+    };
     switch (knight.SubAction) {
     case ksBuild:
-        return Either(Active(game, seat), Why(ValidateKnight(game, seat, 1, a, CostKnight)));
+        return rules(CheckPlaceKnight(game, seat, 1, a), ValidateKnight(game, seat, 1, a, CostKnight));
     case ksActivate:
-        return Either(Active(game, seat), Why(ValidateActivateKnight(game, seat, a, CostActivateKnight)));
+        return rules(CheckActivateKnight(game, seat, a), ValidateActivateKnight(game, seat, a, CostActivateKnight));
     case ksUpgrade: {
         const TResourceCounts price = game.Player(seat).FreeKnightUpgrades > 0 ? NoResources : CostKnight;
-        return Either(Active(game, seat), Why(ValidateUpgradeKnight(game, seat, a, price)));
+        return rules(CheckUpgradeKnight(game, seat, a), ValidateUpgradeKnight(game, seat, a, price));
     }
     case ksChaseRobber:
-        // The board's own check first, so that a knight out of step is refused as when it is applied.
-        return Either(Active(game, seat),
-                      Either(Why(CheckChaseRobber(game, seat, a)), Why(ValidateChaseRobber(game, seat, a))));
+        return rules(CheckChaseRobber(game, seat, a), ValidateChaseRobber(game, seat, a));
     default:
         return {};
     }
