@@ -19,6 +19,9 @@ namespace kelvo {
 
 namespace {
 
+// The resources of its choice the Invention gives its player.
+constexpr int InventionChoices = 2;
+
 std::string DeckName(TCard card) {
     return std::string(DeckNames[static_cast<std::size_t>(card.Deck)]);
 }
@@ -269,7 +272,9 @@ struct TCards::TCardPlay {
 const TCards::TCardPlay& TCards::PlayOf(TCard card) {
     using C = TCards;
     static constexpr auto Rows = std::to_array<TCardPlay>({
-        {.Card = card::Invention, .OwnSteps = [](C& c) { c.Invention(); }},
+        {.Card = card::Invention,
+         .Everywhere = [](C& c, int p) { OweFreeChoices(c.Game, p, InventionChoices); },
+         .OwnSteps = [](C& c) { c.Invention(); }},
         {.Card = card::Monopoly, .OwnSteps = [](C& c) { c.Monopoly(false, 0); }},
         {.Card = card::RoadBuilding, .OwnSteps = [](C& c) { c.Game.FreeRoadsLeft = 2; }},
         {.Card = card::Progress},
@@ -329,7 +334,8 @@ void TCards::ApplyCardEffect(int player, TCard card) {
 }
 
 void TCards::Invention() {
-    Session.Send(TTransferMessage{Nobody, SeatField(Game.LocalPlayer), ChooseGold(Game, 2)}, tfFreeChoice);
+    Session.Send(TTransferMessage{Nobody, SeatField(Game.LocalPlayer), ChooseGold(Game, InventionChoices)},
+                 tfFreeChoice);
 }
 
 // On every program whose player has more points than the card player.

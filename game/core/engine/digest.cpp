@@ -73,7 +73,8 @@ void HashPlayer(THasher& h, const TPlayer& p) {
                       static_cast<int>(p.MedicineActive),
                       static_cast<int>(p.CraneActive),
                       static_cast<int>(p.EngineerActive),
-                      p.FreeKnightUpgrades});
+                      p.FreeKnightUpgrades,
+                      p.FreeChoicesOwed});
     h.Ints(p.Resources);
     for (int track = FirstCommodity; track <= LastCommodity; ++track)
         h.Int(p.CityLevel[track]);

@@ -120,6 +120,8 @@ std::string TransferRefusal(const TGame& game, int seat, const TGameMessage& mes
     case tfFreeChoice:
         if (t.Giver != Nobody || t.Receiver != seat || !NoneNegative(t.Resources))
             return "a free choice comes from the bank to its own player";
+        if (ResourceTotal(t.Resources) > game.Player(seat).FreeChoicesOwed)
+            return "the bank owes its player fewer resources of its choice";
         return {};
     default:
         break;
@@ -337,7 +339,12 @@ void NoteFollowUp(TSharedGame& game) {
     game.Claims.CardUses += 1;
 }
 
-void NoteTaken(TSharedGame& game, const TTransferMessage& message, int kind) {
+void NoteTransfer(TSharedGame& game, const TTransferMessage& message, int kind) {
+    if (kind == tfFreeChoice && game.IsSeat(message.Receiver)) {
+        // This program's own test aid may take more than owed.
+        int& owed = game.Player(message.Receiver).FreeChoicesOwed;
+        owed = std::max(0, owed - ResourceTotal(message.Resources));
+    }
     if (kind == tfPresentOrTheft && TakingInPlay(game) != nullptr && message.Receiver == game.ActivePlayer &&
         game.IsSeat(message.Giver) && message.Giver != message.Receiver)
         game.Claims.CardUses |= 1 << message.Giver;

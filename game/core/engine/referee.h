@@ -23,8 +23,9 @@ void SpendBuildFavours(TSharedGame& game, const TBuildMessage& message);
 void NoteCardPlayed(TSharedGame& game, int player, TCard card);
 // The card in play's follow-up is taken once more.
 void NoteFollowUp(TSharedGame& game);
-// A transfer that a taking card allows marks its giver as taken from.
-void NoteTaken(TSharedGame& game, const TTransferMessage& message, int kind);
+// A free choice pays off what the bank owes; a transfer that a taking card allows marks its giver as
+// taken from.
+void NoteTransfer(TSharedGame& game, const TTransferMessage& message, int kind);
 // A knight's action that spends a free upgrade or opens the robber.
 void NoteKnightAction(TSharedGame& game, const TKnightMessage& message);
 // The robber moved under the open claim.

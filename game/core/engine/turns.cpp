@@ -391,7 +391,7 @@ void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
     const int receiver = message.Receiver;
     if (!IsPartyOrBank(Game, giver) || !IsPartyOrBank(Game, receiver))
         throw TSyncError(SyncErrorUnknownPlayer);
-    NoteTaken(Game, message, kind);
+    NoteTransfer(Game, message, kind);
     const TResourceCounts v = MoveResources(Game, giver, receiver, message.Resources);
     const std::string got = ResourcesText(v, true, false);
     const std::string paid = ResourcesText(v, false, true);

@@ -1,6 +1,7 @@
 #include "rules/apply_builds.h"
 
 #include "rules/build_checks.h"
+#include "rules/production.h"
 
 #include <algorithm>
 
@@ -72,8 +73,7 @@ TEffect LayRoute(TGame& game, int p, TPoint a, TPoint b, bool ship) {
     TEffect outcome;
     if (game.GameRules.ResourcesOnDiscover && game.TurnNumber > 2) {
         game.Player(p).AddResources(found, 1);
-        if (game.IsLocal(p))
-            outcome.FreeChoices = gold;
+        outcome.FreeChoices = OweFreeChoices(game, p, gold);
     }
     return outcome;
 }
@@ -110,7 +110,7 @@ int TakeStartingResources(TGame& game, int p, TPoint c) {
         else if (IsProducingLand(kind))
             player.AddResource(TileResource[kind], 1);
     }
-    return game.IsLocal(p) ? gold : 0;
+    return OweFreeChoices(game, p, gold);
 }
 
 } // namespace
