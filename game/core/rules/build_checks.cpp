@@ -54,6 +54,12 @@ TVerdict Answer(const std::string& message) {
     return message.empty() ? TVerdict::Accept() : TVerdict::Refuse(message);
 }
 
+// This program's own player's free roads and lifted ship; another player's favours are the
+// shared game's, which the caller prices in.
+bool OwnRouteFavour(const TGame& game, int p, bool ship) {
+    return game.IsLocal(p) && (game.FreeRoadsLeft > 0 || (ship && game.ShipMovePending));
+}
+
 } // namespace
 
 bool IsBoardSide(TPoint a, TPoint b) {
@@ -102,7 +108,7 @@ TVerdict ValidateRoad(const TGame& game, int p, TPoint a, TPoint b, const TResou
         message = "Road needs to connect to another road or settlement of yours.";
     if (game.TurnNumber == 2 && !TouchesSecondSetupCorner(player, a, b))
         message = "You must connect to your second settlement.";
-    if (game.TurnNumber > 2 && !player.CanAfford(price))
+    if (!OwnRouteFavour(game, p, false) && game.TurnNumber > 2 && !player.CanAfford(price))
         message = "You cannot afford to build a road.";
     return Answer(message);
 }
@@ -127,7 +133,7 @@ TVerdict ValidateShip(const TGame& game, int p, TPoint a, TPoint b, const TResou
         message = "Ship needs to connect to another ship or settlement of yours.";
     if (game.TurnNumber == 2 && !TouchesSecondSetupCorner(player, a, b))
         message = "You must connect to your second settlement.";
-    if (game.TurnNumber > 2 && !player.CanAfford(price))
+    if (!OwnRouteFavour(game, p, true) && game.TurnNumber > 2 && !player.CanAfford(price))
         message = "You cannot afford to build a ship.";
     if (PirateAlongside(game, a, b))
         message = "Not when pirate is nearby.";

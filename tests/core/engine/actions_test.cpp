@@ -257,9 +257,7 @@ TEST(CityImprovementTest, ARefusedImprovementSendsNothing) {
 }
 
 TEST(SwapTest, TheLogNamesTheActivePlayerWhoeverSentIt) {
-    TActionHub hub;
-    hub[Anna].Turns.EndTurn();
-    hub.Settle();
+    TActionHub hub; // in Bert's turn
     hub[Anna].Session.Send(TSwapNumbersMessage{Forest, {3, 3}});
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {

@@ -77,7 +77,7 @@ const std::vector<TRefereeCase>& Cases() {
         {"ARobberAfterASeven", TRobberMessage{{4, 2}, Nobody, Bert, rkNothing}, 0, Bert,
          [](TGame& g) { g.Claims = {.DiceThrown = true, .RobberOpen = true}; }, true},
         {"APaidCity", TBuildMessage{Bert, cpCity, boBuild, BertsSettlement, {}}, 0, Bert,
-         [](TGame& g) { g.Player(Bert).Resources = {0, 0, 0, 0, 2, 3, 0, 0, 0}; }, true},
+         [](TGame& g) { g.Player(Bert).Resources = CostCity; }, true},
         {"AMedicineCity", TBuildMessage{Bert, cpCity, boBuild, BertsSettlement, {}}, 0, Bert,
          [](TGame& g) {
              g.Player(Bert).MedicineActive = true;
