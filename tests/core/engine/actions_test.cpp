@@ -3,6 +3,7 @@
 
 #include "engine/actions.h"
 #include "engine/build_items.h"
+#include "engine/referee.h"
 
 #include "program_hub.h"
 #include "rules/apply_builds.h"
@@ -291,7 +292,11 @@ TEST(SwapTest, TheCommandTakesTwoSwappableTilesThenSends) {
 
 TEST(TraderTest, TheCardAndItsPointMoveToTheNewOwner) {
     TActionHub hub;
-    hub.OnEveryCopy([](TGame& g) { g.Player(Bert).SetOwnsTrader(true); });
+    hub.OnEveryCopy([](TGame& g) {
+        g.Player(Bert).SetOwnsTrader(true);
+        g.ActivePlayer = Cleo;
+        NoteCardPlayed(g, Cleo, card::Trader);
+    });
     hub[Cleo].Session.Send(TTraderMessage{Cleo, rkWool});
     hub.Settle();
     const TGame& g = hub[Anna].Game;
@@ -342,11 +347,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RemoveRouteTest, NoPieceThereIsOutOfStep) {
     TActionHub hub;
+    hub.OnEveryCopy([](TGame& g) { NoteCardPlayed(g, Bert, card::Diplomat); });
     hub[Bert].Session.Send(TRemoveRouteMessage{Bert, {6, 2}, {7, 2}});
     hub.Settle();
     EXPECT_TRUE(hub[Anna].Ui.Messages.empty());
-    EXPECT_EQ(hub[Anna].Ui.Log.back(),
-              "Message 270 from 127.0.0.2 dropped: Sync Error; there is no road or ship here.");
+    EXPECT_EQ(hub[Anna].Ui.Log.back(), "Message 270 from 127.0.0.2 dropped: There is no road or ship here.");
     EXPECT_TRUE(hub[Bert].Ui.Messages.empty());
 }
 
