@@ -1,5 +1,6 @@
 #include "engine/referee.h"
 
+#include "rules/apply_builds.h"
 #include "rules/bank.h"
 #include "rules/board_lookup.h"
 #include "rules/build_checks.h"
@@ -215,7 +216,8 @@ std::string BuildRefusal(const TGame& game, int seat, const TGameMessage& messag
     case cpIslandSettlement:
         if (setup && player.SetupCorners[static_cast<std::size_t>(game.TurnNumber - 1)] != NoPoint)
             return "its set-up settlement of this turn is placed";
-        return Why(ValidateSettlement(game, seat, a, CostSettlement));
+        // The board's own check first, so that a settlement out of step is refused as when applied.
+        return Either(Why(CheckSettlementInStep(game, seat, a)), Why(ValidateSettlement(game, seat, a, CostSettlement)));
     case cpCity:
         if (setup)
             return player.SetupCorners[static_cast<std::size_t>(game.TurnNumber - 1)] != NoPoint

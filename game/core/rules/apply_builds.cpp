@@ -182,12 +182,18 @@ TEffect ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
     return effect;
 }
 
-TEffect ApplySettlement(TGame& game, int p, TPoint c) {
+TVerdict CheckSettlementInStep(const TGame& game, int p, TPoint c) {
     if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
+        return verdict;
+    if (game.Corners[c].Piece != cpNothing)
+        return TVerdict::Refuse(SyncErrorCornerTaken);
+    return TVerdict::Accept();
+}
+
+TEffect ApplySettlement(TGame& game, int p, TPoint c) {
+    if (TVerdict verdict = CheckSettlementInStep(game, p, c); !verdict.Accepted())
         return TEffect::Refused(verdict);
     TCorner& corner = game.Corners[c];
-    if (corner.Piece != cpNothing)
-        return TEffect::Refused(TVerdict::Refuse(SyncErrorCornerTaken));
     TPlayer& player = game.Player(p);
     TCornerPiece piece = cpSettlement;
     int points = 1;
