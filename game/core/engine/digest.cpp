@@ -82,6 +82,10 @@ void HashPlayer(THasher& h, const TPlayer& p) {
         h.Ints(std::array{card.Deck, card.Number, card.Playable, card.Played});
     for (const TPoint corner : p.SetupCorners)
         h.Point(corner);
+    for (const TSide& side : p.ShipsBuiltThisTurn) {
+        h.Point(side.Corner1);
+        h.Point(side.Corner2);
+    }
     h.Ints(p.IslandsSettled);
     for (const TKnightSlot& knight : p.Knights)
         h.Ints(std::array{knight.Placed, knight.Active, knight.UsedThisTurn, knight.PromotedThisTurn});

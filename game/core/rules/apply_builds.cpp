@@ -153,8 +153,7 @@ TEffect ApplyShip(TGame& game, int p, TPoint a, TPoint b) {
     TPlayer& player = game.Player(p);
     player.ShipsLeft -= 1;
     outcome.Log(player.GetPlayerName() + " builds ship.");
-    if (game.IsLocal(p))
-        player.ShipsBuiltThisTurn.push_back({a, b});
+    player.ShipsBuiltThisTurn.push_back({a, b});
     Finish(outcome, game, p, SidePixel(a, b), soBuildShip);
     return outcome;
 }
@@ -168,10 +167,10 @@ TEffect ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
     RemoveRoute(game.Routes, a, b);
     TPlayer& player = game.Player(p);
     player.ShipsLeft += 1;
+    player.ShipMovedThisTurn = true;
     TEffect effect;
     effect.Redraw();
     if (game.IsLocal(p)) {
-        player.ShipMovedThisTurn = true;
         effect.Prompt = TBoardMode::MovedShip;
         game.ShipMovePending = true;
         game.LiftedShip = {a, b};

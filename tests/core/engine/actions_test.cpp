@@ -319,7 +319,10 @@ class RemoveRouteTest : public testing::TestWithParam<TRemovalCase> {};
 TEST_P(RemoveRouteTest, ReturnsThePieceAndAFreeOneOnlyOnTheOwnersProgram) {
     const TRemovalCase& c = GetParam();
     TActionHub hub;
-    hub.OnEveryCopy([&](TGame& g) { AddRoute(g.Routes, {6, 2}, {7, 2}, c.Owner, c.Ship); });
+    hub.OnEveryCopy([&](TGame& g) {
+        NoteCardPlayed(g, Bert, card::Diplomat);
+        AddRoute(g.Routes, {6, 2}, {7, 2}, c.Owner, c.Ship);
+    });
     const TPlayer before = hub[Anna].Game.Player(c.Owner);
     EXPECT_TRUE(hub[Bert].Actions.RemoveRoute({6, 2}, {7, 2}).Accepted());
     hub.Settle();
@@ -345,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TRemovalCase{"OthersShip", Anna, true, "Bert removes ship of Anna."}),
     [](const testing::TestParamInfo<TRemovalCase>& info) { return info.param.Name; });
 
-TEST(RemoveRouteTest, NoPieceThereIsOutOfStep) {
+TEST(RemoveRouteMessageTest, NoPieceThereIsOutOfStep) {
     TActionHub hub;
     hub.OnEveryCopy([](TGame& g) { NoteCardPlayed(g, Bert, card::Diplomat); });
     hub[Bert].Session.Send(TRemoveRouteMessage{Bert, {6, 2}, {7, 2}});

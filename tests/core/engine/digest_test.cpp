@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDigestCase{"Decks", [](TGame& g) { g.Decks[dkDevelopment].Count += 1; }, false},
         TDigestCase{"CleanupPending", [](TGame& g) { BertOf(g).CleanupPending = true; }, false},
         TDigestCase{"ShipsBuiltThisTurn",
-                    [](TGame& g) { BertOf(g).ShipsBuiltThisTurn.push_back({{1, 1}, {2, 1}}); }, false},
+                    [](TGame& g) { BertOf(g).ShipsBuiltThisTurn.push_back({{1, 1}, {2, 1}}); }, true},
         TDigestCase{"PlayedCardThisTurn", [](TGame& g) { BertOf(g).PlayedCardThisTurn = true; }, true},
         TDigestCase{"ShipMovedThisTurn", [](TGame& g) { BertOf(g).ShipMovedThisTurn = true; }, true},
         TDigestCase{"BuiltThisTurn", [](TGame& g) { BertOf(g).BuiltThisTurn = true; }, true},
