@@ -101,6 +101,7 @@ bool TGameProgram::Start() {
     Ui = std::make_unique<TQtGameUi>(*SoundPlayer, *Chat);
     Ui->HelpPage = Paths.DataFile(".html");
     GameState = std::make_unique<TGame>(*Random, *Ui);
+    GameState->TestAids = CommandLine.TestMode;
     Ui->PlayerName = [this](int seat) { return GameState->Player(seat).GetPlayerName(); };
 
     QGuiApplication::setWindowIcon(QPixmap::fromImage(TArtwork(1).Single(TPicture::ProgramIcon)));

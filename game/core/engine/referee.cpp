@@ -121,7 +121,7 @@ std::string TransferRefusal(const TGame& game, int seat, const TGameMessage& mes
     case tfFreeChoice:
         if (t.Giver != Nobody || t.Receiver != seat || !NoneNegative(t.Resources))
             return "a free choice comes from the bank to its own player";
-        if (ResourceTotal(t.Resources) > game.Player(seat).FreeChoicesOwed)
+        if (!game.TestAids && ResourceTotal(t.Resources) > game.Player(seat).FreeChoicesOwed)
             return "the bank owes its player fewer resources of its choice";
         return {};
     default:
@@ -256,7 +256,7 @@ std::string CardRefusal(const TGame& game, int seat, const TGameMessage& message
     case csSteal:
         return FollowUpOpen(game, card::Spy) ? Active(game, seat) : "no Spy is in play";
     case csReceived:
-        return "only the host deals cards";
+        return game.TestAids ? std::string() : "only the host deals cards";
     default:
         return {};
     }
@@ -343,7 +343,7 @@ void NoteFollowUp(TSharedGame& game) {
 
 void NoteTransfer(TSharedGame& game, const TTransferMessage& message, int kind) {
     if (kind == tfFreeChoice && game.IsSeat(message.Receiver)) {
-        // This program's own test aid may take more than owed.
+        // The test aid's gold may take more than owed.
         int& owed = game.Player(message.Receiver).FreeChoicesOwed;
         owed = std::max(0, owed - ResourceTotal(message.Resources));
     }

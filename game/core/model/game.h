@@ -112,6 +112,9 @@ struct TLocalTable {
     TBoardMode Mode = TBoardMode::None;
     int ButtonMask = 0;    // TCommandButton bits
     bool AutoDice = false; // the player's option: its dice are thrown as its turn starts
+    // The program runs with the test aids shown; a host takes its clients' test-aid cards and gold
+    // only then.
+    bool TestAids = false;
     bool ShipMovePending = false;
     TSide LiftedShip;              // where the ship to be placed again was
     int FreeRoadsLeft = 0;         // roads or ships it may still place free of charge (card play)

@@ -678,6 +678,7 @@ TEST(CardsTest, AnEmptyDeckDealsNoCardAtAll) {
 
 TEST(CardsTest, TheTestAidsAnnounceTheCheatOnceAndDealTheCards) {
     TCardHub hub;
+    hub.Game(Anna).TestAids = true; // the host runs with them too
     hub.Step([&] { hub.Cards(Bert).ReceiveCard(dkPolitics, card::Spy.Number); });
     hub.Step([&] { hub.Cards(Cleo).ReceiveAllCards(); });
     for (int k = 0; k < hub.Count(); ++k) {
@@ -692,6 +693,14 @@ TEST(CardsTest, TheTestAidsAnnounceTheCheatOnceAndDealTheCards) {
         for (std::size_t i = 0; i < CardKinds.size(); ++i)
             EXPECT_EQ(CardInSlot(cleo, static_cast<int>(i)), CardKinds[i].Card) << k << " slot " << i;
     }
+}
+
+TEST(CardsTest, AHostWithoutTheTestAidsRefusesACardReceivedFromThem) {
+    TCardHub hub;
+    hub.Step([&] { hub.Cards(Bert).ReceiveCard(dkPolitics, card::Spy.Number); });
+    EXPECT_EQ(hub.Ui(Anna).Log.back(), "Message 900 from 127.0.0.2 dropped: only the host deals cards.");
+    for (int k = 0; k < hub.Count(); ++k)
+        EXPECT_EQ(hub.Game(k).Player(Bert).CardCount, 0) << k;
 }
 
 // ---- The hand limit.
