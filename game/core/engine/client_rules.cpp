@@ -106,10 +106,13 @@ std::string ContentRefusal(const TGameMessage& message, int seat, const TGame& g
 } // namespace
 
 TVerdict CheckClientMessage(const TGameMessage& message, int seat, const TGame& game) {
+    if (std::string refusal = Either(ContentRefusal(message, seat, game), SenderRefusal(message, seat, game));
+        !refusal.empty())
+        return TVerdict::Refuse(TRefusal::Sender, std::move(refusal));
     // The referee's checks come last: they speak of the sender's own player.
-    std::string refusal = Either(ContentRefusal(message, seat, game),
-                                 Either(SenderRefusal(message, seat, game), RefereeRefusal(message, seat, game)));
-    return refusal.empty() ? TVerdict::Accept() : TVerdict::Refuse(TRefusal::Sender, std::move(refusal));
+    if (std::string refusal = RefereeRefusal(message, seat, game); !refusal.empty())
+        return TVerdict::Refuse(TRefusal::Rule, std::move(refusal));
+    return TVerdict::Accept();
 }
 
 } // namespace kelvo
