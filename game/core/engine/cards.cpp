@@ -35,11 +35,12 @@ int ChosenKind(const TResourceCounts& chosen) {
 }
 
 // A message names a card in a hand by its slot; the slot must hold that very card, not yet played.
-TCard RequireCardInSlot(const TGame& game, int owner, int slot, TCard named) {
-    RequireSeat(game, owner);
+TVerdict CheckCardInSlot(const TGame& game, int owner, int slot, TCard named) {
+    if (!game.IsSeat(owner))
+        return TVerdict::Refuse(SyncErrorUnknownPlayer);
     if (CardInSlot(game.Player(owner), slot) != named)
-        throw TSyncError("Sync Error; there is no such card in the hand of " + game.PlayerName(owner) + ".");
-    return named;
+        return TVerdict::Refuse("Sync Error; there is no such card in the hand of " + game.PlayerName(owner) + ".");
+    return TVerdict::Accept();
 }
 
 void MarkPlayed(TPlayer& owner, int slot) {
@@ -49,6 +50,27 @@ void MarkPlayed(TPlayer& owner, int slot) {
 }
 
 } // namespace
+
+TVerdict CheckCardMessageInStep(const TGame& game, const TCardMessage& message) {
+    if (!game.IsSeat(message.Player))
+        return TVerdict::Refuse(SyncErrorUnknownPlayer);
+    const TCard named{message.DeckKind, message.CardNumber};
+    switch (message.SubAction) {
+    case csPlay:
+    case csDiscard:
+        return CheckCardInSlot(game, message.Player, message.HandSlot, named);
+    case csSteal:
+        if (message.OtherPlayer == message.Player)
+            return TVerdict::Refuse(SyncErrorUnknownPlayer);
+        return CheckCardInSlot(game, message.OtherPlayer, message.HandSlot, named);
+    default: {
+        const bool fromDeck = message.SubAction == csBuy ? named.Deck == dkDevelopment : IsCardDeck(named.Deck);
+        if (!fromDeck)
+            return TVerdict::Refuse("Sync Error; no card is drawn from the " + DeckName(named) + " deck.");
+        return TVerdict::Accept();
+    }
+    }
+}
 
 TCards::TCards(TGameSession& session, TActions& actions, TKnights& knights, TChat& chat)
     : Port(session), Session(session), Game(session.Game), Actions(actions), Knights(knights), Chat(chat) {
@@ -152,22 +174,17 @@ void TCards::RequireRoomForCard(int p) const {
 }
 
 void TCards::OnCard(const TCardMessage& message) {
-    RequireSeat(Game, message.Player);
+    RequireInStep(CheckCardMessageInStep(Game, message));
     const TCard named{message.DeckKind, message.CardNumber};
     switch (message.SubAction) {
     case csPlay:
-        OnPlayed(message.Player, message.HandSlot,
-                 RequireCardInSlot(Game, message.Player, message.HandSlot, named));
+        OnPlayed(message.Player, message.HandSlot, named);
         break;
     case csSteal:
-        if (message.OtherPlayer == message.Player)
-            throw TSyncError(SyncErrorUnknownPlayer);
-        OnStolen(message.Player, message.OtherPlayer, message.HandSlot,
-                 RequireCardInSlot(Game, message.OtherPlayer, message.HandSlot, named));
+        OnStolen(message.Player, message.OtherPlayer, message.HandSlot, named);
         break;
     case csDiscard:
-        OnDiscarded(message.Player, message.HandSlot,
-                    RequireCardInSlot(Game, message.Player, message.HandSlot, named));
+        OnDiscarded(message.Player, message.HandSlot, named);
         break;
     default:
         OnAcquired(message);
@@ -177,9 +194,6 @@ void TCards::OnCard(const TCardMessage& message) {
 
 TCard TCards::DrawnCard(const TCardMessage& message) {
     TCard card{message.DeckKind, message.CardNumber};
-    const bool fromDeck = message.SubAction == csBuy ? card.Deck == dkDevelopment : IsCardDeck(card.Deck);
-    if (!fromDeck)
-        throw TSyncError("Sync Error; no card is drawn from the " + DeckName(card) + " deck.");
     if (card.Number != CardToBeDrawn)
         return card;
     if (!Session.IsHost())

@@ -1,5 +1,7 @@
 #include "engine/referee.h"
 
+#include "engine/cards.h"
+
 #include "rules/apply_builds.h"
 #include "rules/bank.h"
 #include "rules/board_lookup.h"
@@ -244,8 +246,11 @@ std::string BuildRefusal(const TGame& game, int seat, const TGameMessage& messag
     }
 }
 
+// The handler's own check first, so that a card message out of step is refused as when applied.
 std::string CardRefusal(const TGame& game, int seat, const TGameMessage& message) {
     const auto& card = std::get<TCardMessage>(message.Payload);
+    if (std::string refusal = Why(CheckCardMessageInStep(game, card)); !refusal.empty())
+        return refusal;
     switch (card.SubAction) {
     case csBuy:
         if (!game.Player(seat).CanAfford(CostDevelopmentCard))

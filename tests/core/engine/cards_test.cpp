@@ -184,7 +184,7 @@ TEST_P(PlayRefusalTest, ShowsWhyAndSendsNothing) {
     hub.Give(c.Player, c.Card, c.Playable);
     if (c.DiceThrown)
         hub.ThrowFive();
-    hub.Game(c.Player).Player(c.Player).PlayedCardThisTurn = c.PlayedAlready;
+    hub.OnEveryCopy([&](TGame& g) { g.Player(c.Player).PlayedCardThisTurn = c.PlayedAlready; }); // shared
     hub.Ui(c.Player).CardAnswers.push_back({c.Action, 0});
     hub.Step([&] { EXPECT_FALSE(hub.Cards(c.Player).PlayCard().Accepted()); });
     EXPECT_EQ(hub.Ui(c.Player).Messages, std::vector<std::string>{c.Text});
