@@ -74,6 +74,10 @@ struct TKnightHub : TProgramHub {
         Run();
         ASSERT_TRUE(CopiesEqual());
     }
+    // Anna's turn instead, for her knights' and cards' actions.
+    void InAnnasTurn() {
+        OnEveryCopy([](TGame& g) { g.ActivePlayer = Anna; });
+    }
     const std::vector<TBoardMode>& Commands(int k) { return (*this)[k].Ui.Commands; }
 };
 
@@ -154,6 +158,7 @@ class DrivenKnightTest : public testing::TestWithParam<TDrivenCase> {};
 TEST_P(DrivenKnightTest, GoesToItsOnlyFreeCornerIsLostWithoutOrLetsItsOwnerChoose) {
     const TDrivenCase& c = GetParam();
     TKnightHub hub(c.BertsRoads);
+    hub.InAnnasTurn();
     Build(hub[Anna], TBuildItem::MoveKnight, AnnasKnight);
     hub[Anna].Knights.MoveKnightTo(BertsKnight);
     hub.Settle();
@@ -204,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrivenKnightTest,
 
 TEST(KnightMessagesTest, TwoDrivenKnightsOfOneOwnerAreAskedForInTurn) {
     TKnightHub hub(3);
+    hub.InAnnasTurn();
     hub.OnEveryCopy([](TGame& g) {
         PutKnight(g, {12, 3}, Anna, 5, true);
         AddRoute(g.Routes, {12, 2}, {12, 3}, Anna, false);
@@ -437,6 +443,7 @@ TEST(KnightMessagesTest, APlacementOntoAnotherKnightIsRefusedSoNoKnightIsLost) {
 
 TEST(KnightMessagesTest, ADepartedOwnersDrivenKnightIsPlacedByTheHost) {
     TKnightHub hub(3);
+    hub.InAnnasTurn();
     Build(hub[Anna], TBuildItem::MoveKnight, AnnasKnight);
     hub[Anna].Knights.MoveKnightTo(BertsKnight);
     hub.Settle();
@@ -461,6 +468,7 @@ TEST(KnightMessagesTest, ADepartedOwnerIsNotAskedAtAll) {
 
 TEST(KnightMessagesTest, ATurncoatVictimWhoLeavesLetsTheCardPlayerGoOn) {
     TKnightHub hub;
+    hub.InAnnasTurn();
     hub[Anna].Ui.VictimAnswers.push_back(Bert);
     hub[Anna].Knights.ChooseTurncoatVictim();
     hub.Settle();
@@ -474,9 +482,7 @@ TEST(KnightMessagesTest, ATurncoatVictimWhoLeavesLetsTheCardPlayerGoOn) {
 }
 
 TEST(KnightMessagesTest, AClientCardPlayerNamesTheTurncoatVictim) {
-    TKnightHub hub;
-    hub[Anna].Turns.EndTurn();
-    hub.Settle();
+    TKnightHub hub; // in Bert's turn
     hub.OnEveryCopy([](TGame& g) { AddRoute(g.Routes, {9, 2}, {10, 2}, Bert, false); });
     hub[Bert].Ui.VictimAnswers.push_back(Anna);
     EXPECT_TRUE(hub[Bert].Knights.ChooseTurncoatVictim().Accepted());
