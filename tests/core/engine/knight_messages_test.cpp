@@ -291,6 +291,7 @@ class TurncoatTest : public testing::TestWithParam<TTurncoatCase> {};
 TEST_P(TurncoatTest, TheVictimRemovesAKnightAndTheCardPlayerPlacesAnEquivalentOne) {
     const TTurncoatCase& c = GetParam();
     TKnightHub hub;
+    hub.InAnnasTurn();
     hub.OnEveryCopy([&](TGame& g) {
         g.Corners[BertsKnight] = {};
         g.Player(Bert).Knights[0] = {};
