@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TRemovalCase{"OthersShip", Anna, true, "Bert removes ship of Anna."}),
     [](const testing::TestParamInfo<TRemovalCase>& info) { return info.param.Name; });
 
-TEST(RemoveRouteMessageTest, NoPieceThereIsOutOfStep) {
+TEST(RemoveRouteTest, NoPieceThereIsOutOfStep) {
     TActionHub hub;
     hub.OnEveryCopy([](TGame& g) { NoteCardPlayed(g, Bert, card::Diplomat); });
     hub[Bert].Session.Send(TRemoveRouteMessage{Bert, {6, 2}, {7, 2}});
