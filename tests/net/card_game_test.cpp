@@ -35,6 +35,7 @@ TEST(CardGameTest, BoughtDealtAndPlayedCardsKeepEveryCopyEqual) {
     }
 
     TNetProgram& client = &net[1] == &active ? net[2] : net[1];
+    net[0].Game.TestAids = true; // the host takes its clients' test-aid cards only when it runs them too
     client.Net.Cards.ReceiveAllCards();
     ASSERT_TRUE(net.CopiesEqual());
     EXPECT_EQ(net[0].Game.Player(client.Game.LocalPlayer).CardCount, 30);

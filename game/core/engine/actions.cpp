@@ -2,6 +2,7 @@
 
 #include "engine/commands.h"
 #include "engine/questions.h"
+#include "engine/referee.h"
 #include "ports/game_ui.h"
 #include "rules/apply_builds.h"
 #include "rules/board_lookup.h"
@@ -145,6 +146,7 @@ void TActions::OnRobber(const TRobberMessage& sent, const TGameMessage& received
     const int thief = message.Thief;
     const int victim = message.Victim;
     MoveRobberOrPirate(Game, message.Tile);
+    NoteRobberPlaced(Game, message.Tile);
     Game.ChaseCorner = NoPoint;
     const int kind = message.StolenKind;
     if (kind != rkNothing && victim != Nobody && Game.Player(victim).GetResource(kind) > 0) {
@@ -193,6 +195,7 @@ void TActions::OnSwapNumbers(const TSwapNumbersMessage& message) {
     Game.Ui.AddLogLine(Game.PlayerName(Game.ActivePlayer) + " swaps " + std::to_string(first.Number) +
                        " and " + std::to_string(second.Number));
     std::swap(first.Number, second.Number);
+    NoteFollowUp(Game);
     Game.Ui.RedrawBoard();
     // Rings mark what others did; the player knows its own swap.
     if (!Game.IsLocal(Game.ActivePlayer)) {
@@ -206,6 +209,7 @@ void TActions::OnTrader(const TTraderMessage& message) {
     for (TPlayer& player : Game.Players)
         player.SetOwnsTrader(player.Seat == message.Player);
     Game.Player(message.Player).SetTraderResource(static_cast<TResourceKind>(message.RawMaterial));
+    NoteFollowUp(Game);
 }
 
 void TActions::OnRemoveRoute(const TRemoveRouteMessage& message) {
@@ -219,6 +223,7 @@ void TActions::OnRemoveRoute(const TRemoveRouteMessage& message) {
         throw TSyncError("Sync Error; there is no road or ship here.");
     RequireSeat(Game, owner);
     kelvo::RemoveRoute(Game.Routes, a, b);
+    NoteFollowUp(Game);
     Game.Ui.RedrawBoard();
     if (Game.IsLocal(owner))
         Game.FreeRoadsLeft += 1;

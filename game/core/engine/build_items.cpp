@@ -16,26 +16,20 @@ const TPlayer& LocalSeat(const TGame& game) {
     return game.Player(game.LocalPlayer);
 }
 
-TPlayer& LocalSeat(TGame& game) {
-    return game.Player(game.LocalPlayer);
-}
-
 // The favours of played cards that builds spend.
 constexpr TBuildBonus FreeRoutes{
     .Holds = [](const TGame& game) { return game.FreeRoadsLeft > 0; },
     .Spend = [](TGame& game) { game.FreeRoadsLeft -= 1; },
 };
+// The player's own favours are shared: every copy spends them as it applies the build (referee.h).
 constexpr TBuildBonus Medicine{
     .Holds = [](const TGame& game) { return LocalSeat(game).MedicineActive; },
-    .Spend = [](TGame& game) { LocalSeat(game).MedicineActive = false; },
 };
 constexpr TBuildBonus Engineer{
     .Holds = [](const TGame& game) { return LocalSeat(game).EngineerActive; },
-    .Spend = [](TGame& game) { LocalSeat(game).EngineerActive = false; },
 };
 constexpr TBuildBonus FreeUpgrades{
     .Holds = [](const TGame& game) { return LocalSeat(game).FreeKnightUpgrades > 0; },
-    .Spend = [](TGame& game) { LocalSeat(game).FreeKnightUpgrades -= 1; },
 };
 
 // The price, or nothing while `bonus` makes the build free.
@@ -255,7 +249,7 @@ TVerdict RunBuild(TGameSession& session, TBuildItem item, const THover& at) {
     if (!ReportRefusal(game, cost.Verdict).Accepted())
         return cost.Verdict;
     // Spent before sending, as everything the command changes here: the host applies it at once.
-    if (row.Bonus && row.Bonus->Holds(game))
+    if (row.Bonus && row.Bonus->Spend && row.Bonus->Holds(game))
         row.Bonus->Spend(game);
     if (row.Prepare)
         row.Prepare(game, at.Corner());

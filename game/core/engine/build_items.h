@@ -63,10 +63,11 @@ struct TBuildCost {
     TBuildPrice Price;
 };
 
-// A played card's favour that makes a build free or cheaper while it lasts; the build spends it.
+// A played card's favour that makes a build free or cheaper while it lasts; the build spends it,
+// this program before it sends (Spend) or every program as it applies the build (none here).
 struct TBuildBonus {
     bool (*Holds)(const TGame& game);
-    void (*Spend)(TGame& game);
+    void (*Spend)(TGame& game) = nullptr;
 };
 
 // What a row's check and message are about: seat Player building at corner A (and B, for a side),

@@ -3,6 +3,7 @@
 #include "engine/build_items.h"
 #include "engine/commands.h"
 #include "engine/questions.h"
+#include "engine/referee.h"
 #include "ports/game_ui.h"
 #include "rules/knights.h"
 #include "rules/production.h"
@@ -18,6 +19,9 @@ namespace kelvo {
 
 namespace {
 
+// The resources of its choice the Invention gives its player.
+constexpr int InventionChoices = 2;
+
 std::string DeckName(TCard card) {
     return std::string(DeckNames[static_cast<std::size_t>(card.Deck)]);
 }
@@ -31,11 +35,12 @@ int ChosenKind(const TResourceCounts& chosen) {
 }
 
 // A message names a card in a hand by its slot; the slot must hold that very card, not yet played.
-TCard RequireCardInSlot(const TGame& game, int owner, int slot, TCard named) {
-    RequireSeat(game, owner);
+TVerdict CheckCardInSlot(const TGame& game, int owner, int slot, TCard named) {
+    if (!game.IsSeat(owner))
+        return TVerdict::Refuse(SyncErrorUnknownPlayer);
     if (CardInSlot(game.Player(owner), slot) != named)
-        throw TSyncError("Sync Error; there is no such card in the hand of " + game.PlayerName(owner) + ".");
-    return named;
+        return TVerdict::Refuse("Sync Error; there is no such card in the hand of " + game.PlayerName(owner) + ".");
+    return TVerdict::Accept();
 }
 
 void MarkPlayed(TPlayer& owner, int slot) {
@@ -45,6 +50,27 @@ void MarkPlayed(TPlayer& owner, int slot) {
 }
 
 } // namespace
+
+TVerdict CheckCardMessageInStep(const TGame& game, const TCardMessage& message) {
+    if (!game.IsSeat(message.Player))
+        return TVerdict::Refuse(SyncErrorUnknownPlayer);
+    const TCard named{message.DeckKind, message.CardNumber};
+    switch (message.SubAction) {
+    case csPlay:
+    case csDiscard:
+        return CheckCardInSlot(game, message.Player, message.HandSlot, named);
+    case csSteal:
+        if (message.OtherPlayer == message.Player)
+            return TVerdict::Refuse(SyncErrorUnknownPlayer);
+        return CheckCardInSlot(game, message.OtherPlayer, message.HandSlot, named);
+    default: {
+        const bool fromDeck = message.SubAction == csBuy ? named.Deck == dkDevelopment : IsCardDeck(named.Deck);
+        if (!fromDeck)
+            return TVerdict::Refuse("Sync Error; no card is drawn from the " + DeckName(named) + " deck.");
+        return TVerdict::Accept();
+    }
+    }
+}
 
 TCards::TCards(TGameSession& session, TActions& actions, TKnights& knights, TChat& chat)
     : Port(session), Session(session), Game(session.Game), Actions(actions), Knights(knights), Chat(chat) {
@@ -148,22 +174,17 @@ void TCards::RequireRoomForCard(int p) const {
 }
 
 void TCards::OnCard(const TCardMessage& message) {
-    RequireSeat(Game, message.Player);
+    RequireInStep(CheckCardMessageInStep(Game, message));
     const TCard named{message.DeckKind, message.CardNumber};
     switch (message.SubAction) {
     case csPlay:
-        OnPlayed(message.Player, message.HandSlot,
-                 RequireCardInSlot(Game, message.Player, message.HandSlot, named));
+        OnPlayed(message.Player, message.HandSlot, named);
         break;
     case csSteal:
-        if (message.OtherPlayer == message.Player)
-            throw TSyncError(SyncErrorUnknownPlayer);
-        OnStolen(message.Player, message.OtherPlayer, message.HandSlot,
-                 RequireCardInSlot(Game, message.OtherPlayer, message.HandSlot, named));
+        OnStolen(message.Player, message.OtherPlayer, message.HandSlot, named);
         break;
     case csDiscard:
-        OnDiscarded(message.Player, message.HandSlot,
-                    RequireCardInSlot(Game, message.Player, message.HandSlot, named));
+        OnDiscarded(message.Player, message.HandSlot, named);
         break;
     default:
         OnAcquired(message);
@@ -173,9 +194,6 @@ void TCards::OnCard(const TCardMessage& message) {
 
 TCard TCards::DrawnCard(const TCardMessage& message) {
     TCard card{message.DeckKind, message.CardNumber};
-    const bool fromDeck = message.SubAction == csBuy ? card.Deck == dkDevelopment : IsCardDeck(card.Deck);
-    if (!fromDeck)
-        throw TSyncError("Sync Error; no card is drawn from the " + DeckName(card) + " deck.");
     if (card.Number != CardToBeDrawn)
         return card;
     if (!Session.IsHost())
@@ -230,6 +248,7 @@ void TCards::OnAcquired(const TCardMessage& message) {
 void TCards::OnPlayed(int player, int slot, TCard card) {
     Game.Ui.PlaySound(soPlayCard);
     MarkPlayed(Game.Player(player), slot);
+    NoteCardPlayed(Game, player, card);
     Game.Ui.AddLogLine(Game.PlayerName(player) + " plays a " + CardName(card) + "-card");
     Session.PassOnNow();
     ApplyCardEffect(player, card);
@@ -237,6 +256,7 @@ void TCards::OnPlayed(int player, int slot, TCard card) {
 
 void TCards::OnStolen(int thief, int victim, int slot, TCard card) {
     RequireRoomForCard(thief);
+    NoteFollowUp(Game);
     MarkPlayed(Game.Player(victim), slot);
     Game.Player(thief).AddCard(
         {static_cast<std::uint8_t>(card.Deck), static_cast<std::uint8_t>(card.Number), 0, 0}, true);
@@ -266,7 +286,9 @@ struct TCards::TCardPlay {
 const TCards::TCardPlay& TCards::PlayOf(TCard card) {
     using C = TCards;
     static constexpr auto Rows = std::to_array<TCardPlay>({
-        {.Card = card::Invention, .OwnSteps = [](C& c) { c.Invention(); }},
+        {.Card = card::Invention,
+         .Everywhere = [](C& c, int p) { OweFreeChoices(c.Game, p, InventionChoices); },
+         .OwnSteps = [](C& c) { c.Invention(); }},
         {.Card = card::Monopoly, .OwnSteps = [](C& c) { c.Monopoly(false, 0); }},
         {.Card = card::RoadBuilding, .OwnSteps = [](C& c) { c.Game.FreeRoadsLeft = 2; }},
         {.Card = card::Progress},
@@ -309,8 +331,7 @@ const TCards::TCardPlay& TCards::PlayOf(TCard card) {
         {.Card = card::Inventor, .OwnSteps = [](C& c) { c.Actions.BeginSwap(); }},
         {.Card = card::Engineer, .Everywhere = [](C& c, int p) { c.Game.Player(p).EngineerActive = true; }},
         {.Card = card::Medicine, .Everywhere = [](C& c, int p) { c.Game.Player(p).MedicineActive = true; }},
-        {.Card = card::Blacksmith,
-         .OwnSteps = [](C& c) { c.Game.Player(c.Game.LocalPlayer).FreeKnightUpgrades += 2; }},
+        {.Card = card::Blacksmith, .Everywhere = [](C& c, int p) { c.Game.Player(p).FreeKnightUpgrades += 2; }},
         {.Card = card::ScienceRoadBuilding, .OwnSteps = [](C& c) { c.Game.FreeRoadsLeft = 2; }},
     });
     static_assert(CoversEveryCardKind(Rows), "every card kind has its play, in the card table's order");
@@ -329,7 +350,8 @@ void TCards::ApplyCardEffect(int player, TCard card) {
 }
 
 void TCards::Invention() {
-    Session.Send(TTransferMessage{Nobody, SeatField(Game.LocalPlayer), ChooseGold(Game, 2)}, tfFreeChoice);
+    Session.Send(TTransferMessage{Nobody, SeatField(Game.LocalPlayer), ChooseGold(Game, InventionChoices)},
+                 tfFreeChoice);
 }
 
 // On every program whose player has more points than the card player.

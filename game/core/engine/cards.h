@@ -15,6 +15,10 @@
 
 namespace kelvo {
 
+// Whether a card message fits this copy: its players seated, the card it names in that slot of the
+// hand, a card drawn from a deck that deals it. The handler's first check and the host's.
+TVerdict CheckCardMessageInStep(const TGame& game, const TCardMessage& message);
+
 class TCards {
 public:
     // Registers the card message's handler, and the Trading port's.

@@ -1,5 +1,6 @@
 #include "engine/client_rules.h"
 
+#include "engine/referee.h"
 #include "engine/trade.h"
 #include "engine/trading_port.h"
 #include "protocol/message_table.h"
@@ -111,8 +112,13 @@ std::string ContentRefusal(const TGameMessage& message, int seat, const TGame& g
 } // namespace
 
 TVerdict CheckClientMessage(const TGameMessage& message, int seat, const TGame& game) {
-    std::string refusal = Either(ContentRefusal(message, seat, game), SenderRefusal(message, seat, game));
-    return refusal.empty() ? TVerdict::Accept() : TVerdict::Refuse(TRefusal::Sender, std::move(refusal));
+    if (std::string refusal = Either(ContentRefusal(message, seat, game), SenderRefusal(message, seat, game));
+        !refusal.empty())
+        return TVerdict::Refuse(TRefusal::Sender, std::move(refusal));
+    // The referee's checks come last: they speak of the sender's own player.
+    if (std::string refusal = RefereeRefusal(message, seat, game); !refusal.empty())
+        return TVerdict::Refuse(TRefusal::Rule, std::move(refusal));
+    return TVerdict::Accept();
 }
 
 } // namespace kelvo

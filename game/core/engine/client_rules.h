@@ -8,7 +8,8 @@
 
 namespace kelvo {
 
-// Whether the program at `seat` (-1: it holds no seat) may send this message to the host.
+// Whether the program at `seat` (-1: it holds no seat) may send this message to the host: refused as
+// `Sender` when that program may not send it at all, as `Rule` when the game does not allow it now.
 TVerdict CheckClientMessage(const TGameMessage& message, int seat, const TGame& game);
 
 // Whether the game waits for this answer of the message's player: a relocation of that knight from

@@ -66,19 +66,29 @@ void HashPlayer(THasher& h, const TPlayer& p) {
                       p.CityWallsLeft,
                       p.IslandBonuses,
                       p.KnightStrength,
-                      p.CityCount});
+                      p.CityCount,
+                      static_cast<int>(p.PlayedCardThisTurn),
+                      static_cast<int>(p.ShipMovedThisTurn),
+                      static_cast<int>(p.BuiltThisTurn),
+                      static_cast<int>(p.MedicineActive),
+                      static_cast<int>(p.CraneActive),
+                      static_cast<int>(p.EngineerActive),
+                      p.FreeKnightUpgrades,
+                      p.FreeChoicesOwed});
     h.Ints(p.Resources);
     for (int track = FirstCommodity; track <= LastCommodity; ++track)
         h.Int(p.CityLevel[track]);
-    // Playable is set by the owner's program alone when its turn begins.
     for (const THandCard& card : p.Cards)
-        h.Ints(std::array{card.Deck, card.Number, card.Played});
+        h.Ints(std::array{card.Deck, card.Number, card.Playable, card.Played});
     for (const TPoint corner : p.SetupCorners)
         h.Point(corner);
+    for (const TSide& side : p.ShipsBuiltThisTurn) {
+        h.Point(side.Corner1);
+        h.Point(side.Corner2);
+    }
     h.Ints(p.IslandsSettled);
-    // Used and promoted this turn are reset by the owner's program alone.
     for (const TKnightSlot& knight : p.Knights)
-        h.Ints(std::array{knight.Placed, knight.Active});
+        h.Ints(std::array{knight.Placed, knight.Active, knight.UsedThisTurn, knight.PromotedThisTurn});
     h.Ints(p.DiceCounts);
 }
 
@@ -86,7 +96,7 @@ void HashPlayer(THasher& h, const TPlayer& p) {
 
 std::uint64_t GameDigest(const TSharedGame& game) {
     // Every member is read below; one added to the shared game fails to compile here until it is.
-    static_assert(MemberCount<TBoard>() == 4 && MemberCount<TSharedGame>() == 1 + 14,
+    static_assert(MemberCount<TBoard>() == 4 && MemberCount<TSharedGame>() == 1 + 15,
                   "hash the new member of the shared game");
     const auto& [rules, tiles, corners, routes] = static_cast<const TBoard&>(game);
     THasher h;
@@ -117,6 +127,7 @@ std::uint64_t GameDigest(const TSharedGame& game) {
         h.Point(relocation.Origin);
     }
     h.Ints(std::array{game.TurncoatVictim, game.TurncoatCode, static_cast<int>(game.DiceChosen)});
+    h.Bytes(EncodeRecord(game.Claims));
     return h.Value;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/referee.h"
 #include "engine/knight_messages.h"
 
 #include "engine/client_rules.h"
@@ -201,6 +202,7 @@ void TKnights::OnKnight(const TKnightMessage& message) {
     default:
         break;
     }
+    NoteKnightAction(Game, message);
     Game.Ui.RedrawBoard();
     Present(Game, AwardLongestRoute(Game));
     if (!notice.empty())

@@ -2,6 +2,7 @@
 
 #include "engine/commands.h"
 #include "engine/questions.h"
+#include "engine/referee.h"
 #include "ports/game_ui.h"
 #include "rules/apply_builds.h"
 #include "rules/production.h"
@@ -212,6 +213,7 @@ void TTurns::OnTurnBegins(const TTurnMessage& message) {
     Game.TurncoatVictim = Nobody;
     Game.TurncoatCode = 0;
     Game.DiceChosen = false;
+    Game.BeginTurn(Game.ActivePlayer);
     if (message.TurnNumber < MaxTurnNumber || ShownTurn < MaxTurnNumber)
         ShownTurn = message.TurnNumber;
     else if (message.Player <= ShownPlayer)
@@ -362,6 +364,11 @@ void TTurns::OnDice(const TDiceMessage& sent, const TGameMessage& received) {
     Game.Ui.AddLogLine(PartyName(Game, message.Player) + " throws " + std::to_string(message.FirstDie) +
                        " and " + std::to_string(message.SecondDie) + ".");
     Game.Player(message.Player).DiceCounts[static_cast<std::size_t>(Game.LastDiceSum)] += 1;
+    Game.Claims.DiceThrown = true;
+    if (SevenMovesRobber(Game, Game.LastDiceSum)) {
+        Game.Claims.RobberOpen = true;
+        Game.Claims.RobberPlaced = NoPoint;
+    }
     if (Session.IsHost()) {
         for (TPlayer& player : Game.Players)
             player.CleanupPending = player.Connected;
@@ -436,6 +443,7 @@ void TTurns::OnTransfer(const TTransferMessage& message, std::uint8_t kind) {
     const int receiver = message.Receiver;
     if (!IsPartyOrBank(Game, giver) || !IsPartyOrBank(Game, receiver))
         throw TSyncError(SyncErrorUnknownPlayer);
+    NoteTransfer(Game, message, kind);
     const TResourceCounts v = MoveResources(Game, giver, receiver, message.Resources);
     const std::string got = ResourcesText(v, true, false);
     const std::string paid = ResourcesText(v, false, true);
@@ -476,6 +484,7 @@ void TTurns::OnBuild(const TBuildMessage& message) {
     const int p = message.Player;
     const TPoint a = message.Corner1;
     const TPoint b = message.Corner2;
+    SpendBuildFavours(Game, message);
     TEffect outcome;
     if (message.Operation == boBuild) {
         switch (message.Piece) {
@@ -510,7 +519,7 @@ void TTurns::OnBuild(const TBuildMessage& message) {
         outcome = ApplyLiftShip(Game, p, a, b);
     }
     Present(Game, outcome);
-    if (IsLocalSeat(Game, p))
+    if (Game.IsSeat(p))
         Game.Player(p).BuiltThisTurn = true;
     Present(Game, AwardLongestRoute(Game));
     AskFreeChoices(outcome.FreeChoices);

@@ -22,8 +22,12 @@ void TGame::SetButtons(int mask) {
     Ui.SetButtons(mask);
 }
 
+void TSharedGame::BeginTurn(int seat) {
+    Player(seat).BeginTurn();
+    Claims = {};
+}
+
 void TGame::BeginLocalTurn() {
-    Player(LocalPlayer).BeginTurn();
     ChaseCorner = NoPoint;
 }
 

@@ -3,6 +3,7 @@
 // table of this program's own player.
 
 #include "model/board_mode.h"
+#include "model/card_kinds.h"
 #include "model/map.h"
 #include "model/player.h"
 #include "model/random.h"
@@ -46,6 +47,30 @@ template <> struct TLayout<TDiceThrow> {
 };
 static_assert(LayoutHasNoGaps<TDiceThrow>());
 
+// What the active player has begun this turn and what the game still allows it, set by the handlers
+// of every copy alike and cleared as a turn begins: the host referees a client's action by it.
+struct TTurnClaims {
+    bool DiceThrown = false;
+    bool RobberOpen = false;        // a 7, a Knight or Bishop card or a chase lets it move the robber
+    bool ShipLifted = false;        // a ship it lifted waits to be placed again, free of charge
+    TPoint RobberPlaced = NoPoint;  // where it moved the robber under this claim (robbing all: again)
+    std::uint8_t CardDeck = 0;      // the card played last whose follow-up is awaited, 0: none
+    std::uint8_t CardNumber = 0;
+    std::int32_t CardUses = 0;      // follow-ups taken of it; for a card taking from others, a seat bit each
+    bool CardIs(TCard card) const { return CardDeck == card.Deck && CardNumber == card.Number; }
+    bool operator==(const TTurnClaims&) const = default;
+};
+template <> struct TLayout<TTurnClaims> {
+    using R = TTurnClaims;
+    static constexpr std::size_t Size = 17;
+    static constexpr auto Fields =
+        std::tuple{Field("dice thrown", 0, &R::DiceThrown),     Field("robber open", 1, &R::RobberOpen),
+                   Field("ship lifted", 2, &R::ShipLifted),     Field("robber placed", 3, &R::RobberPlaced),
+                   Field("card deck", 11, &R::CardDeck),        Field("card number", 12, &R::CardNumber),
+                   Field("card uses", 13, &R::CardUses)};
+};
+static_assert(LayoutHasNoGaps<TTurnClaims>());
+
 // What every program's copy of the game holds alike: the board, the players, the turn and the
 // choices the game waits for. The digest reads every member (a member it does not read fails to
 // compile there), and nothing of this program's own player or of its user interface is here.
@@ -69,6 +94,7 @@ struct TSharedGame : TBoard {
     // The active player played the Alchemist: the two dice it sends next are its choice, which the
     // host lets stand instead of throwing them itself.
     bool DiceChosen = false;
+    TTurnClaims Claims;
 
     bool IsSeat(int seat) const { return seat >= 0 && seat < static_cast<int>(Players.size()); }
     // Throws std::out_of_range for a seat that holds no player.
@@ -78,6 +104,8 @@ struct TSharedGame : TBoard {
 
     // Seats a new player at the end of the table.
     TPlayer& SeatPlayer(const std::string& name, int colorIndex);
+    // The seat's turn starts, on every copy alike: its per-turn state and the turn's claims are reset.
+    void BeginTurn(int seat);
 };
 
 // What this program's own player is doing at the table: the board's mode and the state that lives
@@ -88,7 +116,7 @@ struct TLocalTable {
     int ButtonMask = 0;    // TCommandButton bits
     bool AutoDice = false; // the player's option: its dice are thrown as its turn starts
     // The test aids are on ("virgin"): the player may type its dice, and a host lets the dice that
-    // its clients send stand instead of throwing them itself.
+    // its clients send stand instead of throwing them itself, and takes their test-aid cards and gold.
     bool TestAids = false;
     bool ShipMovePending = false;
     TSide LiftedShip;              // where the ship to be placed again was
@@ -126,7 +154,7 @@ struct TGame : TSharedGame, TLocalTable {
     void SetMode(TBoardMode mode);
     void SetButtons(int mask);
 
-    // The local player's own turn starts: its per-turn state is reset, and so is the chase corner.
+    // The local player's own turn starts: the chase corner is forgotten.
     void BeginLocalTurn();
 };
 

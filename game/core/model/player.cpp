@@ -48,6 +48,7 @@ void TPlayer::ResetForGame(const TGameRules& rules) {
     Cards.fill({});
     IslandBonuses = 0;
     IslandsSettled.fill(false);
+    FreeChoicesOwed = 0;
     for (TKnightSlot& knight : Knights) {
         knight.Placed = false;
         knight.Active = false;

@@ -133,6 +133,7 @@ public:
     bool CraneActive = false;
     bool EngineerActive = false;
     int FreeKnightUpgrades = 0;
+    int FreeChoicesOwed = 0; // resources of its choice the bank owes it (gold, the aqueduct, a card)
     std::array<TKnightSlot, KnightSlotCount> Knights{}; // slot k is Knights[k - 1]
     int KnightStrength = 0;
     int CityCount = 0;
@@ -142,7 +143,7 @@ public:
     explicit TPlayer(const TGameRules& rules);
 
     void ResetForGame(const TGameRules& rules);
-    // Only for this program's own player, when its turn starts. The chase corner is the game's.
+    // On every copy as the player's turn starts (TSharedGame::BeginTurn).
     void BeginTurn();
 
     void SetPlayerName(const std::string& name);
@@ -189,7 +190,7 @@ inline constexpr std::size_t PlayerNameCapacity = 24;
 // player's own program from moving them again in the same turn.
 template <> struct TLayout<TPlayer> {
     using R = TPlayer;
-    static constexpr std::size_t Size = 741;
+    static constexpr std::size_t Size = 745;
     static constexpr auto Fields = std::tuple{
         Text("name", 0, &R::PlayerName, PlayerNameCapacity),
         Field("colour", 25, &R::ColorIndex),
@@ -230,6 +231,7 @@ template <> struct TLayout<TPlayer> {
         Field("knight strength", 681, &R::KnightStrength),
         Field("city count", 685, &R::CityCount),
         Field("dice counts", 689, &R::DiceCounts),
+        Field("free choices owed", 741, &R::FreeChoicesOwed),
     };
 };
 static_assert(LayoutHasNoGaps<TPlayer>());

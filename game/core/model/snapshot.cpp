@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view SnapshotSignature = "TVSNAP";
 
 // A member added to the shared game is not saved until it has its place below.
-static_assert(MemberCount<TBoard>() == 4 && MemberCount<TSharedGame>() == 1 + 14);
+static_assert(MemberCount<TBoard>() == 4 && MemberCount<TSharedGame>() == 1 + 15);
 
 // The record's head: its version, how many players, routes and driven knights follow, and where the
 // generator stands.
@@ -45,7 +45,7 @@ static_assert(LayoutHasNoGaps<TSnapshotHead>());
 // What the shared game holds once; its board, players, routes and driven knights follow apart.
 template <> struct TLayout<TSharedGame> {
     using R = TSharedGame;
-    static constexpr std::size_t Size = 60;
+    static constexpr std::size_t Size = 77;
     static constexpr auto Fields = std::tuple{
         Field("active player", 0, &R::ActivePlayer),
         Field("turn", 4, &R::TurnNumber),
@@ -59,6 +59,7 @@ template <> struct TLayout<TSharedGame> {
         Field("turncoat victim", 51, &R::TurncoatVictim),
         Field("turncoat code", 55, &R::TurncoatCode),
         Field("dice chosen", 59, &R::DiceChosen),
+        Field("turn claims", 60, &R::Claims),
     };
 };
 static_assert(LayoutHasNoGaps<TSharedGame>());

@@ -1,6 +1,7 @@
 #include "rules/apply_builds.h"
 
 #include "rules/build_checks.h"
+#include "rules/production.h"
 
 #include <algorithm>
 
@@ -72,8 +73,7 @@ TEffect LayRoute(TGame& game, int p, TPoint a, TPoint b, bool ship) {
     TEffect outcome;
     if (game.GameRules.ResourcesOnDiscover && game.TurnNumber > 2) {
         game.Player(p).AddResources(found, 1);
-        if (game.IsLocal(p))
-            outcome.FreeChoices = gold;
+        outcome.FreeChoices = OweFreeChoices(game, p, gold);
     }
     return outcome;
 }
@@ -110,7 +110,7 @@ int TakeStartingResources(TGame& game, int p, TPoint c) {
         else if (IsProducingLand(kind))
             player.AddResource(TileResource[kind], 1);
     }
-    return game.IsLocal(p) ? gold : 0;
+    return OweFreeChoices(game, p, gold);
 }
 
 } // namespace
@@ -153,8 +153,7 @@ TEffect ApplyShip(TGame& game, int p, TPoint a, TPoint b) {
     TPlayer& player = game.Player(p);
     player.ShipsLeft -= 1;
     outcome.Log(player.GetPlayerName() + " builds ship.");
-    if (game.IsLocal(p))
-        player.ShipsBuiltThisTurn.push_back({a, b});
+    player.ShipsBuiltThisTurn.push_back({a, b});
     Finish(outcome, game, p, SidePixel(a, b), soBuildShip);
     return outcome;
 }
@@ -168,10 +167,10 @@ TEffect ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
     RemoveRoute(game.Routes, a, b);
     TPlayer& player = game.Player(p);
     player.ShipsLeft += 1;
+    player.ShipMovedThisTurn = true;
     TEffect effect;
     effect.Redraw();
     if (game.IsLocal(p)) {
-        player.ShipMovedThisTurn = true;
         effect.Prompt = TBoardMode::MovedShip;
         game.ShipMovePending = true;
         game.LiftedShip = {a, b};
@@ -182,12 +181,18 @@ TEffect ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b) {
     return effect;
 }
 
-TEffect ApplySettlement(TGame& game, int p, TPoint c) {
+TVerdict CheckSettlementInStep(const TGame& game, int p, TPoint c) {
     if (TVerdict verdict = CheckCorner(game, p, c); !verdict.Accepted())
+        return verdict;
+    if (game.Corners[c].Piece != cpNothing)
+        return TVerdict::Refuse(SyncErrorCornerTaken);
+    return TVerdict::Accept();
+}
+
+TEffect ApplySettlement(TGame& game, int p, TPoint c) {
+    if (TVerdict verdict = CheckSettlementInStep(game, p, c); !verdict.Accepted())
         return TEffect::Refused(verdict);
     TCorner& corner = game.Corners[c];
-    if (corner.Piece != cpNothing)
-        return TEffect::Refused(TVerdict::Refuse(SyncErrorCornerTaken));
     TPlayer& player = game.Player(p);
     TCornerPiece piece = cpSettlement;
     int points = 1;

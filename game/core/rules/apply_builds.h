@@ -22,6 +22,8 @@ TEffect ApplyRoad(TGame& game, int p, TPoint a, TPoint b);
 TEffect ApplyShip(TGame& game, int p, TPoint a, TPoint b);
 // The first half of moving a ship; the second half is an ordinary ship build.
 TEffect ApplyLiftShip(TGame& game, int p, TPoint a, TPoint b);
+// Whether a settlement's message is in step with the board: a known player, a free corner on it.
+TVerdict CheckSettlementInStep(const TGame& game, int p, TPoint c);
 // A settlement (build kinds 1 and 2); whether it is stored as an island settlement is decided here.
 TEffect ApplySettlement(TGame& game, int p, TPoint c);
 // An upgrade of a settlement, the set-up city of a Veldrane game, or the repair of a sabotaged city.

@@ -54,6 +54,12 @@ TVerdict Answer(const std::string& message) {
     return message.empty() ? TVerdict::Accept() : TVerdict::Refuse(message);
 }
 
+// This program's own player's free roads and lifted ship; another player's favours are the
+// shared game's, which the caller prices in.
+bool OwnRouteFavour(const TGame& game, int p, bool ship) {
+    return game.IsLocal(p) && (game.FreeRoadsLeft > 0 || (ship && game.ShipMovePending));
+}
+
 } // namespace
 
 bool IsBoardSide(TPoint a, TPoint b) {
@@ -102,7 +108,7 @@ TVerdict ValidateRoad(const TGame& game, int p, TPoint a, TPoint b, const TResou
         message = "Road needs to connect to another road or settlement of yours.";
     if (game.TurnNumber == 2 && !TouchesSecondSetupCorner(player, a, b))
         message = "You must connect to your second settlement.";
-    if (game.FreeRoadsLeft == 0 && game.TurnNumber > 2 && !player.CanAfford(price))
+    if (!OwnRouteFavour(game, p, false) && game.TurnNumber > 2 && !player.CanAfford(price))
         message = "You cannot afford to build a road.";
     return Answer(message);
 }
@@ -127,7 +133,7 @@ TVerdict ValidateShip(const TGame& game, int p, TPoint a, TPoint b, const TResou
         message = "Ship needs to connect to another ship or settlement of yours.";
     if (game.TurnNumber == 2 && !TouchesSecondSetupCorner(player, a, b))
         message = "You must connect to your second settlement.";
-    if (!game.ShipMovePending && game.FreeRoadsLeft == 0 && game.TurnNumber > 2 && !player.CanAfford(price))
+    if (!OwnRouteFavour(game, p, true) && game.TurnNumber > 2 && !player.CanAfford(price))
         message = "You cannot afford to build a ship.";
     if (PirateAlongside(game, a, b))
         message = "Not when pirate is nearby.";
@@ -135,7 +141,7 @@ TVerdict ValidateShip(const TGame& game, int p, TPoint a, TPoint b, const TResou
 }
 
 TVerdict ValidateMoveShip(const TGame& game, int p, TPoint a, TPoint b) {
-    const TPlayer& local = game.Player(game.LocalPlayer);
+    const TPlayer& local = game.Player(p);
     std::string message;
     if (local.ShipMovedThisTurn)
         message = "You have already moved a ship this turn";
@@ -226,7 +232,7 @@ TVerdict ValidateCityWalls(const TGame& game, int p, TPoint a, const TResourceCo
         message = "You can only build citywalls in your own city.";
     if (!game.Player(p).CanAfford(price))
         message = "You cannot afford to build citywalls.";
-    if (game.Player(game.LocalPlayer).CityWallsLeft <= 0)
+    if (game.Player(p).CityWallsLeft <= 0)
         message = "You have no more citywalls left.";
     return Answer(message);
 }
@@ -266,20 +272,18 @@ TVerdict ValidateRepair(const TGame& game, int p, TPoint a, const TResourceCount
     std::string message;
     if (corner.Piece != cpSabotagedCity)
         message = "This city does not need repairs.";
-    if (corner.Owner != game.LocalPlayer)
+    if (corner.Owner != p)
         message = "This city is not yours.";
     if (!game.Player(p).CanAfford(price))
         message = "You cannot afford to repair this city.";
     return Answer(message);
 }
 
-// Like the repair and the walls' stock, the owner is compared with this program's own player:
-// only the local player is ever asked to choose.
-TVerdict ValidateMetropolisCity(const TGame& game, int /*p*/, TPoint a) {
+TVerdict ValidateMetropolisCity(const TGame& game, int p, TPoint a) {
     if (!IsPlayableCorner(a))
         return TVerdict::Refuse("aim better");
     const TCorner& corner = game.Corners[a];
-    if (corner.Owner != game.LocalPlayer)
+    if (corner.Owner != p)
         return TVerdict::Refuse("Select one of your own cities.");
     if (corner.Sabotaged)
         return TVerdict::Refuse("This city is sabotaged. You need to repair it first.");

@@ -158,7 +158,8 @@ TVerdict CheckBuyCard(const TGame& game, int p) {
 // The dice come first: before the throw only a card played in its place, after it none of those.
 TVerdict CheckCardPrecondition(const TGame& game, int p, TCard card) {
     const TCardRules& rules = CardRow(CardRuleRows, card);
-    if (!game.DiceThrown)
+    // This program's player knows its own throw before it comes back; another player's is the game's.
+    if (!(game.IsLocal(p) ? game.DiceThrown : game.Claims.DiceThrown))
         return rules.InsteadOfDice ? TVerdict::Accept() : TVerdict::Refuse("Throw the dice first.");
     if (rules.InsteadOfDice)
         return TVerdict::Refuse("Dice already thrown.");

@@ -155,6 +155,16 @@ TEffect Place(TGame& game, int p, int slot, bool active, TPoint corner, TKnightS
     return effect;
 }
 
+// p's slots once the knight in `slot` has left it, marked as promoted for one a level up: the mark
+// goes with it to the new slot.
+TKnightSlots PromotedSlots(const TGame& game, int p, int slot) {
+    TKnightSlots knights = game.Player(p).Knights;
+    TKnightSlot& old = Slot(knights, slot);
+    old.PromotedThisTurn = true;
+    old.Placed = false;
+    return knights;
+}
+
 } // namespace
 
 TVerdict ValidateKnight(const TGame& game, int p, int level, TPoint corner, const TResourceCounts& price) {
@@ -345,41 +355,53 @@ std::optional<TBoardKnight> KnightAt(const TGame& game, TPoint corner) {
     return TBoardKnight{c.Owner, slot, Slot(game.Player(c.Owner).Knights, slot).Active};
 }
 
-TEffect PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner) {
+TVerdict CheckPlaceKnight(const TGame& game, int p, int level, TPoint corner) {
     if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted())
-        return TEffect::Refused(verdict);
+        return verdict;
     if (level < 1 || level > 3)
-        return TEffect::Refused(TVerdict::Refuse(InvalidStrengthError));
+        return TVerdict::Refuse(InvalidStrengthError);
     // A knight never takes the place of a building or of another knight, which would be lost.
     if (!IsEmpty(game, corner))
-        return TEffect::Refused(TVerdict::Refuse(SyncErrorCornerTaken));
-    const int slot = FreeSlot(game.Player(p).Knights, level);
-    if (slot == 0)
-        return TEffect::Refused(TVerdict::Refuse(NoKnightsLeftError));
-    return Place(game, p, slot, active, corner, game.Player(p).Knights, {});
+        return TVerdict::Refuse(SyncErrorCornerTaken);
+    if (FreeSlot(game.Player(p).Knights, level) == 0)
+        return TVerdict::Refuse(NoKnightsLeftError);
+    return TVerdict::Accept();
+}
+
+TEffect PlaceKnight(TGame& game, int p, int level, bool active, TPoint corner) {
+    if (TVerdict verdict = CheckPlaceKnight(game, p, level, corner); !verdict.Accepted())
+        return TEffect::Refused(verdict);
+    return Place(game, p, FreeSlot(game.Player(p).Knights, level), active, corner, game.Player(p).Knights, {});
+}
+
+TVerdict CheckUpgradeKnight(const TGame& game, int p, TPoint corner) {
+    if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted())
+        return verdict;
+    const int slot = KnightSlotAt(game.Corners[corner]);
+    if (slot == 0 || slot >= 5)
+        return TVerdict::Refuse(InvalidStrengthError);
+    if (game.Corners[corner].Owner != p)
+        return TVerdict::Refuse(NoSuchKnightError);
+    if (FreeSlot(PromotedSlots(game, p, slot), KnightSlotStrength(slot) + 1) == 0)
+        return TVerdict::Refuse(NoKnightsLeftError);
+    return TVerdict::Accept();
 }
 
 TEffect UpgradeKnight(TGame& game, int p, TPoint corner) {
-    if (TVerdict verdict = CheckPlayerAndCorner(game, p, corner); !verdict.Accepted())
+    if (TVerdict verdict = CheckUpgradeKnight(game, p, corner); !verdict.Accepted())
         return TEffect::Refused(verdict);
     const int slot = KnightSlotAt(game.Corners[corner]);
-    if (slot == 0 || slot >= 5)
-        return TEffect::Refused(TVerdict::Refuse(InvalidStrengthError));
-    if (game.Corners[corner].Owner != p)
-        return TEffect::Refused(TVerdict::Refuse(NoSuchKnightError));
-    // The knight leaves its slot marked as promoted, and the mark goes with it to the new one.
-    TKnightSlots knights = game.Player(p).Knights;
-    TKnightSlot& old = Slot(knights, slot);
-    old.PromotedThisTurn = true;
-    old.Placed = false;
-    const int raised = FreeSlot(knights, KnightSlotStrength(slot) + 1);
-    if (raised == 0)
-        return TEffect::Refused(TVerdict::Refuse(NoKnightsLeftError));
-    return Place(game, p, raised, old.Active, corner, knights, old);
+    const TKnightSlots knights = PromotedSlots(game, p, slot);
+    const TKnightSlot& old = Slot(knights, slot);
+    return Place(game, p, FreeSlot(knights, KnightSlotStrength(slot) + 1), old.Active, corner, knights, old);
+}
+
+TVerdict CheckActivateKnight(const TGame& game, int p, TPoint corner) {
+    return CheckOwnKnight(game, p, corner);
 }
 
 TEffect ActivateKnight(TGame& game, int p, TPoint corner) {
-    if (TVerdict verdict = CheckOwnKnight(game, p, corner); !verdict.Accepted())
+    if (TVerdict verdict = CheckActivateKnight(game, p, corner); !verdict.Accepted())
         return TEffect::Refused(verdict);
     const int slot = OwnKnightSlot(game, p, corner);
     game.Corners[corner].Piece = KnightPiece(KnightSlotStrength(slot), true);
@@ -427,15 +449,21 @@ TEffect MoveKnight(TGame& game, int p, TPoint from, TPoint to) {
     return effect;
 }
 
-TEffect ChaseRobberWithKnight(TGame& game, int p, TPoint corner) {
+TVerdict CheckChaseRobber(const TGame& game, int p, TPoint corner) {
     if (TVerdict verdict = CheckOwnKnight(game, p, corner); !verdict.Accepted())
+        return verdict;
+    if (!Slot(game.Player(p).Knights, OwnKnightSlot(game, p, corner)).Active)
+        return TVerdict::Refuse(InactiveKnightError);
+    if (!RobberOrPirateNear(game, corner))
+        return TVerdict::Refuse(std::string("Sync Error; ") + NotHereText);
+    return TVerdict::Accept();
+}
+
+TEffect ChaseRobberWithKnight(TGame& game, int p, TPoint corner) {
+    if (TVerdict verdict = CheckChaseRobber(game, p, corner); !verdict.Accepted())
         return TEffect::Refused(verdict);
     const int slot = OwnKnightSlot(game, p, corner);
     TKnightSlot& knight = Slot(game.Player(p).Knights, slot);
-    if (!knight.Active)
-        return TEffect::Refused(TVerdict::Refuse(InactiveKnightError));
-    if (!RobberOrPirateNear(game, corner))
-        return TEffect::Refused(TVerdict::Refuse(std::string("Sync Error; ") + NotHereText));
     game.Corners[corner].Piece = KnightPiece(KnightSlotStrength(slot), false);
     knight.Active = false;
     knight.UsedThisTurn = true;

@@ -71,6 +71,13 @@ TEffect ChaseRobberWithKnight(TGame& game, int p, TPoint corner);
 // Whether p's knight at `from` may go to `to` on this board, driving away the knight there if any:
 // an active own knight, a corner it can reach, at most a weaker knight of another player there.
 TVerdict CheckKnightMove(const TGame& game, int p, TPoint from, TPoint to);
+// Whether the knight messages' effects above find the board in step, without changing it.
+TVerdict CheckPlaceKnight(const TGame& game, int p, int level, TPoint corner);
+TVerdict CheckUpgradeKnight(const TGame& game, int p, TPoint corner);
+TVerdict CheckActivateKnight(const TGame& game, int p, TPoint corner);
+// Whether p's knight on the corner may chase the robber or pirate on this board: an active own
+// knight next to it.
+TVerdict CheckChaseRobber(const TGame& game, int p, TPoint corner);
 // Takes the knight off the corner and frees its owner's slot. Returns it; none stood there.
 std::optional<TBoardKnight> RemoveKnight(TGame& game, TPoint corner);
 

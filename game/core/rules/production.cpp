@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace kelvo {
 
@@ -38,19 +39,17 @@ TResourceKind CityCommodity(TResourceKind raw) {
     return raw == rkWood || raw == rkWool || raw == rkOre ? static_cast<TResourceKind>(raw + 3) : rkNothing;
 }
 
-int LocalGoldChoices(const TGame& game, TPoint tile) {
-    int choices = 0;
+// Each seat's free choices from a gold tile.
+void AddGoldChoices(const TGame& game, TPoint tile, std::vector<int>& choices) {
     for (TPoint c : TileCorners(tile)) {
         const TCorner& corner = game.Corners[c];
-        if (game.IsSeat(corner.Owner) && game.IsLocal(corner.Owner))
-            choices += BuildingShare(corner.Piece);
+        if (game.IsSeat(corner.Owner))
+            choices[static_cast<std::size_t>(corner.Owner)] += BuildingShare(corner.Piece);
     }
-    return choices;
 }
 
-// Gives every owner around the tile its yield; true when the local player got something.
-bool YieldTile(TGame& game, TPoint tile) {
-    bool localProduced = false;
+// Gives every owner around the tile its yield and marks who got something.
+void YieldTile(TGame& game, TPoint tile, std::vector<bool>& produced) {
     const TTileKind kind = game.Tiles[tile].Kind;
     for (TPoint c : TileCorners(tile)) {
         const TCorner& corner = game.Corners[c];
@@ -60,9 +59,8 @@ bool YieldTile(TGame& game, TPoint tile) {
         if (CountResources(yield) == 0)
             continue;
         game.Player(corner.Owner).AddResources(yield, 1);
-        localProduced = localProduced || game.IsLocal(corner.Owner);
+        produced[static_cast<std::size_t>(corner.Owner)] = true;
     }
-    return localProduced;
 }
 
 constexpr int AqueductLevel = 3;
@@ -97,21 +95,31 @@ TResourceCounts CornerYield(const TGameRules& rules, TCornerPiece piece, TTileKi
 int Produce(TGame& game, int sum) {
     if (sum == 7)
         return 0;
-    bool localProduced = false;
-    int freeChoices = 0;
+    std::vector<bool> produced(game.Players.size());
+    std::vector<int> choices(game.Players.size());
     for (TPoint tile : PlayableTiles()) {
         const TTile& t = game.Tiles[tile];
         if (DiceNumber(t) != sum || t.Robber)
             continue;
         if (t.Kind == tkGold)
-            freeChoices += LocalGoldChoices(game, tile);
+            AddGoldChoices(game, tile, choices);
         else if (IsProducingLand(t.Kind))
-            localProduced = YieldTile(game, tile) || localProduced;
+            YieldTile(game, tile, produced);
     }
-    if (game.IsSeat(game.LocalPlayer) && !localProduced && freeChoices == 0 &&
-        game.Player(game.LocalPlayer).GetCityLevel(rkPaper) >= AqueductLevel)
-        freeChoices = 1;
-    return freeChoices;
+    int local = 0;
+    for (int seat = 0; game.IsSeat(seat); ++seat) {
+        int owed = choices[static_cast<std::size_t>(seat)];
+        if (!produced[static_cast<std::size_t>(seat)] && owed == 0 &&
+            game.Player(seat).GetCityLevel(rkPaper) >= AqueductLevel)
+            owed = 1;
+        local += OweFreeChoices(game, seat, owed);
+    }
+    return local;
+}
+
+int OweFreeChoices(TGame& game, int p, int count) {
+    game.Player(p).FreeChoicesOwed += count;
+    return game.IsLocal(p) ? count : 0;
 }
 
 std::vector<TProgressCardDeal> DealProgressCards(TGame& game, int red, int event) {

@@ -15,10 +15,14 @@ namespace kelvo {
 // Entry 0 of a yield counts free choices (gold); entries 1..8 count resources.
 TResourceCounts CornerYield(const TGameRules& rules, TCornerPiece piece, TTileKind kind);
 
-// Hands the yield of a thrown sum to every player of this program's copy; a 7 yields nothing.
-// Returns the local player's free choices (gold fields, the aqueduct), which the caller settles
-// with ChooseGold (engine/questions.h).
+// Hands the yield of a thrown sum to every player of this program's copy and owes each its free
+// choices (gold fields, the aqueduct); a 7 yields nothing. Returns the local player's free choices,
+// which the caller settles with ChooseGold (engine/questions.h).
 int Produce(TGame& game, int sum);
+
+// The bank owes p `count` resources of its choice, on every copy alike (the host lets p take no more);
+// returns how many this program's own player is to choose now: `count` when p is it, else none.
+int OweFreeChoices(TGame& game, int p, int count);
 
 struct TProgressCardDeal {
     int Seat = 0;

@@ -3,6 +3,7 @@
 
 #include "engine/actions.h"
 #include "engine/build_items.h"
+#include "engine/referee.h"
 
 #include "program_hub.h"
 #include "rules/apply_builds.h"
@@ -47,6 +48,10 @@ struct TActionHub : TProgramHub {
             g.Corners[{4, 2}].Owner = Cleo;
             for (TPlayer& p : g.Players)
                 p.Resources = {0, 2, 0, 1, 0, 0, 0, 0, 0};
+            // Bert's turn, after a 7: the host takes Bert's robber and builds.
+            g.ActivePlayer = Bert;
+            g.Claims.DiceThrown = true;
+            g.Claims.RobberOpen = true;
         });
         for (int k = 0; k < Count(); ++k)
             (*this)[k].Ui = {};
@@ -301,9 +306,7 @@ TEST(CityImprovementTest, ARefusedImprovementSendsNothing) {
 }
 
 TEST(SwapTest, TheLogNamesTheActivePlayerWhoeverSentIt) {
-    TActionHub hub;
-    hub[Anna].Turns.EndTurn();
-    hub.Settle();
+    TActionHub hub; // in Bert's turn
     hub[Anna].Session.Send(TSwapNumbersMessage{Forest, {3, 3}});
     hub.Settle();
     for (int k = 0; k < hub.Count(); ++k) {
@@ -337,7 +340,11 @@ TEST(SwapTest, TheCommandTakesTwoSwappableTilesThenSends) {
 
 TEST(TraderTest, TheCardAndItsPointMoveToTheNewOwner) {
     TActionHub hub;
-    hub.OnEveryCopy([](TGame& g) { g.Player(Bert).SetOwnsTrader(true); });
+    hub.OnEveryCopy([](TGame& g) {
+        g.Player(Bert).SetOwnsTrader(true);
+        g.ActivePlayer = Cleo;
+        NoteCardPlayed(g, Cleo, card::Trader);
+    });
     hub[Cleo].Session.Send(TTraderMessage{Cleo, rkWool});
     hub.Settle();
     const TGame& g = hub[Anna].Game;
@@ -360,7 +367,10 @@ class RemoveRouteTest : public testing::TestWithParam<TRemovalCase> {};
 TEST_P(RemoveRouteTest, ReturnsThePieceAndAFreeOneOnlyOnTheOwnersProgram) {
     const TRemovalCase& c = GetParam();
     TActionHub hub;
-    hub.OnEveryCopy([&](TGame& g) { AddRoute(g.Routes, {6, 2}, {7, 2}, c.Owner, c.Ship); });
+    hub.OnEveryCopy([&](TGame& g) {
+        NoteCardPlayed(g, Bert, card::Diplomat);
+        AddRoute(g.Routes, {6, 2}, {7, 2}, c.Owner, c.Ship);
+    });
     const TPlayer before = hub[Anna].Game.Player(c.Owner);
     EXPECT_TRUE(hub[Bert].Actions.RemoveRoute({6, 2}, {7, 2}).Accepted());
     hub.Settle();
@@ -388,11 +398,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RemoveRouteTest, NoPieceThereIsOutOfStep) {
     TActionHub hub;
+    hub.OnEveryCopy([](TGame& g) { NoteCardPlayed(g, Bert, card::Diplomat); });
     hub[Bert].Session.Send(TRemoveRouteMessage{Bert, {6, 2}, {7, 2}});
     hub.Settle();
     EXPECT_TRUE(hub[Anna].Ui.Messages.empty());
-    EXPECT_EQ(hub[Anna].Ui.Log.back(),
-              "Message 270 from 127.0.0.2 dropped: Sync Error; there is no road or ship here.");
+    EXPECT_EQ(hub[Anna].Ui.Log.back(), "Message 270 from 127.0.0.2 dropped: There is no road or ship here.");
     EXPECT_TRUE(hub[Bert].Ui.Messages.empty());
 }
 

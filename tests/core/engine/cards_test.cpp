@@ -184,7 +184,7 @@ TEST_P(PlayRefusalTest, ShowsWhyAndSendsNothing) {
     hub.Give(c.Player, c.Card, c.Playable);
     if (c.DiceThrown)
         hub.ThrowFive();
-    hub.Game(c.Player).Player(c.Player).PlayedCardThisTurn = c.PlayedAlready;
+    hub.OnEveryCopy([&](TGame& g) { g.Player(c.Player).PlayedCardThisTurn = c.PlayedAlready; }); // shared
     hub.Ui(c.Player).CardAnswers.push_back({c.Action, 0});
     hub.Step([&] { EXPECT_FALSE(hub.Cards(c.Player).PlayCard().Accepted()); });
     EXPECT_EQ(hub.Ui(c.Player).Messages, std::vector<std::string>{c.Text});
@@ -255,7 +255,30 @@ struct TEffectCase {
     int FreeUpgrades;    // on the card player's program
     const char* Shown;   // the dialog caption or the message on the card player's program
     const char* LogLine; // besides the play itself, on every program
+    // What every copy holds before the play so that the card's precondition is met.
+    void (*Setup)(TGame& game) = nullptr;
+    bool BeforeDice = false; // played in place of the throw
+    int Asked = Nobody;      // another player whose own program the card asks for his choice
 };
+
+// A knight of the owner's slot 1 at a corner, inactive, on every copy.
+void PlaceInactiveKnight(TGame& g, TPoint corner, int owner) {
+    g.Corners[corner].Piece = cpKnight1;
+    g.Corners[corner].Owner = static_cast<std::int8_t>(owner);
+    g.Corners[corner].KnightSlot = 1;
+    g.Player(owner).Knights[0].Placed = true;
+}
+void WithBertsKnight(TGame& g) {
+    PlaceInactiveKnight(g, {7, 2}, Bert);
+}
+// Anna's knight at the end of Bert's road.
+void WithAnnasKnightOnBertsRoad(TGame& g) {
+    AddRoute(g.Routes, {6, 2}, {7, 2}, Bert, false);
+    PlaceInactiveKnight(g, {7, 2}, Anna);
+}
+void WithAnnaAhead(TGame& g) {
+    g.Player(Anna).SetScore(3);
+}
 
 class CardEffectTest : public testing::TestWithParam<TEffectCase> {};
 
@@ -263,9 +286,12 @@ TEST_P(CardEffectTest, IsSharedEverywhereAndItsChoicesAreTheCardPlayersOnly) {
     const TEffectCase& c = GetParam();
     TCardHub hub;
     hub.Give(Bert, c.Card);
+    if (c.Setup)
+        hub.OnEveryCopy(c.Setup);
     hub[Anna].Turns.EndTurn();
     hub.Run();
-    hub.ThrowFive();
+    if (!c.BeforeDice)
+        hub.ThrowFive();
     std::vector<std::size_t> asked;
     for (int k = 0; k < hub.Count(); ++k)
         asked.push_back(hub.Ui(k).Questions.size() + hub.Ui(k).Messages.size() +
@@ -284,7 +310,7 @@ TEST_P(CardEffectTest, IsSharedEverywhereAndItsChoicesAreTheCardPlayersOnly) {
         if (*c.LogLine != '\0') {
             EXPECT_TRUE(Logged(hub.Ui(k), c.LogLine)) << k;
         }
-        if (k == Bert)
+        if (k == Bert || k == c.Asked)
             continue;
         EXPECT_EQ(hub.Game(k).Mode, TBoardMode::NotYourTurn) << k;
         EXPECT_EQ(hub.Ui(k).Questions.size() + hub.Ui(k).Messages.size() + hub.Ui(k).CardRequests.size(),
@@ -305,6 +331,7 @@ TEST_P(CardEffectTest, IsSharedEverywhereAndItsChoicesAreTheCardPlayersOnly) {
 }
 
 constexpr TBoardMode End = TBoardMode::EndOfTurn;
+constexpr TBoardMode Wait = TBoardMode::Wait;
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCard, CardEffectTest,
@@ -315,22 +342,28 @@ INSTANTIATE_TEST_SUITE_P(
         TEffectCase{card::Progress, 1, 0, 0, End, 0, 0, "", ""},
         TEffectCase{card::Knight, 0, 1, 0, TBoardMode::Robber, 0, 0, "", ""},
         TEffectCase{card::Bishop, 0, 0, 0, TBoardMode::Bishop, 0, 0, "", ""},
-        TEffectCase{card::Diplomat, 0, 0, 0, TBoardMode::Diplomat, 0, 0, "", ""},
-        TEffectCase{card::FieldMarshall, 0, 0, 0, End, 0, 0, "", ""},
-        TEffectCase{card::Wedding, 0, 0, 0, End, 0, 0, "", ""},
-        TEffectCase{card::Intrigue, 0, 0, 0, TBoardMode::Intrigue, 0, 0, "", ""},
-        TEffectCase{card::Saboteur, 0, 0, 0, TBoardMode::Sabotage, 0, 0, "", ""},
-        TEffectCase{card::Spy, 0, 0, 0, End, 0, 0, "There are no cards to spy on.", ""},
-        TEffectCase{card::Turncoat, 0, 0, 0, End, 0, 0, "There are no Enemy Knights", ""},
+        TEffectCase{card::Diplomat, 0, 0, 0, TBoardMode::Diplomat, 0, 0, "", "",
+                    [](TGame& g) { AddRoute(g.Routes, {6, 2}, {7, 2}, Cleo, false); }},
+        TEffectCase{card::FieldMarshall, 0, 0, 0, End, 0, 0, "", "", WithBertsKnight},
+        TEffectCase{card::Wedding, 0, 0, 0, End, 0, 0, "", "", WithAnnaAhead, false, Anna},
+        TEffectCase{card::Intrigue, 0, 0, 0, TBoardMode::Intrigue, 0, 0, "", "", WithAnnasKnightOnBertsRoad},
+        TEffectCase{card::Saboteur, 0, 0, 0, TBoardMode::Sabotage, 0, 0, "", "",
+                    [](TGame& g) {
+                        g.Corners[{6, 2}].Piece = cpCity;
+                        g.Corners[{6, 2}].Owner = Cleo;
+                    }},
+        TEffectCase{card::Spy, 0, 0, 0, End, 0, 0, "", "",
+                    [](TGame& g) { g.Player(Anna).AddCard(Held(card::Monopoly, 1, 0), true); }},
+        TEffectCase{card::Turncoat, 0, 0, 0, Wait, 0, 0, "", "", WithAnnasKnightOnBertsRoad, false, Anna},
         TEffectCase{card::Constitution, 1, 0, 0, End, 0, 0, "", ""},
         TEffectCase{card::Trader, 0, 0, 0, End, 0, 0, "The Trader", ""},
         TEffectCase{card::TradingPort, 0, 0, 0, End, 0, 0, "Nobody has commodities to trade.", ""},
         TEffectCase{card::MerchantFleet, 0, 0, 0, End, 0, 0, "Merchant fleet", ""},
-        TEffectCase{card::MasterTrader, 0, 0, 0, End, 0, 0, "Nobody has more Victory points than you.", ""},
+        TEffectCase{card::MasterTrader, 0, 0, 0, End, 0, 0, "Master Trader", "", WithAnnaAhead},
         TEffectCase{card::CommodityMonopoly, 0, 0, 0, End, 0, 0, "Monopoly", ""},
         TEffectCase{card::RawMaterialsMonopoly, 0, 0, 0, End, 0, 0, "Monopoly", ""},
-        // After the dice the Alchemist has nothing left to do.
-        TEffectCase{card::Alchemist, 0, 0, 0, End, 0, 0, "", ""},
+        // Sent without its command, which throws the chosen dice, the card leaves its player to throw.
+        TEffectCase{card::Alchemist, 0, 0, 0, TBoardMode::ThrowDiceOrPlayCard, 0, 0, "", "", nullptr, true},
         TEffectCase{card::ConstructionCrane, 0, 0, 1, End, 0, 0, "", ""},
         TEffectCase{card::Mining, 0, 0, 0, End, 0, 0, "", "Bert receives 0 ore"},
         TEffectCase{card::Irrigation, 0, 0, 0, End, 0, 0, "", "Bert receives 0 grain"},
@@ -338,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
         TEffectCase{card::Inventor, 0, 0, 0, TBoardMode::FirstSwap, 0, 0, "", ""},
         TEffectCase{card::Engineer, 0, 0, 2, End, 0, 0, "", ""},
         TEffectCase{card::Medicine, 0, 0, 4, End, 0, 0, "", ""},
-        TEffectCase{card::Blacksmith, 0, 0, 0, End, 0, 2, "", ""},
+        TEffectCase{card::Blacksmith, 0, 0, 0, End, 0, 2, "", "", WithBertsKnight},
         TEffectCase{card::ScienceRoadBuilding, 0, 0, 0, End, 2, 0, "", ""}),
     [](const auto& info) {
         std::string name = CardName(info.param.Card) + std::to_string(info.param.Card.Deck);
@@ -583,10 +616,10 @@ TEST(CardsTest, TheFieldMarshallActivatesTheCardPlayersKnightsOnly) {
         g.Player(owner).Knights[static_cast<std::size_t>(slot - 1)].Placed = true;
     };
     constexpr TPoint AnnasKnight{4, 4};
-    constexpr TPoint BertsKnight{8, 4};
+    constexpr TPoint WithBertsKnight{8, 4};
     hub.OnEveryCopy([&](TGame& g) {
         put(g, AnnasKnight, Anna, 3);
-        put(g, BertsKnight, Bert, 4);
+        put(g, WithBertsKnight, Bert, 4);
     });
     hub.ThrowFive();
     hub.Step([&] { hub.SendCard(Anna, csPlay, card::FieldMarshall, 0); });
@@ -595,7 +628,7 @@ TEST(CardsTest, TheFieldMarshallActivatesTheCardPlayersKnightsOnly) {
         EXPECT_EQ(g.Corners[AnnasKnight].Piece, cpKnight2Active) << k;
         EXPECT_TRUE(g.Player(Anna).Knights[2].Active) << k;
         EXPECT_TRUE(g.Player(Anna).Knights[2].UsedThisTurn) << k;
-        EXPECT_EQ(g.Corners[BertsKnight].Piece, cpKnight2) << k;
+        EXPECT_EQ(g.Corners[WithBertsKnight].Piece, cpKnight2) << k;
         EXPECT_FALSE(g.Player(Bert).Knights[3].Active) << k;
     }
 }
@@ -681,6 +714,7 @@ TEST(CardsTest, AnEmptyDeckDealsNoCardAtAll) {
 
 TEST(CardsTest, TheTestAidsAnnounceTheCheatOnceAndDealTheCards) {
     TCardHub hub;
+    hub.Game(Anna).TestAids = true; // the host runs with them too
     hub.Step([&] { hub.Cards(Bert).ReceiveCard(dkPolitics, card::Spy.Number); });
     hub.Step([&] { hub.Cards(Cleo).ReceiveAllCards(); });
     for (int k = 0; k < hub.Count(); ++k) {
@@ -695,6 +729,14 @@ TEST(CardsTest, TheTestAidsAnnounceTheCheatOnceAndDealTheCards) {
         for (std::size_t i = 0; i < CardKinds.size(); ++i)
             EXPECT_EQ(CardInSlot(cleo, static_cast<int>(i)), CardKinds[i].Card) << k << " slot " << i;
     }
+}
+
+TEST(CardsTest, AHostWithoutTheTestAidsRefusesACardReceivedFromThem) {
+    TCardHub hub;
+    hub.Step([&] { hub.Cards(Bert).ReceiveCard(dkPolitics, card::Spy.Number); });
+    EXPECT_EQ(hub.Ui(Anna).Log.back(), "Message 900 from 127.0.0.2 dropped: only the host deals cards.");
+    for (int k = 0; k < hub.Count(); ++k)
+        EXPECT_EQ(hub.Game(k).Player(Bert).CardCount, 0) << k;
 }
 
 // ---- The hand limit.

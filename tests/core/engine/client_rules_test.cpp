@@ -128,10 +128,11 @@ TEST(ClientRulesTest, EveryTypeAndSubActionIsAcceptedOnlyFromItsSenders) {
     TSenderTable table;
     for (const TSenderCase& c : Cases())
         for (int seat : {Unseated, Anna, Bert, Cleo}) {
-            const std::string refusal =
-                CheckClientMessage({"127.0.0.9", 0, c.Payload}, seat, table.Game).Message;
-            EXPECT_EQ(refusal.empty(), c.Accepted.contains(seat))
-                << c.Name << ", from seat " << seat << ": " << (refusal.empty() ? "accepted" : refusal);
+            // Whether the rules of the turn allow it is the referee's table; here only who may send.
+            const TVerdict verdict = CheckClientMessage({"127.0.0.9", 0, c.Payload}, seat, table.Game);
+            const bool senderTaken = verdict.Kind != TRefusal::Sender;
+            EXPECT_EQ(senderTaken, c.Accepted.contains(seat))
+                << c.Name << ", from seat " << seat << ": " << (senderTaken ? "taken" : verdict.Message);
         }
 }
 

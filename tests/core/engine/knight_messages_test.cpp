@@ -65,6 +65,7 @@ struct TKnightHub : TProgramHub {
             PutKnight(g, BertsKnight, Bert, 1, true);
             for (TPlayer& p : g.Players)
                 p.Resources = test::RawMaterials(5);
+            g.ActivePlayer = Bert;
         });
         for (int k = 0; k < Count(); ++k)
             (*this)[k].Ui = {};
@@ -72,6 +73,10 @@ struct TKnightHub : TProgramHub {
     void Settle() {
         Run();
         ASSERT_TRUE(CopiesEqual());
+    }
+    // Anna's turn instead, for her knights' and cards' actions.
+    void InAnnasTurn() {
+        OnEveryCopy([](TGame& g) { g.ActivePlayer = Anna; });
     }
     const std::vector<TBoardMode>& Commands(int k) { return (*this)[k].Ui.Commands; }
 };
@@ -153,6 +158,7 @@ class DrivenKnightTest : public testing::TestWithParam<TDrivenCase> {};
 TEST_P(DrivenKnightTest, GoesToItsOnlyFreeCornerIsLostWithoutOrLetsItsOwnerChoose) {
     const TDrivenCase& c = GetParam();
     TKnightHub hub(c.BertsRoads);
+    hub.InAnnasTurn();
     Build(hub[Anna], TBuildItem::MoveKnight, AnnasKnight);
     hub[Anna].Knights.MoveKnightTo(BertsKnight);
     hub.Settle();
@@ -203,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrivenKnightTest,
 
 TEST(KnightMessagesTest, TwoDrivenKnightsOfOneOwnerAreAskedForInTurn) {
     TKnightHub hub(3);
+    hub.InAnnasTurn();
     hub.OnEveryCopy([](TGame& g) {
         PutKnight(g, {12, 3}, Anna, 5, true);
         AddRoute(g.Routes, {12, 2}, {12, 3}, Anna, false);
@@ -284,6 +291,7 @@ class TurncoatTest : public testing::TestWithParam<TTurncoatCase> {};
 TEST_P(TurncoatTest, TheVictimRemovesAKnightAndTheCardPlayerPlacesAnEquivalentOne) {
     const TTurncoatCase& c = GetParam();
     TKnightHub hub;
+    hub.InAnnasTurn();
     hub.OnEveryCopy([&](TGame& g) {
         g.Corners[BertsKnight] = {};
         g.Player(Bert).Knights[0] = {};
@@ -436,6 +444,7 @@ TEST(KnightMessagesTest, APlacementOntoAnotherKnightIsRefusedSoNoKnightIsLost) {
 
 TEST(KnightMessagesTest, ADepartedOwnersDrivenKnightIsPlacedByTheHost) {
     TKnightHub hub(3);
+    hub.InAnnasTurn();
     Build(hub[Anna], TBuildItem::MoveKnight, AnnasKnight);
     hub[Anna].Knights.MoveKnightTo(BertsKnight);
     hub.Settle();
@@ -460,6 +469,7 @@ TEST(KnightMessagesTest, ADepartedOwnerIsNotAskedAtAll) {
 
 TEST(KnightMessagesTest, ATurncoatVictimWhoLeavesLetsTheCardPlayerGoOn) {
     TKnightHub hub;
+    hub.InAnnasTurn();
     hub[Anna].Ui.VictimAnswers.push_back(Bert);
     hub[Anna].Knights.ChooseTurncoatVictim();
     hub.Settle();
@@ -473,9 +483,7 @@ TEST(KnightMessagesTest, ATurncoatVictimWhoLeavesLetsTheCardPlayerGoOn) {
 }
 
 TEST(KnightMessagesTest, AClientCardPlayerNamesTheTurncoatVictim) {
-    TKnightHub hub;
-    hub[Anna].Turns.EndTurn();
-    hub.Settle();
+    TKnightHub hub; // in Bert's turn
     hub.OnEveryCopy([](TGame& g) { AddRoute(g.Routes, {9, 2}, {10, 2}, Bert, false); });
     hub[Bert].Ui.VictimAnswers.push_back(Anna);
     EXPECT_TRUE(hub[Bert].Knights.ChooseTurncoatVictim().Accepted());

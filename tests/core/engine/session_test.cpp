@@ -25,6 +25,9 @@ struct TSessionFixture : TBoardFixture {
     explicit TSessionFixture(int playMode) : TBoardFixture(3) {
         Network.Session = &Session;
         Game.ActivePlayer = 1; // Bert's turn: his program at 127.0.0.2 throws the dice
+        Game.Claims.RobberOpen = true;
+        // and may pay for a settlement at the end of his road.
+        LandBlock(1, 1, 6, 5).Road({5, 2}, {6, 2}, 1).Hand(1, CostSettlement);
         Session.PlayMode = playMode;
         Session.LocalAddress = "127.0.0.1";
         for (int seat = 0; seat < 3; ++seat)

@@ -313,9 +313,10 @@ TEST(TradeSessionTest, MessagesThatDoNotFitTheSessionAreRefusedOnTheHostAndOnEve
 TEST(TradeCommandsTest, NoTradingAfterBuildingUnlessTheRulesAllowIt) {
     for (const bool allowed : {false, true}) {
         TTradeHub hub(2);
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < 2; ++k) {
             hub[k].Game.GameRules.TradeAfterBuild = allowed;
-        hub[1].Game.Player(1).BuiltThisTurn = true;
+            hub[k].Game.Player(1).BuiltThisTurn = true; // shared: every copy saw the build
+        }
         hub.Step([&] { hub.Trade(1).StartTrade(); });
         hub.Trade(1).OpenBank();
         if (allowed) {

@@ -496,6 +496,9 @@ TEST(BuildMessageTest, ABuildOutOfStepWithTheBoardChangesNothing) {
     const TBuildMessage settlement{0, cpSettlement, boBuild, {5, 2}, {0, 0}};
     hub[0].Session.Send(settlement);
     hub.Run();
+    for (int k = 0; k < hub.Count(); ++k)
+        EXPECT_TRUE(hub[k].Game.Player(0).BuiltThisTurn) << "every copy marks it: the host's trade check reads it";
+    EndTurn(hub); // Bert's set-up turn: he picks the corner Anna took
     const std::uint64_t built = GameDigest(hub[1].Game);
     hub[1].Session.Send(TBuildMessage{1, cpSettlement, boBuild, {5, 2}, {0, 0}});
     hub.Run();
@@ -504,8 +507,6 @@ TEST(BuildMessageTest, ABuildOutOfStepWithTheBoardChangesNothing) {
     EXPECT_TRUE(hub[0].Ui.Messages.empty()) << "what a client sent is logged on the host";
     EXPECT_EQ(hub[0].Ui.Log.back(), "Message 750 from 127.0.0.2 dropped: Sync Error; place is occupied.");
     EXPECT_EQ((hub[0].Game.Corners[{5, 2}].Owner), 0);
-    EXPECT_TRUE(hub[0].Game.Player(0).BuiltThisTurn);
-    EXPECT_FALSE(hub[1].Game.Player(0).BuiltThisTurn) << "only the builder's own program marks it";
 }
 
 TEST(BuildMessageTest, GoldFoundByARoadIsChosenAfterTheBuildAndFollowsItEverywhere) {
@@ -531,13 +532,20 @@ TEST(BuildMessageTest, GoldFoundByARoadIsChosenAfterTheBuildAndFollowsItEverywhe
 TEST(BuildMessageTest, TheRoadThatMakesFiveWinsTheLongestRouteOnEveryProgram) {
     TProgramHub hub(2);
     hub.StartGame();
+    PlayTo(hub, 3);
+    EndTurn(hub); // Bert's turn, with a road's price in hand
     const std::vector<TPoint> line{{5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, 2}};
     for (int k = 0; k < hub.Count(); ++k) { // the same settlement and four roads everywhere
         TGame& game = hub[k].Game;
+        for (const TPoint corner : line)
+            for (const TPoint tile : CornerTiles(corner))
+                if (IsPlayableTile(tile))
+                    game.Tiles[tile] = {.Kind = tkForest, .Number = 5, .Island = 0, .Visible = true};
         game.Corners[line[0]].Piece = cpSettlement;
         game.Corners[line[0]].Owner = 1;
         for (std::size_t i = 0; i + 2 < line.size(); ++i)
             AddRoute(game.Routes, line[i], line[i + 1], 1, false);
+        game.Player(1).Resources = CostRoad;
     }
     const int scoreBefore = hub[0].Game.Player(1).Score;
     hub[1].Session.Send(TBuildMessage{1, cpRoad, boBuild, line[4], line[5]});

@@ -302,8 +302,11 @@ TEST(BeginTurnTest, TheLocalPlayersTurnClearsItsTurnStateAndTheChaseCorner) {
     }
     const TPlayer otherBefore = game.Player(0);
 
+    game.Claims.DiceThrown = true;
+    game.BeginTurn(1);
     game.BeginLocalTurn();
 
+    EXPECT_EQ(game.Claims, TTurnClaims{});
     const TPlayer& local = game.Player(1);
     EXPECT_EQ(local.Cards[0].Playable, 1);
     EXPECT_EQ(local.Cards[1], (THandCard{dkDevelopment, 1, 0, 1})); // left the hand: stays unplayable

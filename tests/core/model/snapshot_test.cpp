@@ -79,7 +79,7 @@ TEST_F(SnapshotTest, KeepsItsBytes) {
                                          bytes.begin() + static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(head, expected);
     EXPECT_EQ(bytes.size(),
-              19 + 60 + 70 + 11 * 11 * 7 + 22 * 12 * 14 + 7 * 96 + 8 * 741 + Game.Routes.size() * 21 + 16 + 8);
+              19 + 77 + 70 + 11 * 11 * 7 + 22 * 12 * 14 + 7 * 96 + 8 * 745 + Game.Routes.size() * 21 + 16 + 8);
 }
 
 TEST_F(SnapshotTest, RefusesWhatIsNotASavedGameAndChangesNothing) {

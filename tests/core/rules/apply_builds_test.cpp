@@ -138,7 +138,7 @@ TEST(ApplyRoad, LaysTheRoadTakesItFromStockAndTellsTheTable) {
     }
 }
 
-TEST(ApplyShip, LaysTheShipAndRemembersItOnlyForTheLocalPlayer) {
+TEST(ApplyShip, LaysTheShipAndRemembersItForItsBuilderOnEveryCopy) {
     for (const int builder : {Anna, Bert}) {
         SCOPED_TRACE(builder);
         TBoardFixture f;
@@ -150,9 +150,8 @@ TEST(ApplyShip, LaysTheShipAndRemembersItOnlyForTheLocalPlayer) {
         EXPECT_EQ(f.Game.Player(builder).ShipsLeft, ships - 1);
         EXPECT_EQ(f.Ui.Log, std::vector<std::string>{f.Game.Player(builder).PlayerName + " builds ship."});
         EXPECT_EQ(f.Ui.Sounds, std::vector<TEventSound>{soBuildShip});
-        const std::vector<TSide> remembered =
-            builder == Anna ? std::vector<TSide>{{Home, East}} : std::vector<TSide>{};
-        EXPECT_EQ(f.Game.Player(builder).ShipsBuiltThisTurn, remembered);
+        // Every copy remembers it: the host refuses a move of a ship built this turn.
+        EXPECT_EQ(f.Game.Player(builder).ShipsBuiltThisTurn, (std::vector<TSide>{{Home, East}}));
         EXPECT_EQ(f.Ui.Highlights.size(), builder == Anna ? 0u : 1u);
     }
 }
@@ -183,7 +182,7 @@ TEST(MoveShip, AnotherPlayersLiftOnlyReturnsTheShipToStock) {
     const int ships = f.Game.Player(Bert).ShipsLeft;
     ASSERT_TRUE(Shown(f.Game, ApplyLiftShip(f.Game, Bert, Home, East)).Accepted());
     EXPECT_EQ(f.Game.Player(Bert).ShipsLeft, ships + 1);
-    EXPECT_FALSE(f.Game.Player(Bert).ShipMovedThisTurn);
+    EXPECT_TRUE(f.Game.Player(Bert).ShipMovedThisTurn) << "every copy counts his one move of the turn";
     EXPECT_FALSE(f.Game.ShipMovePending);
     EXPECT_TRUE(f.Ui.Commands.empty());
     EXPECT_EQ(f.Ui.Highlights, std::vector<TPoint>{SidePixel(Home, East)});
