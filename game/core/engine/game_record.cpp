@@ -14,28 +14,8 @@ namespace {
 
 constexpr std::array<std::uint8_t, 6> RecordSignature{'T', 'V', 'R', 'E', 'C', 1};
 constexpr std::size_t EntryHeadSize = 1 + 4; // kind, payload length
-constexpr std::size_t EntryChecksumSize = 4;
+constexpr std::size_t EntryChecksumSize = 8;
 constexpr std::size_t MessagePrefixSize = 1 + 8; // sent here, the generator's position
-
-std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
-    std::uint32_t hash = 2166136261u;
-    for (const std::uint8_t byte : bytes)
-        hash = (hash ^ byte) * 16777619u;
-    return hash;
-}
-
-template <typename T> void Put(std::vector<std::uint8_t>& out, const T& value) {
-    const std::size_t at = out.size();
-    out.resize(at + TWire<T>::Size);
-    TWire<T>::Put(value, std::span(out).subspan(at, TWire<T>::Size));
-}
-
-template <typename T> T Get(std::span<const std::uint8_t>& in) {
-    T value{};
-    TWire<T>::Get(in.first(TWire<T>::Size), value);
-    in = in.subspan(TWire<T>::Size);
-    return value;
-}
 
 bool IsTurnBeginning(std::span<const std::uint8_t> frame) {
     const TDecodeResult decoded = DecodeMessage(frame);
@@ -56,22 +36,24 @@ TGameRecorder::TGameRecorder(const TGameSession& session, TWrite write) : Sessio
 
 void TGameRecorder::Write(TRecordEntry kind, const std::vector<std::uint8_t>& payload) {
     std::vector<std::uint8_t> entry;
-    Put(entry, static_cast<std::uint8_t>(kind));
-    Put(entry, static_cast<std::uint32_t>(payload.size()));
+    AppendWire(entry, static_cast<std::uint8_t>(kind));
+    AppendWire(entry, static_cast<std::uint32_t>(payload.size()));
     entry.insert(entry.end(), payload.begin(), payload.end());
-    Put(entry, Checksum(entry));
+    const std::uint64_t checksum = Fnv1a(entry);
+    AppendWire(entry, static_cast<std::uint32_t>(checksum));
+    AppendWire(entry, static_cast<std::uint32_t>(checksum >> 32));
     Sink(entry);
 }
 
 void TGameRecorder::Start() {
     Started = true;
     std::vector<std::uint8_t> payload;
-    Put(payload, Session.IsHost());
+    AppendWire(payload, Session.IsHost());
     std::array<std::uint8_t, AddressBytes> address{};
     std::copy_n(Session.LocalAddress.begin(), std::min(Session.LocalAddress.size(), AddressCapacity),
                 address.begin());
-    Put(payload, address);
-    Put(payload, Session.Seats);
+    AppendWire(payload, address);
+    AppendWire(payload, Session.Seats);
     const std::vector<std::uint8_t> game = EncodeSnapshot(Session.Game);
     payload.insert(payload.end(), game.begin(), game.end());
     Write(TRecordEntry::Start, payload);
@@ -87,18 +69,18 @@ void TGameRecorder::Applied(std::span<const std::uint8_t> frame, bool originates
     if (!Started || type == nullptr || type->Family == THandlerFamily::Lobby)
         return;
     std::vector<std::uint8_t> payload;
-    Put(payload, originatesLocally);
-    Put(payload, static_cast<std::uint32_t>(RandomPosition));
-    Put(payload, static_cast<std::uint32_t>(RandomPosition >> 32));
+    AppendWire(payload, originatesLocally);
+    AppendWire(payload, static_cast<std::uint32_t>(RandomPosition));
+    AppendWire(payload, static_cast<std::uint32_t>(RandomPosition >> 32));
     payload.insert(payload.end(), frame.begin(), frame.end());
     Write(TRecordEntry::Message, payload);
     if (!IsTurnBeginning(frame))
         return;
     const std::uint64_t digest = GameDigest(Session.Game);
     std::vector<std::uint8_t> mark;
-    Put(mark, static_cast<std::uint32_t>(Session.Game.TurnNumber));
-    Put(mark, static_cast<std::uint32_t>(digest));
-    Put(mark, static_cast<std::uint32_t>(digest >> 32));
+    AppendWire(mark, static_cast<std::uint32_t>(Session.Game.TurnNumber));
+    AppendWire(mark, static_cast<std::uint32_t>(digest));
+    AppendWire(mark, static_cast<std::uint32_t>(digest >> 32));
     Write(TRecordEntry::Digest, mark);
 }
 
@@ -116,15 +98,16 @@ TRecordReading ReadRecord(std::span<const std::uint8_t> bytes) {
             return reading;
         }
         std::span<const std::uint8_t> head = in;
-        const auto kind = Get<std::uint8_t>(head);
-        const auto length = Get<std::uint32_t>(head);
+        const auto kind = TakeWire<std::uint8_t>(head);
+        const auto length = TakeWire<std::uint32_t>(head);
         if (length > in.size() - EntryHeadSize - EntryChecksumSize) {
             reading.Problem = "it is cut short or damaged";
             return reading;
         }
         const std::span<const std::uint8_t> entry = in.first(EntryHeadSize + length);
         std::span<const std::uint8_t> tail = in.subspan(EntryHeadSize + length);
-        if (Get<std::uint32_t>(tail) != Checksum(entry)) {
+        const std::uint64_t low = TakeWire<std::uint32_t>(tail);
+        if ((low | static_cast<std::uint64_t>(TakeWire<std::uint32_t>(tail)) << 32) != Fnv1a(entry)) {
             reading.Problem = "it is damaged";
             if (kind == static_cast<std::uint8_t>(TRecordEntry::Message) && length >= MessagePrefixSize + FrameTypeEnd)
                 reading.DamagedType = ReadFrameType(entry.subspan(EntryHeadSize + MessagePrefixSize));
@@ -140,10 +123,10 @@ TRecordReading ReadRecord(std::span<const std::uint8_t> bytes) {
                 reading.Problem = "its start is damaged";
                 return reading;
             }
-            item.Start.Host = Get<bool>(payload);
-            const auto address = Get<std::array<std::uint8_t, AddressBytes>>(payload);
+            item.Start.Host = TakeWire<bool>(payload);
+            const auto address = TakeWire<std::array<std::uint8_t, AddressBytes>>(payload);
             item.Start.LocalAddress.assign(address.begin(), std::ranges::find(address, 0));
-            item.Start.Seats = Get<TSeats>(payload);
+            item.Start.Seats = TakeWire<TSeats>(payload);
             item.Start.Snapshot.assign(payload.begin(), payload.end());
             break;
         }
@@ -152,9 +135,9 @@ TRecordReading ReadRecord(std::span<const std::uint8_t> bytes) {
                 reading.Problem = "a message in it is damaged";
                 return reading;
             }
-            item.Message.OriginatesLocally = Get<bool>(payload);
-            item.Message.RandomPosition = Get<std::uint32_t>(payload);
-            item.Message.RandomPosition |= static_cast<std::uint64_t>(Get<std::uint32_t>(payload)) << 32;
+            item.Message.OriginatesLocally = TakeWire<bool>(payload);
+            item.Message.RandomPosition = TakeWire<std::uint32_t>(payload);
+            item.Message.RandomPosition |= static_cast<std::uint64_t>(TakeWire<std::uint32_t>(payload)) << 32;
             item.Message.Frame.assign(payload.begin(), payload.end());
             break;
         case TRecordEntry::Digest: {
@@ -162,9 +145,9 @@ TRecordReading ReadRecord(std::span<const std::uint8_t> bytes) {
                 reading.Problem = "a digest in it is damaged";
                 return reading;
             }
-            item.Digest.Turn = static_cast<int>(Get<std::uint32_t>(payload));
-            const std::uint64_t low = Get<std::uint32_t>(payload);
-            const std::uint64_t high = Get<std::uint32_t>(payload);
+            item.Digest.Turn = static_cast<int>(TakeWire<std::uint32_t>(payload));
+            const std::uint64_t low = TakeWire<std::uint32_t>(payload);
+            const std::uint64_t high = TakeWire<std::uint32_t>(payload);
             item.Digest.Digest = low | high << 32;
             break;
         }

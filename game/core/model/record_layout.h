@@ -15,6 +15,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 #include <utility>
 
 namespace kelvo {
@@ -313,6 +314,31 @@ template <SizedRecord TRecord> constexpr std::size_t OffsetOf(std::string_view n
         if (field.Name == name)
             return field.Offset;
     return TLayout<TRecord>::Size;
+}
+
+// ---- Files of records one after another (a saved game, a game's record).
+
+// Appends a value in its wire form.
+template <typename T> void AppendWire(std::vector<std::uint8_t>& out, const T& value) {
+    const std::size_t at = out.size();
+    out.resize(at + TWire<T>::Size);
+    TWire<T>::Put(value, std::span(out).subspan(at, TWire<T>::Size));
+}
+
+// Takes a value in its wire form from the front of `in`, which must hold it.
+template <typename T> T TakeWire(std::span<const std::uint8_t>& in) {
+    T value{};
+    TWire<T>::Get(in.first(TWire<T>::Size), value);
+    in = in.subspan(TWire<T>::Size);
+    return value;
+}
+
+// FNV-1a: a flipped or lost byte anywhere changes it.
+constexpr std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const std::uint8_t byte : bytes)
+        hash = (hash ^ byte) * 0x100000001b3ULL;
+    return hash;
 }
 
 } // namespace kelvo

@@ -78,27 +78,6 @@ constexpr std::size_t ChecksumSize = 8;
 constexpr std::size_t MaxRoutes = 8 * 2 * 60;
 constexpr std::size_t MaxRelocations = 8 * KnightSlotCount;
 
-// FNV-1a: a flipped or lost byte anywhere changes it.
-std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const std::uint8_t byte : bytes)
-        hash = (hash ^ byte) * 0x100000001b3ULL;
-    return hash;
-}
-
-template <typename T> void Append(std::vector<std::uint8_t>& out, const T& value) {
-    const std::size_t at = out.size();
-    out.resize(at + TWire<T>::Size);
-    TWire<T>::Put(value, std::span(out).subspan(at, TWire<T>::Size));
-}
-
-template <typename T> T Take(std::span<const std::uint8_t>& in) {
-    T value{};
-    TWire<T>::Get(in.first(TWire<T>::Size), value);
-    in = in.subspan(TWire<T>::Size);
-    return value;
-}
-
 TVerdict Refused(const std::string& why) {
     return TVerdict::Refuse(TRefusal::File, "This is not a saved game of this version: " + why + ".");
 }
@@ -134,22 +113,22 @@ std::vector<std::uint8_t> EncodeSnapshot(const TGame& game, TSnapshotScope scope
     head.RandomHigh = static_cast<std::uint32_t>(position >> 32);
 
     std::vector<std::uint8_t> out;
-    Append(out, head);
-    Append(out, static_cast<const TSharedGame&>(game));
-    Append(out, game.GameRules);
-    Append(out, game.Tiles);
-    Append(out, game.Corners);
+    AppendWire(out, head);
+    AppendWire(out, static_cast<const TSharedGame&>(game));
+    AppendWire(out, game.GameRules);
+    AppendWire(out, game.Tiles);
+    AppendWire(out, game.Corners);
     for (int deck = 1; deck <= static_cast<int>(DeckCount); ++deck)
-        Append(out, whole ? game.Decks[deck] : TDeck{});
+        AppendWire(out, whole ? game.Decks[deck] : TDeck{});
     for (const TPlayer& player : game.Players)
-        Append(out, player);
+        AppendWire(out, player);
     for (const TRoutePiece& route : game.Routes)
-        Append(out, route);
+        AppendWire(out, route);
     for (const TPendingRelocation& relocation : game.PendingRelocations)
-        Append(out, relocation);
-    const std::uint64_t checksum = Checksum(out);
-    Append(out, static_cast<std::uint32_t>(checksum));
-    Append(out, static_cast<std::uint32_t>(checksum >> 32));
+        AppendWire(out, relocation);
+    const std::uint64_t checksum = Fnv1a(out);
+    AppendWire(out, static_cast<std::uint32_t>(checksum));
+    AppendWire(out, static_cast<std::uint32_t>(checksum >> 32));
     return out;
 }
 
@@ -159,7 +138,7 @@ TVerdict LoadSnapshot(std::span<const std::uint8_t> bytes, TGame& game, TSnapsho
     if (!std::ranges::equal(bytes.first(SnapshotSignature.size()), SnapshotSignature))
         return Refused("it does not begin as a saved game");
     std::span<const std::uint8_t> in = bytes;
-    const auto head = Take<TSnapshotHead>(in);
+    const auto head = TakeWire<TSnapshotHead>(in);
     if (head.Version != SnapshotVersion)
         return Refused("it is of version " + std::to_string(head.Version));
     if (head.RouteCount > MaxRoutes || head.RelocationCount > MaxRelocations)
@@ -171,25 +150,25 @@ TVerdict LoadSnapshot(std::span<const std::uint8_t> bytes, TGame& game, TSnapsho
         return Refused(bytes.size() < size ? "it is cut short" : "it has bytes beyond its end");
     const auto body = bytes.first(size - ChecksumSize);
     std::span<const std::uint8_t> tail = bytes.subspan(size - ChecksumSize);
-    const std::uint64_t low = Take<std::uint32_t>(tail);
-    const std::uint64_t high = Take<std::uint32_t>(tail);
-    if ((low | high << 32) != Checksum(body))
+    const std::uint64_t low = TakeWire<std::uint32_t>(tail);
+    const std::uint64_t high = TakeWire<std::uint32_t>(tail);
+    if ((low | high << 32) != Fnv1a(body))
         return Refused("it is damaged");
 
-    TSharedGame shared = Take<TSharedGame>(in);
-    shared.GameRules = Take<TGameRules>(in);
-    shared.Tiles = Take<TTileGrid>(in);
-    shared.Corners = Take<TCornerGrid>(in);
+    TSharedGame shared = TakeWire<TSharedGame>(in);
+    shared.GameRules = TakeWire<TGameRules>(in);
+    shared.Tiles = TakeWire<TTileGrid>(in);
+    shared.Corners = TakeWire<TCornerGrid>(in);
     TDecks decks;
     for (int deck = 1; deck <= static_cast<int>(DeckCount); ++deck)
-        decks[deck] = Take<TDeck>(in);
+        decks[deck] = TakeWire<TDeck>(in);
     shared.Players.resize(head.PlayerCount);
     for (TPlayer& player : shared.Players)
-        player = Take<TPlayer>(in);
+        player = TakeWire<TPlayer>(in);
     for (std::size_t i = 0; i < head.RouteCount; ++i)
-        shared.Routes.push_back(Take<TRoutePiece>(in));
+        shared.Routes.push_back(TakeWire<TRoutePiece>(in));
     for (std::size_t i = 0; i < head.RelocationCount; ++i)
-        shared.PendingRelocations.push_back(Take<TPendingRelocation>(in));
+        shared.PendingRelocations.push_back(TakeWire<TPendingRelocation>(in));
     if (const std::string why = Inconsistency(shared); !why.empty())
         return Refused(why);
 
