@@ -21,11 +21,6 @@ TGameSync::TGameSync(TGameSession& session) : Session(session), Game(session.Gam
     session.Bind(*this);
 }
 
-void TGameSync::Welcome(const std::string& address) {
-    Session.GameStateClients.insert(address);
-    Session.Send(TSyncMessage{.SubAction = ssHello}, 0, address);
-}
-
 void TGameSync::TurnBegins() {
     if (!Session.IsHost() || Session.GameStateClients.empty())
         return;
@@ -41,8 +36,7 @@ void TGameSync::TurnBegins() {
 }
 
 void TGameSync::PlayerBack(const std::string& address, int seat) {
-    Session.GameStateClients.insert(address);
-    Session.Send(TSyncMessage{.SubAction = ssHello}, 0, address);
+    Session.Welcome(address);
     SendGame(address, seat);
     for (const std::string& other : Session.GameStateClients)
         if (other != address)

@@ -22,8 +22,6 @@ public:
     static constexpr THandlerFamily Family = THandlerFamily::Sync;
     static constexpr auto Handlers() { return std::tuple{&TGameSync::OnSync}; }
 
-    // Host: the program at `address` has taken its seat saying it understands these messages.
-    void Welcome(const std::string& address);
     // Host, as a turn begins: its digest to every program that understands it, once the turn's
     // first message is applied and passed on.
     void TurnBegins();

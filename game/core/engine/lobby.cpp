@@ -572,10 +572,8 @@ void TLobby::AnswerSeatRequest(const TGameMessage& request) {
         RecordSeat(Session.Seats, asked.PlayerName, request.SenderAddress, asked.Seat);
     }
     Session.Answer(request, answer);
-    if (granted && (asked.Extensions & exGameState) != 0) {
-        Session.GameStateClients.insert(request.SenderAddress);
-        Session.Send(TSyncMessage{.SubAction = ssHello}, 0, request.SenderAddress);
-    }
+    if (granted && (asked.Extensions & exGameState) != 0)
+        Session.Welcome(request.SenderAddress);
 }
 
 // A seat goes back only to its player's name, and from another address only when the host's player

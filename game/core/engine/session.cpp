@@ -104,6 +104,11 @@ void TGameSession::Drop(const TGameMessage& message, const std::string& fromAddr
     TellRefused(message, fromAddress, why);
 }
 
+void TGameSession::Welcome(const std::string& address) {
+    GameStateClients.insert(address);
+    Send(TSyncMessage{.SubAction = ssHello}, 0, address);
+}
+
 void TGameSession::TellRefused(const TGameMessage& message, const std::string& address, const std::string& why) {
     if (!UnderstandsGameState(address))
         return;

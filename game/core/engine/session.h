@@ -72,6 +72,9 @@ public:
     // the game-state messages (exGameState); no other program is sent one.
     std::set<std::string> GameStateClients;
     bool UnderstandsGameState(const std::string& address) const { return GameStateClients.contains(address); }
+    // Host: the program at `address` has taken a seat saying it understands them; it is sent the
+    // host's hello.
+    void Welcome(const std::string& address);
     // Client: the host understands them too. It then passes this program's own actions back and says
     // when it refuses one, so this program applies its own actions when they come back, in the
     // host's order, and a refused one nowhere: its copy never leaves the host's.
