@@ -593,9 +593,7 @@ void TLobby::AnswerRejoin(const TGameMessage& request) {
         refusal = "The seat of " + asked.PlayerName + " goes back only to the address it was played from.";
     if (!refusal.empty()) {
         Game.Ui.AddLogLine("Rejoin of " + address + " refused: " + refusal);
-        TSyncMessage refused{.SubAction = ssRefused};
-        PutSyncText(refused, refusal);
-        Session.Send(refused, 0, address);
+        Session.TellRefused(request, address, refusal);
         Session.Network.DisconnectClient(address);
         return;
     }

@@ -101,7 +101,8 @@ void TGameSession::Drop(const TGameMessage& message, const std::string& fromAddr
     Game.Ui.AddLogLine("Message " + std::to_string(static_cast<int>(message.MsgType())) + " from " +
                        fromAddress + " dropped: " + why + (stopped ? "" : "."));
     PaymentRefused.insert(fromAddress);
-    TellRefused(message, fromAddress, why);
+    if (UnderstandsGameState(fromAddress))
+        TellRefused(message, fromAddress, why);
 }
 
 void TGameSession::Welcome(const std::string& address) {
@@ -110,8 +111,6 @@ void TGameSession::Welcome(const std::string& address) {
 }
 
 void TGameSession::TellRefused(const TGameMessage& message, const std::string& address, const std::string& why) {
-    if (!UnderstandsGameState(address))
-        return;
     TSyncMessage refused{.SubAction = ssRefused,
                          .Player = Nobody,
                          .Number = static_cast<std::uint32_t>(message.MsgType()),

@@ -90,6 +90,9 @@ public:
     bool AwaitingHost() const { return !Awaited.empty(); }
     // Called when one of them has come back or been refused.
     std::function<void()> OwnActionSettled;
+    // Host: the program at `address`, which understands the game-state messages, is told that its
+    // message was applied nowhere, and why.
+    void TellRefused(const TGameMessage& message, const std::string& address, const std::string& why);
     // Client: the host refused this program's action of that type and sub-action.
     void SettleRefused(int type, int subAction);
 
@@ -142,8 +145,6 @@ private:
         std::vector<std::function<void()>> FollowUps;
     };
     bool AcceptedFromClient(const TGameMessage& message, const std::string& fromAddress);
-    // Host: the program at `address` is told that its action was refused, if it understands it.
-    void TellRefused(const TGameMessage& message, const std::string& address, const std::string& why);
     // Client: one of its own actions has come back from the host.
     void SettleReturned();
     // Runs the handler of the frame on top of the handling stack; false, with the reason shown or
