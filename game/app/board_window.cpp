@@ -359,6 +359,7 @@ void TfrmBoard::BuildOptionsMenu(bool testMode) {
     connect(mnuGameRules, &QAction::triggered, this, [this] { ShowRules(); });
     mnuDiceStatistics = ppmOptions->addAction(QStringLiteral("Dice statistics"));
     connect(mnuDiceStatistics, &QAction::triggered, this, &TfrmBoard::ShowStatistics);
+    mnuSaveGame = ppmOptions->addAction(QStringLiteral("Save game"));
 
     mnuReceiveGold = ppmOptions->addAction(QStringLiteral("Receive gold"));
     mnuReceiveCard = ppmOptions->addMenu(QStringLiteral("Receive Card"));

@@ -126,6 +126,7 @@ public:
     QAction* mnuNotifyOnYourTurn;
     QAction* mnuGameRules;
     QAction* mnuDiceStatistics;
+    QAction* mnuSaveGame;
     QAction* mnuReceiveGold;
     QMenu* mnuReceiveCard;
     QAction* mnuReceiveAllCards;

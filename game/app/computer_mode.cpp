@@ -4,12 +4,12 @@
 #include "net/addresses.h"
 #include "net/computer_program.h"
 #include "net/record_file.h"
+#include "net/saved_games.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -50,15 +50,10 @@ std::string OwnAddress(const QHostAddress& host, int number) {
     return "127.0.0." + std::to_string((first + number - 1) % LastLoopbackPart + 1);
 }
 
-// The game as it stands, written whole or not at all: a file being replaced keeps the last turn's.
 void SaveGame(const TGame& game, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = EncodeSnapshot(game);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit())
-        std::cerr << "Cannot save the game to " << path << ": " << file.errorString().toStdString() << '\n';
+    if (const QString error = net::WriteSavedGame(EncodeSnapshot(game), QString::fromStdString(path));
+        !error.isEmpty())
+        std::cerr << "Cannot save the game to " << path << ": " << error.toStdString() << '\n';
 }
 
 // The windowless program's record, in the working folder, from the moment its game starts.
@@ -96,9 +91,9 @@ void ConfigureHost(net::TComputerProgram& host, const TComputerOptions& options)
     host.SetPace(options.PaceMs);
     host.Net.WaitLimit.SetLimit(options.WaitLimitSeconds);
     if (!options.SaveFile.empty())
-        host.TurnBegan = [&host, path = options.SaveFile] {
+        QObject::connect(&host.Net, &net::TNetSession::TurnBegan, &host, [&host, path = options.SaveFile] {
             host.Net.Session.AfterMessage([&host, path] { SaveGame(host.Game, path); });
-        };
+        });
 }
 
 // The host's own computer players join it (by `names`, the k-th as the host's k+1-th numbered
@@ -171,18 +166,15 @@ int Host(const TCommandLine& commandLine, const QHostAddress& address, std::uint
 // others come back by name from their programs.
 int Resume(const TCommandLine& commandLine, const QHostAddress& address, std::uint64_t seed) {
     const TComputerOptions& options = *commandLine.Computer;
-    QFile file(QString::fromStdString(options.ResumeFile));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::cerr << "Cannot read " << options.ResumeFile << ": " << file.errorString().toStdString() << '\n';
+    const net::TSavedGameFile saved = net::ReadSavedGame(QString::fromStdString(options.ResumeFile));
+    if (!saved.Error.isEmpty()) {
+        std::cerr << "Cannot read " << options.ResumeFile << ": " << saved.Error.toStdString() << '\n';
         return 1;
     }
-    const QByteArray bytes = file.readAll();
     net::TComputerProgram host(options.Name, address, seed, PrintLine);
     ConfigureHost(host, options);
     const auto record = RecordWhenLogging(commandLine, host);
-    if (!host.Resume(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                               static_cast<std::size_t>(bytes.size())),
-                     DefaultListenPort))
+    if (!host.Resume(saved.Snapshot(), DefaultListenPort))
         return 1;
     if (record)
         record->Start();

@@ -11,6 +11,7 @@
 #include "app/main_menu.h"
 #include "app/options_dialog.h"
 #include "app/qt_sound_back_end.h"
+#include "app/resume_dialog.h"
 #include "app/score_file.h"
 #include "app/wire_text.h"
 #include "engine/server_address.h"
@@ -38,6 +39,9 @@
 namespace kelvo::app {
 
 namespace {
+
+// The host's computer players are named this with their number.
+const std::string ComputerName = "Computer ";
 
 constexpr char ParlorMissing[] =
     "parlor is not installed properly. Please see the README.md file for instructions.";
@@ -123,6 +127,12 @@ bool TGameProgram::Start() {
     Network = std::make_unique<net::TNetSession>(*GameState, pinned.Address);
     Network->Lobby.Changed = [this](const TLobbyView& view) { OnLobbyChanged(view); };
     Network->Lobby.GameStarts = [this] { OpenGame(); };
+    Network->Lobby.GameResumes = [this] { OpenGame(true); };
+    Saves = std::make_unique<net::TSaveFolder>(Paths.UserFolder + QStringLiteral("/saves"));
+    connect(Network.get(), &net::TNetSession::TurnBegan, this, [this] {
+        if (Network->Session.IsHost())
+            Network->Session.AfterMessage([this] { SaveTurn(); });
+    });
     Network->Lobby.GameConnectionLost = [this] {
         if (Board) {
             Board->MayClose = nullptr;
@@ -168,12 +178,51 @@ void TGameProgram::ReadSoundSettings() {
 void TGameProgram::Host() {
     if (Lobby || Board)
         return;
+    std::vector<net::TSavedGame> saved = Saves->List();
+    if (saved.empty()) {
+        HostNewGame();
+        return;
+    }
+    TfrmResume choice(std::move(saved),
+                      QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, "")),
+                      MainWindow.get());
+    choice.exec();
+    if (choice.Choice == TfrmResume::TChoice::NewGame)
+        HostNewGame();
+    else if (choice.Choice == TfrmResume::TChoice::Resume)
+        ResumeGame(choice.ChosenFile(), ToWire(choice.ChosenPlayer()));
+}
+
+void TGameProgram::HostNewGame() {
     // A first game is offered the plain map that comes with the program.
     const std::string lastMap = Settings.ReadString(LastUsedSection, LastMapKey, "");
     Network->Lobby.OpenHost(
         lastMap.empty() ? (Paths.DataFolder + QStringLiteral("/maps/plain.map")).toStdString() : lastMap,
         ToWire(QString::fromStdString(Settings.ReadString(LastUsedSection, LastPlayerNameKey, ""))));
     OpenLobbyWindow();
+}
+
+// The saved players named as this program names its computers are its computers again; the others
+// come back by name from their programs.
+void TGameProgram::ResumeGame(const QString& file, const std::string& playerName) {
+    const net::TSavedGameFile saved = net::ReadSavedGame(file);
+    if (!saved.Error.isEmpty()) {
+        ShowError(MainWindow.get(), QStringLiteral("Cannot read %1: %2").arg(file, saved.Error));
+        return;
+    }
+    Saves->ContinueGame(file, QDateTime::currentDateTime());
+    if (const TVerdict resumed = Network->Lobby.ResumeHost(saved.Snapshot(), playerName); !resumed.Accepted()) {
+        Network->Close();
+        ShowError(MainWindow.get(), FromWire(resumed.Message));
+        return;
+    }
+    Settings.WriteString(LastUsedSection, LastPlayerNameKey, FromWire(playerName).toStdString());
+    QGuiApplication::setApplicationDisplayName(FromWire(Network->Lobby.View().ApplicationTitle));
+    for (int seat = 0; GameState->IsSeat(seat); ++seat) {
+        const std::string& name = GameState->Player(seat).GetPlayerName();
+        if (seat != GameState->LocalPlayer && name.starts_with(ComputerName))
+            StartComputer(name, ClockSeed() + static_cast<std::uint64_t>(seat));
+    }
 }
 
 void TGameProgram::Join() {
@@ -261,7 +310,7 @@ void TGameProgram::LobbyEnded(TLobbyResult result) {
 
 // ---- The game
 
-void TGameProgram::OpenGame() {
+void TGameProgram::OpenGame(bool resumed) {
     MainWindow->hide();
     Board = new TfrmBoard(*GameState, BoardOptions, *SoundPlayer, CommandLine.TestMode);
     Ui->Board = Board;
@@ -277,6 +326,9 @@ void TGameProgram::OpenGame() {
     connect(Board->mnuAutoDice, &QAction::toggled, this, [this](bool on) { GameState->AutoDice = on; });
     connect(Board->mnuDefaultTradeOffer, &QAction::toggled, this,
             [this](bool on) { Network->Trade.DefaultTradeOffer = on; });
+    // Only the host holds the draw piles a saved game needs.
+    Board->mnuSaveGame->setVisible(Network->Session.IsHost());
+    connect(Board->mnuSaveGame, &QAction::triggered, this, &TGameProgram::KeepTurn);
     AddHelpKey(Board, Ui->HelpPage);
     Board->MayClose = [this] { return MayLeaveGame(); };
     Board->show();
@@ -284,11 +336,34 @@ void TGameProgram::OpenGame() {
     Record.reset();
     if (CommandLine.LogEnabled)
         Record = std::make_unique<net::TRecordFile>(*Network, Paths.UserFile(".rec"));
-    Network->Turns.StartGame();
+    if (resumed) {
+        Network->Turns.TakeUpGame();
+    } else {
+        if (Network->Session.IsHost())
+            Saves->StartGame(QDateTime::currentDateTime());
+        Network->Turns.StartGame();
+    }
     if (Record)
         Record->Start();
     Board->OpenGame();
     Board->ShowRules(true);
+}
+
+void TGameProgram::SaveTurn() {
+    if (const QString error = Saves->SaveTurn(*GameState); !error.isEmpty())
+        Ui->AddLogLine(ToWire(QStringLiteral("Cannot save the game: %1").arg(error)));
+}
+
+// The game as this turn began: a turn resumed begins again, so a game is saved at a turn's start.
+void TGameProgram::KeepTurn() {
+    QString error;
+    const QString file = Saves->KeepTurn(QDateTime::currentDateTime(), error);
+    if (file.isEmpty())
+        return;
+    if (!error.isEmpty())
+        ShowError(Board, QStringLiteral("Cannot save the game in %1: %2").arg(file, error));
+    else
+        Ui->AddLogLine(ToWire(QStringLiteral("The game as this turn began is saved in %1").arg(file)));
 }
 
 // The players stay in the game until the next one seats its own: a handler that opened a dialog
@@ -314,7 +389,13 @@ void TGameProgram::AddComputer() {
         ShowError(Lobby, QStringLiteral("The game is full"));
         return;
     }
-    // A loopback address that no seat, no connected program and no other computer of ours uses.
+    const int number = static_cast<int>(Computers.size()) + 1;
+    StartComputer(ComputerName + std::to_string(number), ClockSeed() + static_cast<std::uint64_t>(number));
+}
+
+// A computer joins from a loopback address that no seat, no connected program and no other
+// computer of ours uses.
+void TGameProgram::StartComputer(const std::string& name, std::uint64_t seed) {
     std::set<std::string> taken{Network->Session.LocalAddress};
     for (const TSeat& seat : Network->Session.Seats)
         taken.insert(seat.Address);
@@ -327,10 +408,8 @@ void TGameProgram::AddComputer() {
         ++part;
     if (part == 255)
         return;
-    const int number = static_cast<int>(Computers.size()) + 1;
     auto& computer = Computers.emplace_back(std::make_unique<net::TComputerProgram>(
-        "Computer " + std::to_string(number), QHostAddress(QStringLiteral("127.0.0.%1").arg(part)),
-        ClockSeed() + static_cast<std::uint64_t>(number)));
+        name, QHostAddress(QStringLiteral("127.0.0.%1").arg(part)), seed));
     net::TComputerProgram* joining = computer.get();
     joining->SetPace(Lobby ? Lobby->spnComputerPace->value() : 0);
     connect(joining, &net::TComputerProgram::Ended, this, [joining] { joining->Net.Close(); });

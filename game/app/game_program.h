@@ -13,6 +13,7 @@
 #include "net/computer_program.h"
 #include "net/net_session.h"
 #include "net/record_file.h"
+#include "net/saved_games.h"
 
 #include <QObject>
 #include <QPointer>
@@ -50,8 +51,9 @@ public:
     TGame& Game() { return *GameState; }
     TSoundPlayer& Sounds() { return *SoundPlayer; }
     TChatLink& ChatLink() { return *Chat; }
+    const net::TSaveFolder& SavedGames() const { return *Saves; }
 
-    // The main menu's buttons.
+    // The main menu's buttons. Hosting offers the saved games to resume first, when there are any.
     void Host();
     // Joining with the typed address; Join() asks for it first. False, once the reason has been
     // shown, when the text names no address.
@@ -70,13 +72,18 @@ signals:
 private:
     void ReadChatSettings();
     void ReadSoundSettings();
+    void HostNewGame();
+    void ResumeGame(const QString& file, const std::string& playerName);
     void StartJoining(const QString& typedAddress, std::string playerName);
     void OpenLobbyWindow();
     void ShowFoundGames();
     void JoinFoundGame(const QString& typedAddress);
     void OnLobbyChanged(const TLobbyView& view);
     void LobbyEnded(TLobbyResult result);
-    void OpenGame();
+    // A resumed game's board opens on the game as saved; its turn begins again once everyone is back.
+    void OpenGame(bool resumed = false);
+    void SaveTurn();
+    void KeepTurn();
     void EditorMouseMoved(TPoint boardPixel);
     void EditorClicked(TPoint boardPixel, Qt::MouseButton button);
     void ShowDiceValueMenu(TPoint tile);
@@ -85,6 +92,7 @@ private:
     void CloseGame();
     void BackToMenu();
     void AddComputer();
+    void StartComputer(const std::string& name, std::uint64_t seed);
     void ShowChat();
     bool MayLeaveGame();
     void SendTypedLine(const QString& text);
@@ -99,6 +107,7 @@ private:
     std::unique_ptr<TGame> GameState;
     std::unique_ptr<net::TNetSession> Network;
     std::unique_ptr<net::TRecordFile> Record; // the game's record, with the "log" switch
+    std::unique_ptr<net::TSaveFolder> Saves;   // the host's games, as their turns began
     std::unique_ptr<TfrmMain> MainWindow;
     QPointer<TfrmJoin> Lobby;
     // The host's own computer players, each a program of its own on a loopback address.

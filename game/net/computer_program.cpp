@@ -62,8 +62,6 @@ public:
     bool AskShip() override { return false; }
     void ShowTurn(int turnNumber, const std::string& activePlayerName) override {
         Say("Turn " + std::to_string(turnNumber) + ", " + activePlayerName);
-        if (Program.TurnBegan)
-            Program.TurnBegan();
     }
     void ShowDice(int, int, int) override {}
     void ShowGameOver() override { Program.End(true); }

@@ -53,8 +53,6 @@ public:
 
     // Off: the owner calls Computer.Act() itself, at the moments of its choosing.
     bool ActsByItself = true;
-    // Called as each turn begins, while the message that begins it is applied.
-    std::function<void()> TurnBegan;
     // How long the computer waits before each command it gives, so that people can follow it. The
     // pace changes when it acts, never what it may do.
     void SetPace(int milliseconds);

@@ -25,7 +25,10 @@ template <typename F> void TNetSession::Guarded(F&& step) {
 TTurnHooks TNetSession::Hooks() {
     TTurnHooks hooks = CardHooks(Cards, KnightHooks(Knights, Barbarians));
     hooks.DealApplied = [this](TGameSession&, int responder) { Trade.DealMade(responder); };
-    hooks.TurnBegins = [this](TGameSession&) { Sync.TurnBegins(); };
+    hooks.TurnBegins = [this](TGameSession&) {
+        Sync.TurnBegins();
+        emit TurnBegan();
+    };
     hooks.PlayerLeft = [this, settle = hooks.PlayerLeft](TGameSession& session, int seat) {
         settle(session, seat);
         Trade.PlayerLeft(seat);

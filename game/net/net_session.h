@@ -65,6 +65,8 @@ public:
 signals:
     // Every second on a host: the countdown of the seat the game waits for, empty when none.
     void WaitCountdown(const QString& line);
+    // A turn has begun; the game is as the turn's first message left it once that message is done.
+    void TurnBegan();
 
 private:
     TTurnHooks Hooks();

@@ -254,6 +254,8 @@ TVerdict TLobby::ResumeHost(std::span<const std::uint8_t> saved, const std::stri
     MapKnown = true;
     End(TLobbyResult::Ok);
     Shown.ApplicationTitle = "Tolvaren " + Session.LocalName;
+    if (GameResumes)
+        GameResumes();
     Game.Ui.AddLogLine("The game waits for its players to come back.");
     return TVerdict::Accept();
 }

@@ -109,6 +109,8 @@ public:
     // opens and the game starts. On the host once the table has gone out, so the game's first
     // message follows it on every connection; on a client once it has arrived.
     std::function<void()> GameStarts;
+    // Host: a saved game has loaded and its players are awaited; the board opens on it.
+    std::function<void()> GameResumes;
 
     const TLobbyView& View() const { return Shown; }
     // The map the host plays, for the settings; empty until one has loaded.

@@ -1,0 +1,111 @@
+// A hosted game is saved as its turns begin and on "Save game"; after the program is closed,
+// "Host a network game" offers the saved games, and the game resumes with its computers.
+
+#include "app/resume_dialog.h"
+#include "support/player_program.h"
+#include "support/qt_app.h"
+#include "support/screenshot.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kelvo::app {
+namespace {
+
+class SavedGameWindows : public ::testing::Test {
+protected:
+    const bool AppReady = (test::QtApp(), true);
+    QTemporaryDir Folder;
+    quint16 Port = FreePort();
+};
+
+QStringList SavedFiles(const TPlayerProgram& program) {
+    return QDir(program.Folder + QStringLiteral("/saves")).entryList({QStringLiteral("*.tvsave")}, QDir::Files, QDir::Name);
+}
+
+TEST_F(SavedGameWindows, AGameSavedByTheHostIsResumedFromTheMainMenuWithItsComputers) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
+                       "\n[LastUsed]\nPlayerName=Anna\nMap=" + TV_MAPS_DIR + "/plain.map\n");
+    TGameProgram& first = anna.Start();
+    first.Host();
+    ASSERT_NE(first.LobbyWindow(), nullptr) << "nothing saved yet: the lobby opens at once";
+    anna.ClickRow(1);
+    TfrmJoin& lobby = *first.LobbyWindow();
+    QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
+    QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        int seated = 0;
+        for (int row = 0; row < lobby.lstPlayers->count(); ++row)
+            seated += lobby.lstPlayers->item(row)->text().isEmpty() ? 0 : 1;
+        return seated == 3;
+    }));
+    QTest::mouseClick(lobby.btContinue, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return first.BoardWindow() != nullptr; }));
+    const TGame& played = first.Game();
+    ASSERT_TRUE(WaitFor([&] { return played.ActivePlayer == played.LocalPlayer; }));
+    const int savedTurn = played.TurnNumber;
+    ASSERT_EQ(SavedFiles(anna).size(), 1) << "the game's own file, written as each turn began";
+
+    ASSERT_TRUE(first.BoardWindow()->mnuSaveGame->isVisible());
+    first.BoardWindow()->mnuSaveGame->trigger();
+    ASSERT_EQ(SavedFiles(anna).size(), 2);
+    EXPECT_TRUE(SavedFiles(anna)[1].startsWith("saved-"));
+    EXPECT_TRUE(first.BoardWindow()->Memo2->toPlainText().contains("The game as this turn began is saved in"));
+    {
+        TMessageBoxAnswerer answerer;
+        first.BoardWindow()->close();
+        ASSERT_TRUE(WaitFor([&] { return first.MainMenu()->isVisible(); }));
+    }
+    anna.Program.reset();
+
+    TGameProgram& again = anna.Start();
+    QStringList rows;
+    QString offeredPlayer;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* choice = qobject_cast<TfrmResume*>(QApplication::activeModalWidget());
+        if (choice == nullptr)
+            return;
+        answer.stop();
+        for (int row = 0; row < choice->lstGames->count(); ++row)
+            rows << choice->lstGames->item(row)->text();
+        offeredPlayer = choice->cmbPlayer->currentText();
+        test::SaveScreenshot(*choice, QStringLiteral("resume_dialog"));
+        // The game's own file, not the turn kept apart.
+        for (int row = 0; row < choice->lstGames->count(); ++row)
+            if (!choice->lstGames->item(row)->text().contains("Save game"))
+                choice->lstGames->setCurrentRow(row);
+        choice->btResume->click();
+    });
+    answer.start(20);
+    again.Host();
+    ASSERT_EQ(rows.size(), 2);
+    for (const QString& row : rows)
+        EXPECT_TRUE(row.startsWith(QStringLiteral("Kelvo, turn %1: ").arg(savedTurn))) << row.toStdString();
+    EXPECT_TRUE(rows[0].contains("Anna") && rows[0].contains("Computer 1") && rows[0].contains("Computer 2"));
+    EXPECT_TRUE(rows[0].contains("kept with \"Save game\"")) << "the newest first";
+    EXPECT_EQ(offeredPlayer, "Anna") << "the last name used is offered first";
+
+    ASSERT_NE(again.BoardWindow(), nullptr);
+    const TGame& resumed = again.Game();
+    EXPECT_EQ(resumed.TurnNumber, savedTurn);
+    EXPECT_TRUE(again.BoardWindow()->Memo2->toPlainText().contains("The game waits for its players to come back."));
+    ASSERT_TRUE(WaitFor([&] { return again.BoardWindow()->Memo2->toPlainText().contains("Every player is back."); }));
+    ASSERT_TRUE(WaitFor([&] { return again.BoardWindow()->CommandText() == "Build settlement"; }))
+        << "Anna's saved turn begins again";
+    test::SaveScreenshot(*again.BoardWindow(), QStringLiteral("board_resumed"));
+    EXPECT_EQ(SavedFiles(anna).size(), 2) << "the resumed game goes on in its own file";
+    TMessageBoxAnswerer answerer;
+    again.BoardWindow()->close();
+}
+
+} // namespace
+} // namespace kelvo::app
