@@ -4,6 +4,7 @@
 
 #include "game_harness.h"
 
+#include "engine/digest.h"
 #include "engine/game_record.h"
 #include "model/map_file.h"
 #include "net/record_file.h"
@@ -93,6 +94,35 @@ TEST_F(GameRecordTest, TheRecordsOfHostAndClientReplayToEveryDigestAndADamagedOn
     const std::vector<std::uint8_t> cut(Client.Bytes.begin(), Client.Bytes.end() - 3);
     EXPECT_EQ(ReadRecord(cut).Problem, "it is cut short or damaged");
     EXPECT_FALSE(net::CheckRecord(std::vector<std::uint8_t>{1, 2, 3}).Matches);
+}
+
+// Stepping through a record: each stop is a turn as it began, going back plays the record again
+// from its start to the same game, and the last stop is the game as it ended.
+TEST_F(GameRecordTest, ARecordIsSteppedThroughTurnByTurnForwardsAndBack) {
+    net::TRecordReplay replay(Client.Bytes);
+    ASSERT_EQ(replay.Problem(), "");
+    const int stops = replay.StopCount();
+    ASSERT_GT(stops, 10);
+    std::vector<std::uint64_t> forwards;
+    int lastTurn = 0;
+    for (int stop = 0; stop < stops; ++stop) {
+        replay.GoTo(stop);
+        ASSERT_EQ(replay.CurrentStop(), stop);
+        EXPECT_GE(replay.Game().TurnNumber, lastTurn);
+        lastTurn = replay.Game().TurnNumber;
+        forwards.push_back(GameDigest(replay.Game()));
+    }
+    EXPECT_EQ(forwards.back(), GameDigest(Net[1].Game)) << "the end is the game as it ended";
+    for (const int stop : {stops / 2, 3, 0, stops - 1, 1}) {
+        replay.GoTo(stop);
+        EXPECT_EQ(GameDigest(replay.Game()), forwards[static_cast<std::size_t>(stop)]) << "stop " << stop;
+    }
+    replay.GoTo(stops + 5);
+    EXPECT_EQ(replay.CurrentStop(), stops - 1);
+
+    const net::TRecordReplay nothing(std::vector<std::uint8_t>{});
+    EXPECT_EQ(nothing.Problem(), "The record cannot be read: it is not a record of a game of this version.");
+    EXPECT_EQ(nothing.StopCount(), 1);
 }
 
 } // namespace
