@@ -165,11 +165,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         line.Address = values[AddressOption];
     if (!line.Error.empty())
         return line;
-    // A record is checked without a window; the board does not step through one.
     if (values.contains(ReplayOption) || check) {
         line.ReplayFile = values.contains(ReplayOption) ? values[ReplayOption] : std::string();
-        if (computer || line.ReplayFile.empty() || !check)
-            line.Error = "--replay FILE goes with --check only";
+        line.ReplayCheck = check;
+        if (line.ReplayFile.empty())
+            line.Error = "--replay needs a file";
+        else if (computer)
+            line.Error = "--replay does not go with --bot";
         return line;
     }
     if (!computer) {

@@ -33,7 +33,7 @@ inline constexpr char CommandLineUsage[] =
     "                [--save FILE] [--wait-limit SECONDS] [--address A.B.C.D]\n"
     "       Tolvaren --bot --resume FILE [--seed S] [--name NAME] [--pace MS] [--save FILE]\n"
     "                [--wait-limit SECONDS] [--address A.B.C.D]\n"
-    "       Tolvaren --replay FILE --check";
+    "       Tolvaren --replay FILE [--check]";
 inline constexpr char DefaultComputerName[] = "Computer";
 
 // A computer player without a window: it joins the game at JoinAddress, or hosts one on HostMap
@@ -62,7 +62,8 @@ struct TCommandLine {
     std::string SettingsPath;                 // empty: the program's path with ".ini"
     std::optional<std::string> Address;       // "--address A.B.C.D", empty when given without a value
     std::optional<TComputerOptions> Computer; // "--bot"
-    std::string ReplayFile;                   // "--replay FILE --check": the record to check
+    std::string ReplayFile;                   // "--replay FILE": the record to step through on the board
+    bool ReplayCheck = false;                 // "--check": the record is checked without a window
     std::string Error;                        // why the options cannot be used; empty when they can
 };
 

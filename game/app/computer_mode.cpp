@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -166,7 +165,7 @@ int Host(const TCommandLine& commandLine, const QHostAddress& address, std::uint
 // others come back by name from their programs.
 int Resume(const TCommandLine& commandLine, const QHostAddress& address, std::uint64_t seed) {
     const TComputerOptions& options = *commandLine.Computer;
-    const net::TSavedGameFile saved = net::ReadSavedGame(QString::fromStdString(options.ResumeFile));
+    const net::TFileBytes saved = net::ReadWholeFile(QString::fromStdString(options.ResumeFile));
     if (!saved.Error.isEmpty()) {
         std::cerr << "Cannot read " << options.ResumeFile << ": " << saved.Error.toStdString() << '\n';
         return 1;
@@ -174,7 +173,7 @@ int Resume(const TCommandLine& commandLine, const QHostAddress& address, std::ui
     net::TComputerProgram host(options.Name, address, seed, PrintLine);
     ConfigureHost(host, options);
     const auto record = RecordWhenLogging(commandLine, host);
-    if (!host.Resume(saved.Snapshot(), DefaultListenPort))
+    if (!host.Resume(saved.View(), DefaultListenPort))
         return 1;
     if (record)
         record->Start();
@@ -206,14 +205,12 @@ int RunComputerMode(const TCommandLine& commandLine, const QString& programFolde
 }
 
 int RunRecordCheck(const TCommandLine& commandLine) {
-    QFile file(QString::fromStdString(commandLine.ReplayFile));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::cerr << "Cannot read " << commandLine.ReplayFile << ": " << file.errorString().toStdString() << '\n';
+    const net::TFileBytes record = net::ReadWholeFile(QString::fromStdString(commandLine.ReplayFile));
+    if (!record.Error.isEmpty()) {
+        std::cerr << "Cannot read " << commandLine.ReplayFile << ": " << record.Error.toStdString() << '\n';
         return 1;
     }
-    const QByteArray bytes = file.readAll();
-    const net::TRecordCheck check = net::CheckRecord(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    const net::TRecordCheck check = net::CheckRecord(record.View());
     PrintLine(check.Line);
     return check.Matches ? 0 : 1;
 }

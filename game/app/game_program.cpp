@@ -16,6 +16,7 @@
 #include "app/wire_text.h"
 #include "engine/server_address.h"
 #include "engine/turns.h"
+#include "model/snapshot.h"
 #include "net/addresses.h"
 
 #include <QApplication>
@@ -205,13 +206,13 @@ void TGameProgram::HostNewGame() {
 // The saved players named as this program names its computers are its computers again; the others
 // come back by name from their programs.
 void TGameProgram::ResumeGame(const QString& file, const std::string& playerName) {
-    const net::TSavedGameFile saved = net::ReadSavedGame(file);
+    const net::TFileBytes saved = net::ReadWholeFile(file);
     if (!saved.Error.isEmpty()) {
         ShowError(MainWindow.get(), QStringLiteral("Cannot read %1: %2").arg(file, saved.Error));
         return;
     }
     Saves->ContinueGame(file, QDateTime::currentDateTime());
-    if (const TVerdict resumed = Network->Lobby.ResumeHost(saved.Snapshot(), playerName); !resumed.Accepted()) {
+    if (const TVerdict resumed = Network->Lobby.ResumeHost(saved.View(), playerName); !resumed.Accepted()) {
         Network->Close();
         ShowError(MainWindow.get(), FromWire(resumed.Message));
         return;
@@ -429,6 +430,58 @@ void TGameProgram::BackToMenu() {
     Network->Close();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tolvaren"));
     MainWindow->show();
+}
+
+// ---- A game's record
+
+void TGameProgram::OpenReplay(const QString& file) {
+    if (Lobby || Board)
+        return;
+    const net::TFileBytes record = net::ReadWholeFile(file);
+    if (!record.Error.isEmpty()) {
+        ShowError(MainWindow.get(), QStringLiteral("Cannot read %1: %2").arg(file, record.Error));
+        return;
+    }
+    auto replay = std::make_unique<net::TRecordReplay>(record.View());
+    if (!replay->Problem().empty()) {
+        ShowError(MainWindow.get(), FromWire(replay->Problem()));
+        return;
+    }
+    Replay = std::move(replay);
+    MainWindow->hide();
+    // Nobody's hand is this program's and no command is given: the board only shows.
+    GameState->LocalPlayer = -1;
+    GameState->NetState = nsRunning;
+    Board = new TfrmBoard(*GameState, BoardOptions, *SoundPlayer, CommandLine.TestMode);
+    Board->setWindowTitle(QStringLiteral("Tolvaren - ") + QFileInfo(file).fileName());
+    Ui->Board = Board;
+    connect(Board, &TfrmBoard::Closed, this, &TGameProgram::CloseReplay);
+    AddHelpKey(Board, Ui->HelpPage);
+    ReplayControls = new TfrmReplay(*Replay, Board);
+    connect(ReplayControls, &TfrmReplay::Moved, this, &TGameProgram::ShowReplayStop);
+    ShowReplayStop();
+    Board->show();
+    Board->OpenGame();
+    Board->SetCommand(TBoardMode::None);
+    ReplayControls->move(Board->geometry().topRight() + QPoint(8, 0));
+    ReplayControls->show();
+}
+
+// The board's game is the replayed one, as a player's copy would receive it.
+void TGameProgram::ShowReplayStop() {
+    if (LoadSnapshot(EncodeSnapshot(Replay->Game()), *GameState).Accepted())
+        Ui->ShowTurn(GameState->TurnNumber, GameState->Player(GameState->ActivePlayer).GetPlayerName());
+    Board->SetButtons(0);
+    Board->RepaintPlayers();
+    Board->RenderBoard();
+}
+
+void TGameProgram::CloseReplay() {
+    Ui->Board = nullptr;
+    Board = nullptr;
+    delete ReplayControls.data();
+    Replay.reset();
+    BackToMenu();
 }
 
 // ---- The map editor

@@ -8,6 +8,7 @@
 #include "app/map_editor_window.h"
 #include "app/program_paths.h"
 #include "app/program_settings.h"
+#include "app/replay_window.h"
 #include "app/qt_game_ui.h"
 #include "app/sounds.h"
 #include "net/computer_program.h"
@@ -64,6 +65,9 @@ public:
     TfrmEditor* EditorWindow() const { return Editor.data(); }
     // The options dialog, over the window the player is on.
     void ShowOptions();
+    // A game's record on the board, to step through turn by turn; closing the board ends it.
+    void OpenReplay(const QString& file);
+    TfrmReplay* ReplayWindow() const { return ReplayControls.data(); }
 
 signals:
     // The exit order has run: the program may end.
@@ -90,6 +94,8 @@ private:
     QString EditorMapsFolder() const;
     void CloseEditor();
     void CloseGame();
+    void ShowReplayStop();
+    void CloseReplay();
     void BackToMenu();
     void AddComputer();
     void StartComputer(const std::string& name, std::uint64_t seed);
@@ -113,6 +119,8 @@ private:
     // The host's own computer players, each a program of its own on a loopback address.
     std::vector<std::unique_ptr<net::TComputerProgram>> Computers;
     QPointer<TfrmBoard> Board;
+    std::unique_ptr<net::TRecordReplay> Replay;
+    QPointer<TfrmReplay> ReplayControls;
     std::unique_ptr<TMapEditor> EditorModel;
     QPointer<TfrmEditor> Editor;
     std::unique_ptr<TfrmChat> InProcessChat; // with "OldMethod"

@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
         std::cerr << "Tolvaren: " << given.Error << '\n' << kelvo::app::CommandLineUsage << '\n';
         return 2;
     }
-    if (!given.ReplayFile.empty()) {
+    if (given.ReplayCheck) {
         QCoreApplication application(argc, argv);
         return kelvo::app::RunRecordCheck(given);
     }
@@ -54,5 +54,7 @@ int main(int argc, char* argv[]) {
                      Qt::QueuedConnection);
     if (!program.Start())
         return 1;
+    if (!commandLine.ReplayFile.empty())
+        program.OpenReplay(QString::fromStdString(commandLine.ReplayFile));
     return QApplication::exec();
 }

@@ -35,7 +35,7 @@ QString WriteSavedGame(std::span<const std::uint8_t> snapshot, const QString& pa
     return {};
 }
 
-TSavedGameFile ReadSavedGame(const QString& path) {
+TFileBytes ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, file.errorString()};
@@ -93,8 +93,8 @@ std::vector<TSavedGame> TSaveFolder::List() const {
     const QFileInfoList files =
         QDir(Path).entryInfoList({QLatin1Char('*') + QLatin1String(SavedGameSuffix)}, QDir::Files, QDir::Name);
     for (const QFileInfo& info : files) {
-        const TSavedGameFile file = ReadSavedGame(info.filePath());
-        if (!file.Error.isEmpty() || !LoadSnapshot(file.Snapshot(), game).Accepted())
+        const TFileBytes file = ReadWholeFile(info.filePath());
+        if (!file.Error.isEmpty() || !LoadSnapshot(file.View(), game).Accepted())
             continue;
         TSavedGame& entry = saved.emplace_back();
         entry.Path = info.filePath();

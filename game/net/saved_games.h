@@ -22,14 +22,15 @@ inline constexpr char SavedGameSuffix[] = ".tvsave";
 // it cannot, empty when written.
 QString WriteSavedGame(std::span<const std::uint8_t> snapshot, const QString& path);
 
-struct TSavedGameFile {
+// A saved game or a game's record, read whole.
+struct TFileBytes {
     QByteArray Bytes;
     QString Error; // why the file cannot be read, empty when it was
-    std::span<const std::uint8_t> Snapshot() const {
+    std::span<const std::uint8_t> View() const {
         return {reinterpret_cast<const std::uint8_t*>(Bytes.constData()), static_cast<std::size_t>(Bytes.size())};
     }
 };
-TSavedGameFile ReadSavedGame(const QString& path);
+TFileBytes ReadWholeFile(const QString& path);
 
 // What the list of saved games shows of one.
 struct TSavedGame {

@@ -55,13 +55,24 @@ TEST(CommandLineTest, SwitchesAndOptions) {
     }
 }
 
-TEST(CommandLineTest, ARecordIsCheckedWithoutAWindow) {
-    EXPECT_EQ(ParseCommandLine({"--replay", "game.rec", "--check"}).ReplayFile, "game.rec");
-    EXPECT_TRUE(ParseCommandLine({"--replay", "game.rec", "--check"}).Error.empty());
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--replay", "game.rec"}, {"--check"}, {"--replay", "", "--check"},
-          {"--bot", "--replay", "game.rec", "--check"}})
-        EXPECT_EQ(ParseCommandLine(arguments).Error, "--replay FILE goes with --check only");
+// A record is checked without a window, or stepped through on the board.
+TEST(CommandLineTest, ARecordIsCheckedOrSteppedThrough) {
+    const TCommandLine checked = ParseCommandLine({"--replay", "game.rec", "--check"});
+    EXPECT_EQ(checked.ReplayFile, "game.rec");
+    EXPECT_TRUE(checked.ReplayCheck);
+    EXPECT_TRUE(checked.Error.empty());
+    const TCommandLine stepped = ParseCommandLine({"--replay", "game.rec"});
+    EXPECT_EQ(stepped.ReplayFile, "game.rec");
+    EXPECT_FALSE(stepped.ReplayCheck);
+    EXPECT_TRUE(stepped.Error.empty());
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Error;
+    } refused[] = {{{"--check"}, "--replay needs a file"},
+                   {{"--replay", "", "--check"}, "--replay needs a file"},
+                   {{"--bot", "--replay", "game.rec", "--check"}, "--replay does not go with --bot"}};
+    for (const auto& c : refused)
+        EXPECT_EQ(ParseCommandLine(c.Arguments).Error, c.Error);
 }
 
 TEST(CommandLineTest, ComputerPlayerOptions) {

@@ -1,7 +1,9 @@
 // A hosted game is saved as its turns begin and on "Save game"; after the program is closed,
-// "Host a network game" offers the saved games, and the game resumes with its computers.
+// "Host a network game" offers the saved games, and the game resumes with its computers. A game's
+// record is stepped through on the board.
 
 #include "app/resume_dialog.h"
+#include "engine/digest.h"
 #include "support/player_program.h"
 #include "support/qt_app.h"
 #include "support/screenshot.h"
@@ -10,7 +12,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QPainter>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -105,6 +110,59 @@ TEST_F(SavedGameWindows, AGameSavedByTheHostIsResumedFromTheMainMenuWithItsCompu
     EXPECT_EQ(SavedFiles(anna).size(), 2) << "the resumed game goes on in its own file";
     TMessageBoxAnswerer answerer;
     again.BoardWindow()->close();
+}
+
+// A windowless game of two computers, recorded with "log", on the board of a windowed program:
+// the buttons step it turn by turn, back as well, to its end, and the board only shows it.
+TEST_F(SavedGameWindows, ARecordIsSteppedThroughOnTheBoard) {
+    QProcess played;
+    played.setWorkingDirectory(Folder.path());
+    played.start(QStringLiteral(TV_GAME_PATH), {"--bot", "--host", TV_MAPS_DIR "/plain.map", "--players", "2",
+                                                "--bots", "1", "--seed", "7", "--address", "127.0.0.88", "log"});
+    ASSERT_TRUE(played.waitForFinished(60000));
+    ASSERT_EQ(played.exitCode(), 0) << played.readAllStandardError().toStdString();
+
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    TGameProgram& program = anna.Start();
+    {
+        TMessageBoxAnswerer answerer;
+        program.OpenReplay(Folder.filePath(QStringLiteral("missing.rec")));
+        ASSERT_EQ(answerer.Shown.size(), 1u);
+        EXPECT_TRUE(answerer.Shown.front().startsWith("Cannot read ")) << answerer.Shown.front().toStdString();
+        EXPECT_EQ(program.BoardWindow(), nullptr);
+    }
+    program.OpenReplay(Folder.filePath(QStringLiteral("Tolvaren.rec")));
+    ASSERT_NE(program.BoardWindow(), nullptr);
+    TfrmReplay& steps = *program.ReplayWindow();
+    const TGame& shown = program.Game();
+    EXPECT_TRUE(steps.lbPosition->text().startsWith("The game's start (0 of "));
+    EXPECT_FALSE(steps.btPrevious->isEnabled());
+    for (int k = 0; k < 6; ++k)
+        steps.btNext->click();
+    EXPECT_TRUE(steps.lbPosition->text().startsWith(QStringLiteral("Turn %1, ").arg(shown.TurnNumber)))
+        << steps.lbPosition->text().toStdString();
+    EXPECT_EQ(program.BoardWindow()->lbActivePlayer->text(), QStringLiteral("Turn %1, %2").arg(shown.TurnNumber).arg(
+                                                                 QString::fromStdString(shown.Player(shown.ActivePlayer).GetPlayerName())));
+    const std::uint64_t sixth = GameDigest(shown);
+    steps.btNext->click();
+    steps.btPrevious->click();
+    EXPECT_EQ(GameDigest(shown), sixth) << "back is the same game";
+    EXPECT_FALSE(program.BoardWindow()->btEndTurn->isEnabled()) << "nothing is played on a record";
+
+    steps.btEnd->click();
+    EXPECT_TRUE(steps.lbPosition->text().startsWith("The record's end")) << steps.lbPosition->text().toStdString();
+    EXPECT_FALSE(steps.btNext->isEnabled());
+    EXPECT_TRUE(std::ranges::any_of(shown.Players, [&](const TPlayer& player) {
+        return player.Score >= shown.GameRules.MaxScore;
+    })) << "the game as it ended";
+    QImage both = program.BoardWindow()->grab().toImage();
+    QPainter painter(&both);
+    painter.drawPixmap(QPoint(8, both.height() - steps.height() - 48), steps.grab());
+    painter.end();
+    test::SavePicture(both, QStringLiteral("board_replay"));
+
+    program.BoardWindow()->close();
+    EXPECT_TRUE(WaitFor([&] { return program.MainMenu()->isVisible(); }));
 }
 
 } // namespace

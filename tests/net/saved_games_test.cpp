@@ -73,8 +73,8 @@ TEST_F(SaveFolderTest, AKeptTurnStaysWhileTheGameGoesOnAndNoLaterGameDropsIt) {
     TRandom random{1};
     test::TRecordingUi ui;
     TGame loaded(random, ui);
-    const TSavedGameFile file = ReadSavedGame(kept);
-    ASSERT_TRUE(LoadSnapshot(file.Snapshot(), loaded).Accepted());
+    const TFileBytes file = ReadWholeFile(kept);
+    ASSERT_TRUE(LoadSnapshot(file.View(), loaded).Accepted());
     EXPECT_EQ(loaded.TurnNumber, 12) << "the game as that turn began";
     const std::vector<TSavedGame> listed = Saves.List();
     EXPECT_EQ(std::ranges::count_if(listed, [](const TSavedGame& saved) { return saved.Kept; }), 1);
@@ -106,7 +106,7 @@ TEST_F(SaveFolderTest, FilesThatHoldNoGameAreNotListedAndAnUnwritableFolderIsRep
     damaged.write("TVSNAP and nothing of a game");
     damaged.close();
     EXPECT_EQ(Saves.List().size(), 1u);
-    EXPECT_FALSE(ReadSavedGame(Base.filePath(QStringLiteral("missing.tvsave"))).Error.isEmpty());
+    EXPECT_FALSE(ReadWholeFile(Base.filePath(QStringLiteral("missing.tvsave"))).Error.isEmpty());
 
     QFile blocker(Base.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
