@@ -222,7 +222,7 @@ void TGameProgram::ResumeGame(const QString& file, const std::string& playerName
     for (int seat = 0; GameState->IsSeat(seat); ++seat) {
         const std::string& name = GameState->Player(seat).GetPlayerName();
         if (seat != GameState->LocalPlayer && name.starts_with(ComputerName))
-            StartComputer(name, ClockSeed() + static_cast<std::uint64_t>(seat));
+            StartComputer(name, ClockSeed() + static_cast<std::uint64_t>(seat), true);
     }
 }
 
@@ -391,12 +391,12 @@ void TGameProgram::AddComputer() {
         return;
     }
     const int number = static_cast<int>(Computers.size()) + 1;
-    StartComputer(ComputerName + std::to_string(number), ClockSeed() + static_cast<std::uint64_t>(number));
+    StartComputer(ComputerName + std::to_string(number), ClockSeed() + static_cast<std::uint64_t>(number), false);
 }
 
 // A computer joins from a loopback address that no seat, no connected program and no other
 // computer of ours uses.
-void TGameProgram::StartComputer(const std::string& name, std::uint64_t seed) {
+void TGameProgram::StartComputer(const std::string& name, std::uint64_t seed, bool resumed) {
     std::set<std::string> taken{Network->Session.LocalAddress};
     for (const TSeat& seat : Network->Session.Seats)
         taken.insert(seat.Address);
@@ -404,10 +404,13 @@ void TGameProgram::StartComputer(const std::string& name, std::uint64_t seed) {
         taken.insert(address.toStdString());
     for (const auto& computer : Computers)
         taken.insert(computer->Net.OwnAddress());
-    int part = 2;
-    while (part < 255 && taken.contains("127.0.0." + std::to_string(part)))
-        ++part;
-    if (part == 255)
+    // A resumed game's people may come back from this machine's first loopback addresses, which
+    // a saved game does not know: its computers take theirs from the other end.
+    const int step = resumed ? -1 : 1;
+    int part = resumed ? 254 : 2;
+    while (part >= 2 && part <= 254 && taken.contains("127.0.0." + std::to_string(part)))
+        part += step;
+    if (part < 2 || part > 254)
         return;
     auto& computer = Computers.emplace_back(std::make_unique<net::TComputerProgram>(
         name, QHostAddress(QStringLiteral("127.0.0.%1").arg(part)), seed));

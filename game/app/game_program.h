@@ -98,7 +98,7 @@ private:
     void CloseReplay();
     void BackToMenu();
     void AddComputer();
-    void StartComputer(const std::string& name, std::uint64_t seed);
+    void StartComputer(const std::string& name, std::uint64_t seed, bool resumed);
     void ShowChat();
     bool MayLeaveGame();
     void SendTypedLine(const QString& text);

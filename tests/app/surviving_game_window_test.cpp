@@ -1,6 +1,7 @@
-// A hosted game is saved as its turns begin and on "Save game"; after the program is closed,
-// "Host a network game" offers the saved games, and the game resumes with its computers. A game's
-// record is stepped through on the board.
+// A game that survives, through the windows: a player whose program closed rejoins by name; a
+// hosted game is saved as its turns begin and on "Save game", and after the host's program is
+// closed "Host a network game" offers it to resume with the same players. A game's record is
+// stepped through on the board.
 
 #include "app/resume_dialog.h"
 #include "engine/digest.h"
@@ -24,7 +25,7 @@
 namespace kelvo::app {
 namespace {
 
-class SavedGameWindows : public ::testing::Test {
+class SurvivingGameWindows : public ::testing::Test {
 protected:
     const bool AppReady = (test::QtApp(), true);
     QTemporaryDir Folder;
@@ -35,7 +36,7 @@ QStringList SavedFiles(const TPlayerProgram& program) {
     return QDir(program.Folder + QStringLiteral("/saves")).entryList({QStringLiteral("*.tvsave")}, QDir::Files, QDir::Name);
 }
 
-TEST_F(SavedGameWindows, AGameSavedByTheHostIsResumedFromTheMainMenuWithItsComputers) {
+TEST_F(SurvivingGameWindows, AGameSavedByTheHostIsResumedFromTheMainMenuWithItsComputers) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
     anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
                        "\n[LastUsed]\nPlayerName=Anna\nMap=" + TV_MAPS_DIR + "/plain.map\n");
@@ -114,7 +115,7 @@ TEST_F(SavedGameWindows, AGameSavedByTheHostIsResumedFromTheMainMenuWithItsCompu
 
 // A windowless game of two computers, recorded with "log", on the board of a windowed program:
 // the buttons step it turn by turn, back as well, to its end, and the board only shows it.
-TEST_F(SavedGameWindows, ARecordIsSteppedThroughOnTheBoard) {
+TEST_F(SurvivingGameWindows, ARecordIsSteppedThroughOnTheBoard) {
     QProcess played;
     played.setWorkingDirectory(Folder.path());
     played.start(QStringLiteral(TV_GAME_PATH), {"--bot", "--host", TV_MAPS_DIR "/plain.map", "--players", "2",
@@ -163,6 +164,90 @@ TEST_F(SavedGameWindows, ARecordIsSteppedThroughOnTheBoard) {
 
     program.BoardWindow()->close();
     EXPECT_TRUE(WaitFor([&] { return program.MainMenu()->isVisible(); }));
+}
+
+// Bert's program closes in the middle of the game and starts again: its lobby offers "Rejoin", and
+// Bert plays on with the game as it stands. Then the host's program closes; started again, it
+// resumes the game from its menu, and Bert and the computer take their seats again.
+TEST_F(SurvivingGameWindows, APlayerRejoinsByNameAndAResumedGameWaitsForTheSamePlayers) {
+    TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
+    anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
+                       "\n[LastUsed]\nPlayerName=Anna\nMap=" + TV_MAPS_DIR + "/plain.map\n");
+    TPlayerProgram bert(Folder, QStringLiteral("bert"), QStringLiteral("127.0.0.2"));
+    bert.WriteSettings("[LastUsed]\nPlayerName=Bert\n");
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(Port);
+    TMessageBoxAnswerer boxes;
+    const auto said = [&] { return QStringList(boxes.Shown.begin(), boxes.Shown.end()).join(QStringLiteral(" | ")).toStdString(); };
+    TGameProgram& host = anna.Start();
+    host.Host();
+    anna.ClickRow(0);
+    bert.Start().JoinAt(address);
+    ASSERT_TRUE(WaitFor([&] { return bert.Program->LobbyWindow()->lbStatus->text() == "pick a color"; }));
+    bert.ClickRow(1);
+    QTest::mouseClick(host.LobbyWindow()->btAddComputer, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return host.LobbyWindow()->btContinue->isEnabled() && host.Net().Session.Seats[2].Address != ""; }));
+    QTest::mouseClick(host.LobbyWindow()->btContinue, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return host.BoardWindow() != nullptr && bert.Program->BoardWindow() != nullptr; }));
+    const auto waitingForAPerson = [&](const TGame& game) {
+        return WaitFor([&] { return game.Player(game.ActivePlayer).GetPlayerName() != "Computer 1"; });
+    };
+    ASSERT_TRUE(waitingForAPerson(host.Game())) << said();
+    const int bertSeat = bert.Program->Game().LocalPlayer;
+
+    bert.Program.reset();
+    ASSERT_TRUE(WaitFor([&] { return !host.Game().Player(bertSeat).Connected; }));
+    host.BoardWindow()->RepaintPlayers();
+    test::SaveScreenshot(*host.BoardWindow(), QStringLiteral("board_connection_lost"));
+    test::SaveScreen(QStringLiteral("screen_connection_lost"), {host.BoardWindow()});
+
+    const auto rejoin = [&](TGameProgram& program, const QString& picture) {
+        program.JoinAt(address);
+        ASSERT_TRUE(WaitFor([&] { return program.LobbyWindow() && program.LobbyWindow()->btRejoin->isVisible(); }))
+            << (program.LobbyWindow() ? program.LobbyWindow()->lbStatus->text().toStdString() : "no lobby") << " / " << said();
+        EXPECT_TRUE(program.LobbyWindow()->lbStatus->text().startsWith("The game has already started."));
+        EXPECT_EQ(program.LobbyWindow()->edtPlayerName->text(), "Bert");
+        test::SaveScreen(picture, {program.LobbyWindow()});
+        QTest::mouseClick(program.LobbyWindow()->btRejoin, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return program.BoardWindow() != nullptr && program.Game().IsSeat(program.Game().LocalPlayer); }));
+    };
+    TGameProgram& back = bert.Start();
+    ASSERT_NO_FATAL_FAILURE(rejoin(back, QStringLiteral("screen_rejoin_lobby")));
+    test::SaveScreen(QStringLiteral("screen_rejoined"), {host.BoardWindow(), back.BoardWindow()});
+    ASSERT_TRUE(WaitFor([&] { return host.Game().Player(bertSeat).Connected && GameDigest(back.Game()) == GameDigest(host.Game()); }));
+    EXPECT_TRUE(host.BoardWindow()->Memo2->toPlainText().contains("Bert is back."));
+    EXPECT_EQ(back.Game().LocalPlayer, bertSeat);
+    test::SaveScreenshot(*back.BoardWindow(), QStringLiteral("board_rejoined"));
+
+    const int savedTurn = host.Game().TurnNumber;
+    {
+        TMessageBoxAnswerer answerer;
+        host.BoardWindow()->close();
+        ASSERT_TRUE(WaitFor([&] { return back.BoardWindow() == nullptr && back.MainMenu()->isVisible(); }));
+    }
+    anna.Program.reset();
+
+    TGameProgram& again = anna.Start();
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* choice = qobject_cast<TfrmResume*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            test::SaveScreen(QStringLiteral("screen_resume_dialog"));
+            choice->btResume->click();
+        }
+    });
+    answer.start(20);
+    again.Host();
+    ASSERT_NE(again.BoardWindow(), nullptr);
+    EXPECT_EQ(again.Game().TurnNumber, savedTurn);
+    ASSERT_NO_FATAL_FAILURE(rejoin(back, QStringLiteral("screen_resumed_rejoin_lobby")));
+    ASSERT_TRUE(WaitFor([&] { return again.BoardWindow()->Memo2->toPlainText().contains("Every player is back."); }));
+    ASSERT_TRUE(WaitFor([&] { return GameDigest(back.Game()) == GameDigest(again.Game()); }));
+    EXPECT_EQ(back.Game().LocalPlayer, bertSeat) << "the same seat, with its hand";
+    ASSERT_TRUE(waitingForAPerson(again.Game()));
+    test::SaveScreenshot(*again.BoardWindow(), QStringLiteral("board_resumed_with_bert"));
+    test::SaveScreen(QStringLiteral("screen_resumed"), {again.BoardWindow(), back.BoardWindow()});
+    TMessageBoxAnswerer answerer;
+    again.BoardWindow()->close();
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 namespace kelvo::test {
@@ -19,6 +22,23 @@ inline QString SavePicture(const QImage& picture, const QString& name) {
 
 inline QString SaveScreenshot(QWidget& window, const QString& name) {
     return SavePicture(window.grab().toImage(), name);
+}
+
+// The whole screen, as a player would see it, when the tests run on an X server (Xvfb); offscreen
+// there is no screen to take. With no window manager to place them, `windows` are set side by side
+// on top of the others.
+inline QString SaveScreen(const QString& name, std::initializer_list<QWidget*> windows = {}) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || screen == nullptr)
+        return {};
+    int left = 0;
+    for (QWidget* window : windows) {
+        window->move(left, 0);
+        window->raise();
+        left += window->frameGeometry().width() + 8;
+    }
+    QTest::qWait(300);
+    return SavePicture(screen->grabWindow(0).toImage(), name);
 }
 
 } // namespace kelvo::test

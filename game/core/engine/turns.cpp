@@ -121,6 +121,7 @@ void TTurns::StartGame() {
 void TTurns::TakeUpGame() {
     ShownTurn = Game.TurnNumber;
     ShownPlayer = Game.ActivePlayer;
+    Game.Ui.ShowTurn(ShownTurn, Game.Player(Game.ActivePlayer).GetPlayerName());
     Game.Ui.RepaintPlayers();
     Game.Ui.RedrawBoard();
     // The host ends the turn of a player who has left, or begins a resumed game's turn again once
