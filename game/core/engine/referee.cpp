@@ -276,7 +276,8 @@ std::string BuildRefusal(const TGame& game, int seat, const TGameMessage& messag
         if (setup && player.SetupCorners[static_cast<std::size_t>(game.TurnNumber - 1)] != NoPoint)
             return "its set-up settlement of this turn is placed";
         // The board's own check first, so that a settlement out of step is refused as when applied.
-        return Either(Why(CheckSettlementInStep(game, seat, a)), Why(ValidateSettlement(game, seat, a, price)));
+        return Either(Why(CheckSettlementInStep(game, seat, a)),
+                      Why(ValidateSettlement(game, seat, a, price)));
     case cpCity:
         if (setup)
             return player.SetupCorners[static_cast<std::size_t>(game.TurnNumber - 1)] != NoPoint
@@ -363,7 +364,8 @@ TResourceCounts ActionPrice(const TGameMessage& message, int seat, const TGame& 
         return KnightPrice(game, seat, *knight);
     if (const auto* improvement = std::get_if<TCityImprovementMessage>(&message.Payload))
         return ImprovementPrice(game.Player(seat), improvement->Track);
-    if (const auto* card = std::get_if<TCardMessage>(&message.Payload); card != nullptr && card->SubAction == csBuy)
+    if (const auto* card = std::get_if<TCardMessage>(&message.Payload);
+        card != nullptr && card->SubAction == csBuy)
         return CostDevelopmentCard;
     return NoResources;
 }

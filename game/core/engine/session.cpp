@@ -182,8 +182,7 @@ bool TGameSession::AcceptedFromClient(const TGameMessage& message, const std::st
     }
     const int seat = SeatOfAddress(fromAddress);
     TakeOwedPayment(message, seat);
-    if (const TVerdict verdict = CheckClientMessage(message, seat, Game);
-        !verdict.Accepted()) {
+    if (const TVerdict verdict = CheckClientMessage(message, seat, Game); !verdict.Accepted()) {
         Drop(message, fromAddress, verdict.Message);
         return false;
     }

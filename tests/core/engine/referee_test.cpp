@@ -58,7 +58,8 @@ void KnightsOnBertsRoad(TGame& g) {
     AddRoute(g.Routes, BertsRoadMiddle, CleosRoadKnight, Bert, false);
     AddRoute(g.Routes, CleosRoadKnight, {9, 2}, Cleo, false);
     for (const auto& [corner, seat] : {std::pair{BertsRoadKnight, Bert}, std::pair{CleosRoadKnight, Cleo}}) {
-        g.Corners[corner] = {.Piece = cpKnight1Active, .Owner = static_cast<std::int8_t>(seat), .KnightSlot = 1};
+        g.Corners[corner] = {
+            .Piece = cpKnight1Active, .Owner = static_cast<std::int8_t>(seat), .KnightSlot = 1};
         g.Player(seat).Knights[0] = {.Placed = true, .Active = true};
     }
 }
@@ -95,8 +96,8 @@ const std::vector<TRefereeCase>& Cases() {
         {"ResourcesFromTheBank", Transfer(Nobody, Bert, ore), tfPresentOrTheft},
         {"ResourcesFromAnotherPlayer", Transfer(Cleo, Bert, ore), tfPresentOrTheft},
         {"ADealWithoutTradeSession", Transfer(Cleo, Bert, ore), tfDeal},
-        {"ABankExchangeSentAsPayment", Transfer(Bert, Nobody, {0, 0, 0, 4, 0, -1, 0, 0, 0}), tfPayment,
-         Bert, [](TGame& g) { g.Player(Bert).Resources = {0, 0, 0, 4, 0, 0, 0, 0, 0}; }},
+        {"ABankExchangeSentAsPayment", Transfer(Bert, Nobody, {0, 0, 0, 4, 0, -1, 0, 0, 0}), tfPayment, Bert,
+         [](TGame& g) { g.Player(Bert).Resources = {0, 0, 0, 4, 0, 0, 0, 0, 0}; }},
         {"ABuildOutOfTurn", TBuildMessage{Cleo, cpSettlement, boBuild, {9, 2}, {}}, 0, Cleo,
          [](TGame& g) { g.Player(Cleo).Resources = Rich; }},
         {"AnUnpaidCity", TBuildMessage{Bert, cpCity, boBuild, BertsSettlement, {}}},
@@ -152,12 +153,14 @@ const std::vector<TRefereeCase>& Cases() {
          true},
         {"ATraderInPlay", TTraderMessage{Bert, rkOre}, 0, Bert,
          [](TGame& g) { NoteCardPlayed(g, Bert, card::Trader); }, true},
-        {"AKnightMove", RefereeKnight(Bert, ksMove, BertsRoadKnight, BertsRoadMiddle), 0, Bert, KnightsOnBertsRoad, true},
-        {"AnIntrigueInPlay", RefereeKnight(Bert, ksIntrigue, CleosRoadKnight), 0, Bert, KnightsAndCard(card::Intrigue), true},
-        {"ATurncoatChoiceInPlay", RefereeKnight(Cleo, ksTurncoatChoose, NoPoint), 0, Bert, KnightsAndCard(card::Turncoat),
-         true},
-        {"AFreeRouteAfterTheDiplomatRemovedItsOwn", TBuildMessage{Bert, cpRoad, boBuild, {6, 2}, {7, 2}}, 0, Bert,
-         DiplomatRemoved(true), true},
+        {"AKnightMove", RefereeKnight(Bert, ksMove, BertsRoadKnight, BertsRoadMiddle), 0, Bert,
+         KnightsOnBertsRoad, true},
+        {"AnIntrigueInPlay", RefereeKnight(Bert, ksIntrigue, CleosRoadKnight), 0, Bert,
+         KnightsAndCard(card::Intrigue), true},
+        {"ATurncoatChoiceInPlay", RefereeKnight(Cleo, ksTurncoatChoose, NoPoint), 0, Bert,
+         KnightsAndCard(card::Turncoat), true},
+        {"AFreeRouteAfterTheDiplomatRemovedItsOwn", TBuildMessage{Bert, cpRoad, boBuild, {6, 2}, {7, 2}}, 0,
+         Bert, DiplomatRemoved(true), true},
     };
     return cases;
 }
@@ -196,7 +199,8 @@ struct TRefereedTurn {
     }
     bool Logged(const std::string& part) {
         const auto& lines = Hub[Anna].Ui.Log;
-        return std::ranges::any_of(lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
+        return std::ranges::any_of(
+            lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
     }
 };
 
@@ -236,7 +240,8 @@ TEST_P(DiplomatsFreeRouteTest, IsTheRemoversOnlyWhenItRemovedItsOwnRoute) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiplomatsFreeRouteTest,
                          testing::Values(TDiplomatCase{"ItsOwnRoad", {6, 2}, {7, 2}, {6, 2}, {7, 2}, true},
-                                         TDiplomatCase{"AnotherPlayersRoad", {8, 2}, {9, 2}, {7, 2}, {8, 2}, false}),
+                                         TDiplomatCase{
+                                             "AnotherPlayersRoad", {8, 2}, {9, 2}, {7, 2}, {8, 2}, false}),
                          [](const testing::TestParamInfo<TDiplomatCase>& info) { return info.param.Name; });
 
 struct TUnpaidCase {
@@ -276,20 +281,23 @@ TEST_P(UnpaidBuildTest, TheHostTakesWhatThePaymentLeftOpenAtTheSeatsNextAction) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnpaidBuildTest,
-    testing::Values(
-        TUnpaidCase{"PaidAtOnce", {{Transfer(Bert, Nobody, CostCity), tfPayment}}, AGrain, false},
-        TUnpaidCase{"NeverPaid", {}, AGrain, true},
-        // A program that applies its city at once asks for the gold it won before it pays.
-        TUnpaidCase{"GoldChosenBeforeThePayment",
-                    {{Transfer(Nobody, Bert, {0, 0, 1, 0, 0, 0, 0, 0, 0}), tfFreeChoice},
-                     {Transfer(Bert, Nobody, CostCity), tfPayment}},
-                    {0, 1, 1, 0, 0, 0, 0, 0, 0},
-                    false},
-        TUnpaidCase{"PaidInPart", {{Transfer(Bert, Nobody, {0, 0, 0, 0, 0, 3, 0, 0, 0}), tfPayment}}, AGrain, true},
-        TUnpaidCase{"AChatLineBeforeThePayment",
-                    {{TChatMessage{Bert, "Bert", Nobody, "wait"}, 0}, {Transfer(Bert, Nobody, CostCity), tfPayment}},
-                    AGrain,
-                    false}),
+    testing::Values(TUnpaidCase{"PaidAtOnce", {{Transfer(Bert, Nobody, CostCity), tfPayment}}, AGrain, false},
+                    TUnpaidCase{"NeverPaid", {}, AGrain, true},
+                    // A program that applies its city at once asks for the gold it won before it pays.
+                    TUnpaidCase{"GoldChosenBeforeThePayment",
+                                {{Transfer(Nobody, Bert, {0, 0, 1, 0, 0, 0, 0, 0, 0}), tfFreeChoice},
+                                 {Transfer(Bert, Nobody, CostCity), tfPayment}},
+                                {0, 1, 1, 0, 0, 0, 0, 0, 0},
+                                false},
+                    TUnpaidCase{"PaidInPart",
+                                {{Transfer(Bert, Nobody, {0, 0, 0, 0, 0, 3, 0, 0, 0}), tfPayment}},
+                                AGrain,
+                                true},
+                    TUnpaidCase{"AChatLineBeforeThePayment",
+                                {{TChatMessage{Bert, "Bert", Nobody, "wait"}, 0},
+                                 {Transfer(Bert, Nobody, CostCity), tfPayment}},
+                                AGrain,
+                                false}),
     [](const testing::TestParamInfo<TUnpaidCase>& info) { return info.param.Name; });
 
 } // namespace
