@@ -2,8 +2,12 @@
 // type and sub-action with changed bytes, truncated and oversized ones, frames claiming another
 // sender or arriving from a program without a seat. Batches run in child processes, so a crash or a
 // sanitizer finding is counted and the run goes on; after every thousand frames the host must still
-// play on (a turn ends and the next begins). Usage: tv_fuzz N [seed]
+// play on (a turn ends and the next begins). Then a cheating peer (cheating_peer.h) plays seeded games
+// of computer players, one game for every GameEvery frames and at least one; each of its forged
+// actions must be refused and change no honest copy, and every game must end with equal copies.
+// Usage: tv_fuzz N [seed]
 
+#include "cheating_peer.h"
 #include "core/engine/program_hub.h"
 
 #include <sys/wait.h>
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -27,6 +32,7 @@ constexpr long long BatchSize = 20000;
 constexpr long long PlayOnEvery = 1000;
 constexpr int Players = 4;
 constexpr int HostStalled = 3; // a child's exit code: the host no longer plays on
+constexpr long long GameEvery = 2000;
 
 // A running game with something on the board for the messages to act on.
 void SetUpGame(TProgramHub& hub) {
@@ -152,6 +158,31 @@ int RunBatch(std::uint64_t seed, long long count) {
     return 0;
 }
 
+// The cheating peer's games in a child process, so that a crash is counted; its tally comes back
+// through a pipe. Empty when the child did not finish.
+std::optional<TCheatTally> CheatInChild(std::uint64_t seed, int games) {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return std::nullopt;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const TCheatTally tally = PlayWithACheater(seed, games);
+        const bool written = write(ends[1], &tally, sizeof tally) == static_cast<ssize_t>(sizeof tally);
+        _exit(written ? 0 : 1);
+    }
+    close(ends[1]);
+    TCheatTally tally;
+    const bool read = ::read(ends[0], &tally, sizeof tally) == static_cast<ssize_t>(sizeof tally);
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return tally;
+}
+
 } // namespace
 } // namespace kelvo
 
@@ -180,7 +211,19 @@ int main(int argc, char** argv) {
                         WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
         }
     }
-    std::printf("tv_fuzz: %lld frames, %lld crashes or sanitizer findings, host %s\n", frames, crashes,
-                stalls == 0 ? "plays on" : "stopped playing");
-    return crashes == 0 && stalls == 0 ? 0 : 1;
+    const int games = static_cast<int>(std::max(1LL, frames / kelvo::GameEvery));
+    const std::optional<kelvo::TCheatTally> cheat = kelvo::CheatInChild(seed, games);
+    if (!cheat) {
+        ++crashes;
+        std::printf("cheating peer (seed %llu): crashed\n", static_cast<unsigned long long>(seed));
+    }
+    const kelvo::TCheatTally tally = cheat.value_or(kelvo::TCheatTally{});
+    const bool honest = tally.Refused == tally.Forged && tally.HonestChanged == 0 && tally.Unfinished == 0;
+    std::printf(
+        "tv_fuzz: %lld frames, %lld crashes or sanitizer findings, host %s; cheating peer: %lld forged "
+        "actions in %lld games, %lld refused, %lld honest copies changed by one, %lld games not over "
+        "with equal copies\n",
+        frames, crashes, stalls == 0 ? "plays on" : "stopped playing", tally.Forged, tally.Games,
+        tally.Refused, tally.HonestChanged, tally.Unfinished);
+    return crashes == 0 && stalls == 0 && honest ? 0 : 1;
 }

@@ -223,7 +223,7 @@ void TActions::OnRemoveRoute(const TRemoveRouteMessage& message) {
         throw TSyncError("Sync Error; there is no road or ship here.");
     RequireSeat(Game, owner);
     kelvo::RemoveRoute(Game.Routes, a, b);
-    NoteFollowUp(Game);
+    NoteRouteRemoved(Game, owner == remover);
     Game.Ui.RedrawBoard();
     if (Game.IsLocal(owner))
         Game.FreeRoadsLeft += 1;

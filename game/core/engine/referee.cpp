@@ -71,6 +71,43 @@ const TTaking* TakingInPlay(const TSharedGame& game) {
     return found == TakingCards.end() ? nullptr : &*found;
 }
 
+// What a build costs its sender now: the played cards' favours and the set-up turns make it free.
+TResourceCounts BuildPrice(const TGame& game, int seat, const TBuildMessage& build) {
+    if (build.Operation == boLift || game.TurnNumber <= 2)
+        return NoResources;
+    const TPlayer& player = game.Player(seat);
+    switch (build.Piece) {
+    case cpSettlement:
+    case cpIslandSettlement:
+        return CostSettlement;
+    case cpCity:
+        return IsPlayableCorner(build.Corner1) && game.Corners[build.Corner1].Piece == cpSabotagedCity
+                   ? CostRepairCity
+                   : CityPrice(player);
+    case cpCityWalls:
+        return player.EngineerActive ? NoResources : CostCityWall;
+    case cpRoad:
+        return FreeRouteOpen(game) ? NoResources : CostRoad;
+    case cpShip:
+        return FreeRouteOpen(game) || game.Claims.ShipLifted ? NoResources : CostShip;
+    default:
+        return NoResources;
+    }
+}
+
+TResourceCounts KnightPrice(const TGame& game, int seat, const TKnightMessage& knight) {
+    switch (knight.SubAction) {
+    case ksBuild:
+        return CostKnight;
+    case ksActivate:
+        return CostActivateKnight;
+    case ksUpgrade:
+        return game.Player(seat).FreeKnightUpgrades > 0 ? NoResources : CostKnight;
+    default:
+        return NoResources;
+    }
+}
+
 // ---- One check per message type.
 
 std::string DiceRefusal(const TGame& game, int seat, const TGameMessage&) {
@@ -156,9 +193,8 @@ std::string RobberRefusal(const TGame& game, int seat, const TGameMessage& messa
 
 std::string ImprovementRefusal(const TGame& game, int seat, const TGameMessage& message) {
     const auto& improvement = std::get<TCityImprovementMessage>(message.Payload);
-    const int track = improvement.Track;
     return Either(Active(game, seat),
-                  Why(ValidateImprovement(game, seat, track, ImprovementPrice(game.Player(seat), track))));
+                  Why(ValidateImprovement(game, seat, improvement.Track, ActionPrice(message, seat, game))));
 }
 
 std::string SwapRefusal(const TGame& game, int seat, const TGameMessage& message) {
@@ -182,24 +218,41 @@ std::string RemoveRouteRefusal(const TGame& game, int seat, const TGameMessage& 
 }
 
 // The board's own check of the effect first, so that a knight action out of step is refused as it
-// is when applied, then the sender's rules.
+// is when applied, then the sender's rules; a knight driven away by a card only while that card's
+// follow-up is open.
 std::string KnightRefusal(const TGame& game, int seat, const TGameMessage& message) {
     const auto& knight = std::get<TKnightMessage>(message.Payload);
     const TPoint a = knight.PointA;
+    const TResourceCounts price = KnightPrice(game, seat, knight);
     const auto rules = [&](const TVerdict& inStep, const TVerdict& allowed) {
         return Either(Active(game, seat), Either(Why(inStep), Why(allowed)));
     };
     switch (knight.SubAction) {
     case ksBuild:
-        return rules(CheckPlaceKnight(game, seat, 1, a), ValidateKnight(game, seat, 1, a, CostKnight));
+        return rules(CheckPlaceKnight(game, seat, 1, a), ValidateKnight(game, seat, 1, a, price));
     case ksActivate:
-        return rules(CheckActivateKnight(game, seat, a), ValidateActivateKnight(game, seat, a, CostActivateKnight));
-    case ksUpgrade: {
-        const TResourceCounts price = game.Player(seat).FreeKnightUpgrades > 0 ? NoResources : CostKnight;
+        return rules(CheckActivateKnight(game, seat, a), ValidateActivateKnight(game, seat, a, price));
+    case ksUpgrade:
         return rules(CheckUpgradeKnight(game, seat, a), ValidateUpgradeKnight(game, seat, a, price));
+    case ksMove: {
+        const TVerdict use = ValidateUseKnight(game, seat, a);
+        return rules(CheckKnightMove(game, seat, a, knight.PointB),
+                     use.Accepted() ? ValidateKnightTarget(game, seat, a, knight.PointB) : use);
     }
     case ksChaseRobber:
         return rules(CheckChaseRobber(game, seat, a), ValidateChaseRobber(game, seat, a));
+    case ksIntrigue:
+        if (!FollowUpOpen(game, card::Intrigue))
+            return "no Intrigue is in play";
+        return rules(TVerdict::Accept(), ValidateIntrigueTarget(game, seat, a));
+    case ksTurncoatChoose: {
+        if (!FollowUpOpen(game, card::Turncoat))
+            return "no Turncoat is in play";
+        const std::vector<int> victims = TurncoatVictims(game, seat);
+        return std::ranges::find(victims, static_cast<int>(knight.Player)) != victims.end()
+                   ? Active(game, seat)
+                   : "that player has no knight to give up";
+    }
     default:
         return {};
     }
@@ -216,24 +269,25 @@ std::string BuildRefusal(const TGame& game, int seat, const TGameMessage& messag
     const bool setup = game.TurnNumber <= 2;
     if (build.Operation == boLift)
         return build.Piece == cpShip ? Why(ValidateMoveShip(game, seat, a, b)) : "only ships are lifted";
-    const bool freeRoute = FreeRouteOpen(game);
+    const TResourceCounts price = BuildPrice(game, seat, build);
     switch (build.Piece) {
     case cpSettlement:
     case cpIslandSettlement:
         if (setup && player.SetupCorners[static_cast<std::size_t>(game.TurnNumber - 1)] != NoPoint)
             return "its set-up settlement of this turn is placed";
         // The board's own check first, so that a settlement out of step is refused as when applied.
-        return Either(Why(CheckSettlementInStep(game, seat, a)), Why(ValidateSettlement(game, seat, a, CostSettlement)));
+        return Either(Why(CheckSettlementInStep(game, seat, a)),
+                      Why(ValidateSettlement(game, seat, a, price)));
     case cpCity:
         if (setup)
             return player.SetupCorners[static_cast<std::size_t>(game.TurnNumber - 1)] != NoPoint
                        ? "its set-up settlement of this turn is placed"
                        : Why(ValidateSettlement(game, seat, a, NoResources));
         if (IsPlayableCorner(a) && game.Corners[a].Piece == cpSabotagedCity)
-            return Why(ValidateRepair(game, seat, a, CostRepairCity));
-        return Why(ValidateCity(game, seat, a, CityPrice(player)));
+            return Why(ValidateRepair(game, seat, a, price));
+        return Why(ValidateCity(game, seat, a, price));
     case cpCityWalls:
-        return Why(ValidateCityWalls(game, seat, a, player.EngineerActive ? NoResources : CostCityWall));
+        return Why(ValidateCityWalls(game, seat, a, price));
     case cpSabotagedCity:
         return FollowUpOpen(game, card::Saboteur) ? Why(ValidateSabotageTarget(game, seat, a))
                                                   : "no Saboteur is in play";
@@ -242,9 +296,9 @@ std::string BuildRefusal(const TGame& game, int seat, const TGameMessage& messag
     case cpPoliticsMetropolis:
         return Why(ValidateMetropolisCity(game, seat, a));
     case cpRoad:
-        return Why(ValidateRoad(game, seat, a, b, freeRoute ? NoResources : CostRoad));
+        return Why(ValidateRoad(game, seat, a, b, price));
     case cpShip:
-        return Why(ValidateShip(game, seat, a, b, freeRoute || game.Claims.ShipLifted ? NoResources : CostShip));
+        return Why(ValidateShip(game, seat, a, b, price));
     default:
         return "no such piece is built";
     }
@@ -257,7 +311,7 @@ std::string CardRefusal(const TGame& game, int seat, const TGameMessage& message
         return refusal;
     switch (card.SubAction) {
     case csBuy:
-        if (!game.Player(seat).CanAfford(CostDevelopmentCard))
+        if (!game.Player(seat).CanAfford(ActionPrice(message, seat, game)))
             return "You cannot afford to buy a card.";
         return Either(Active(game, seat), Why(CheckBuyCard(game, seat)));
     case csPlay:
@@ -299,6 +353,21 @@ std::string RefereeRefusal(const TGameMessage& message, int seat, const TGame& g
     const TMessageType type = message.MsgType();
     const auto row = std::ranges::find(RefereeRows, type, &TRefereeRow::Type);
     return row == RefereeRows.end() ? std::string() : row->Check(game, seat, message);
+}
+
+TResourceCounts ActionPrice(const TGameMessage& message, int seat, const TGame& game) {
+    if (!game.IsSeat(seat))
+        return NoResources;
+    if (const auto* build = std::get_if<TBuildMessage>(&message.Payload))
+        return BuildPrice(game, seat, *build);
+    if (const auto* knight = std::get_if<TKnightMessage>(&message.Payload))
+        return KnightPrice(game, seat, *knight);
+    if (const auto* improvement = std::get_if<TCityImprovementMessage>(&message.Payload))
+        return ImprovementPrice(game.Player(seat), improvement->Track);
+    if (const auto* card = std::get_if<TCardMessage>(&message.Payload);
+        card != nullptr && card->SubAction == csBuy)
+        return CostDevelopmentCard;
+    return NoResources;
 }
 
 void SpendBuildFavours(TSharedGame& game, const TBuildMessage& message) {
@@ -350,6 +419,12 @@ void NoteFollowUp(TSharedGame& game) {
     game.Claims.CardUses += 1;
 }
 
+void NoteRouteRemoved(TSharedGame& game, bool ownRoute) {
+    // Only the remover's own route may be placed back free in its turn: another player's leaves
+    // the remover's free route taken too.
+    game.Claims.CardUses += ownRoute ? 1 : 2;
+}
+
 void NoteTransfer(TSharedGame& game, const TTransferMessage& message, int kind) {
     if (kind == tfFreeChoice && game.IsSeat(message.Receiver)) {
         // The test aid's gold may take more than owed.
@@ -366,6 +441,8 @@ void NoteKnightAction(TSharedGame& game, const TKnightMessage& message) {
         return;
     if (message.SubAction == ksUpgrade && game.Player(message.Player).FreeKnightUpgrades > 0)
         game.Player(message.Player).FreeKnightUpgrades -= 1;
+    if (message.SubAction == ksIntrigue || message.SubAction == ksTurncoatChoose)
+        NoteFollowUp(game);
     if (message.SubAction == ksChaseRobber) {
         game.Claims.RobberOpen = true;
         game.Claims.RobberPlaced = NoPoint;

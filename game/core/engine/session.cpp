@@ -1,9 +1,11 @@
 #include "engine/session.h"
 
 #include "engine/client_rules.h"
+#include "engine/referee.h"
 #include "ports/game_ui.h"
 #include "protocol/message_table.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -131,7 +133,41 @@ bool IsPaymentToTheBank(const TGameMessage& message) {
     return transfer != nullptr && message.Kind == tfPayment && transfer->Receiver == Nobody;
 }
 
+// What a program may send between its priced action and the payment for it: a program that applies
+// its action at once asks its player for gold won by it first, and a chat line may come any time.
+bool SentBeforeItsPayment(const TGameMessage& message) {
+    const auto* transfer = std::get_if<TTransferMessage>(&message.Payload);
+    return SpokenInTheLobby(message.MsgType()) || (transfer != nullptr && message.Kind == tfFreeChoice);
+}
+
 } // namespace
+
+void TGameSession::TakeOwedPayment(const TGameMessage& message, int seat) {
+    const auto owed = PaymentsOwed.find(seat);
+    if (owed == PaymentsOwed.end() || SentBeforeItsPayment(message))
+        return;
+    if (IsPaymentToTheBank(message) && std::get<TTransferMessage>(message.Payload).Giver == seat)
+        return;
+    const TResourceCounts price = owed->second;
+    PaymentsOwed.erase(owed);
+    Game.Ui.AddLogLine("The host takes " + Game.PlayerName(seat) + "'s unpaid price.");
+    Send(TTransferMessage{SeatField(seat), Nobody, price}, tfPayment);
+}
+
+void TGameSession::NotePaymentOwed(const TGameMessage& message, int seat, const TResourceCounts& price) {
+    if (IsPaymentToTheBank(message)) {
+        const auto owed = PaymentsOwed.find(seat);
+        if (owed == PaymentsOwed.end())
+            return;
+        const TResourceCounts& paid = std::get<TTransferMessage>(message.Payload).Resources;
+        for (std::size_t kind = 0; kind < paid.size(); ++kind)
+            owed->second[kind] = static_cast<std::int8_t>(std::max(0, owed->second[kind] - paid[kind]));
+        if (owed->second == NoResources)
+            PaymentsOwed.erase(owed);
+    } else if (price != NoResources) {
+        PaymentsOwed[seat] = price;
+    }
+}
 
 // The host is the hub: a client's program may speak only with its own address and for its own seat.
 bool TGameSession::AcceptedFromClient(const TGameMessage& message, const std::string& fromAddress) {
@@ -144,8 +180,9 @@ bool TGameSession::AcceptedFromClient(const TGameMessage& message, const std::st
         Drop(message, fromAddress, "it claims to come from " + message.SenderAddress);
         return false;
     }
-    if (const TVerdict verdict = CheckClientMessage(message, SeatOfAddress(fromAddress), Game);
-        !verdict.Accepted()) {
+    const int seat = SeatOfAddress(fromAddress);
+    TakeOwedPayment(message, seat);
+    if (const TVerdict verdict = CheckClientMessage(message, seat, Game); !verdict.Accepted()) {
         Drop(message, fromAddress, verdict.Message);
         return false;
     }
@@ -187,7 +224,12 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     handling.Frame.assign(frame.begin(), frame.end());
     handling.PassOn = IsHost() && HostPassesOn(message, originatesLocally);
     Handling.push_back(std::move(handling));
+    // Priced before it is applied: applying spends the favours that made it cheaper.
+    const int seat = fromClient ? SeatOfAddress(fromAddress) : -1;
+    const TResourceCounts price = ActionPrice(message, seat, Game);
     const bool applied = Apply(message, originatesLocally, fromClient ? fromAddress : std::string());
+    if (applied && fromClient)
+        NotePaymentOwed(message, seat, price);
     const THandling handled = std::move(Handling.back());
     Handling.pop_back();
     // The players' setters report nothing, so one repaint here shows whatever the message changed.

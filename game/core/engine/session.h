@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -159,6 +160,11 @@ private:
     // Host: the programs whose priced action was just refused; the payment they send after it is
     // refused too, so nobody pays for what was not built.
     std::set<std::string> PaymentRefused;
+    // Host: what each seat's last priced action costs and its payment has not yet covered. A program
+    // pays right after its action; when that seat acts otherwise first, the host takes the rest.
+    std::map<int, TResourceCounts> PaymentsOwed;
+    void TakeOwedPayment(const TGameMessage& message, int seat);
+    void NotePaymentOwed(const TGameMessage& message, int seat, const TResourceCounts& price);
     // Frames being handled; a handler that runs the event loop again nests another.
     std::vector<THandling> Handling;
 };

@@ -24,6 +24,20 @@ TResourceCounts FirstCards(const TPlayer& player, int count) {
     return taken;
 }
 
+// The gold the bank owes, one piece at a time to the raw material the hand holds fewest of.
+TResourceCounts FewestHeld(const TPlayer& player, int count) {
+    TResourceCounts chosen = NoResources;
+    for (int piece = 0; piece < count; ++piece) {
+        int fewest = FirstRawMaterial;
+        for (int kind = FirstRawMaterial; kind <= LastRawMaterial; ++kind)
+            if (player.GetResource(kind) + chosen[static_cast<std::size_t>(kind)] <
+                player.GetResource(fewest) + chosen[static_cast<std::size_t>(fewest)])
+                fewest = kind;
+        chosen[static_cast<std::size_t>(fewest)] += 1;
+    }
+    return chosen;
+}
+
 std::optional<TPoint> FirstKnightOf(const TGame& game, int seat) {
     for (int y = 0; y < PlayableCornerRows; ++y)
         for (int x = 0; x < PlayableCornerColumns; ++x)
@@ -59,6 +73,10 @@ void SettleForSeat(TGameSession& session, const TAwaited& awaited) {
     const int seat = awaited.Seat;
     switch (awaited.What) {
     case TWaitFor::CleanUp:
+        // The clean-up includes the choice of the gold its throw produced: unchosen, it would be lost.
+        if (const int owed = game.Player(seat).FreeChoicesOwed; owed > 0)
+            session.Send(TTransferMessage{Nobody, SeatField(seat), FewestHeld(game.Player(seat), owed)},
+                         tfFreeChoice);
         if (const int count = RobberDiscardCount(game, game.LastDiceSum, seat); count > 0)
             session.Send(TTransferMessage{SeatField(seat), Nobody, FirstCards(game.Player(seat), count)},
                          tfDiscard);

@@ -25,8 +25,9 @@ struct TAwaited {
 // while the game waits for no one but the active player, who may think as long as he likes.
 std::optional<TAwaited> AwaitedSeat(const TGame& game);
 
-// What the host sends for a seat whose time ran out: the clean-up without a gold choice, with the
-// discard of a 7 taken from the first kinds of its hand; a driven knight placed on the first free
+// What the host sends for a seat whose time ran out: the clean-up with the gold the bank owes it
+// spread over the raw materials it holds fewest of, and the discard of a 7 taken from the first kinds
+// of its hand; a driven knight placed on the first free
 // corner; the first of its knights, in corner order, given up to the Turncoat.
 void SettleForSeat(TGameSession& session, const TAwaited& awaited);
 

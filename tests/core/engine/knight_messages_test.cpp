@@ -3,6 +3,8 @@
 // step with the board change nothing and are not passed on.
 
 #include "engine/knight_messages.h"
+#include "engine/referee.h"
+#include "model/card_kinds.h"
 
 #include "program_hub.h"
 #include "support/hover.h"
@@ -483,8 +485,11 @@ TEST(KnightMessagesTest, ATurncoatVictimWhoLeavesLetsTheCardPlayerGoOn) {
 }
 
 TEST(KnightMessagesTest, AClientCardPlayerNamesTheTurncoatVictim) {
-    TKnightHub hub; // in Bert's turn
-    hub.OnEveryCopy([](TGame& g) { AddRoute(g.Routes, {9, 2}, {10, 2}, Bert, false); });
+    TKnightHub hub; // in Bert's turn, who has played the Turncoat
+    hub.OnEveryCopy([](TGame& g) {
+        AddRoute(g.Routes, {9, 2}, {10, 2}, Bert, false);
+        NoteCardPlayed(g, Bert, card::Turncoat);
+    });
     hub[Bert].Ui.VictimAnswers.push_back(Anna);
     EXPECT_TRUE(hub[Bert].Knights.ChooseTurncoatVictim().Accepted());
     hub.Settle();

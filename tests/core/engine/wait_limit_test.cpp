@@ -82,6 +82,44 @@ INSTANTIATE_TEST_SUITE_P(
                     TSilentCleanUpCase{"ASevenWithinTheHandLimit", 7, {0, 2, 2, 3}, {0, 2, 2, 3}, {}}),
     [](const testing::TestParamInfo<TSilentCleanUpCase>& info) { return info.param.Name; });
 
+// Cleo's settlement stands at a gold field; her program hears the throw that owes her its gold and
+// never answers. The host chooses for her, and her own late choice takes nothing more.
+TEST(WaitLimitTest, TheHostChoosesTheGoldTheThrowOwesASilentSeat) {
+    constexpr TPoint GoldField{4, 2};
+    TProgramHub hub(3);
+    TChat chat(hub[Anna].Session);
+    TWaitLimit limit(hub[Anna].Session, chat);
+    limit.SetLimit(5);
+    hub.StartGame();
+    hub.PlayToNormalTurn();
+    hub.OnEveryCopy([&](TGame& g) {
+        g.Tiles[GoldField] = {.Kind = tkGold, .Number = 9, .Island = 0, .Visible = true};
+        g.Corners[TileCorners(GoldField)[0]] = {.Piece = cpCity, .Owner = Cleo};
+        g.Player(Cleo).Resources = {0, 2, 0, 1, 1, 1};
+    });
+    hub.Hold(Cleo);
+    hub[Anna].Game.TestAids = true; // the typed dice stand
+    hub[Anna].Turns.SubmitDice(4, 5, 1);
+    hub.Run();
+    hub[Anna].Game.TestAids = false; // and the bank gives no gold it does not owe
+    ASSERT_EQ(hub[Anna].Game.Player(Cleo).FreeChoicesOwed, 2) << "a city at the gold field";
+
+    for (int second = 0; second < 5; ++second)
+        limit.Tick();
+    hub.Run();
+    hub[Cleo].Ui.ResourceAnswers = {{0, 0, 0, 0, 2}};
+    hub.Release(Cleo);
+    hub.Run();
+    hub.CutOff(Cleo);
+
+    ASSERT_TRUE(hub.CopiesEqual());
+    for (int k : {Anna, Bert}) {
+        EXPECT_EQ(hub[k].Game.Player(Cleo).Resources, (TResourceCounts{0, 2, 2, 1, 1, 1})) << "program " << k;
+        EXPECT_EQ(hub[k].Game.Player(Cleo).FreeChoicesOwed, 0) << "program " << k;
+    }
+    EXPECT_EQ(AwaitedSeat(hub[Anna].Game), std::nullopt);
+}
+
 TEST(WaitLimitTest, OffItCountsNothingAndNobodyIsWaitedForOutsideABarrier) {
     TProgramHub hub(2);
     TChat chat(hub[Anna].Session);
