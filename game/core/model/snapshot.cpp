@@ -14,8 +14,8 @@ constexpr std::string_view SnapshotSignature = "TVSNAP";
 // A member added to the shared game is not saved until it has its place below.
 static_assert(MemberCount<TBoard>() == 4 && MemberCount<TSharedGame>() == 1 + 15);
 
-// The record's head: its version, how many players, routes and driven knights follow, and where the
-// generator stands.
+// The record's head: its version, how many players, routes, driven knights and ships built this
+// turn follow, and where the generator stands.
 struct TSnapshotHead {
     std::uint8_t Version = SnapshotVersion;
     std::uint8_t PlayerCount = 0;
@@ -23,13 +23,29 @@ struct TSnapshotHead {
     std::uint8_t RelocationCount = 0;
     std::uint32_t RandomLow = 0;
     std::uint32_t RandomHigh = 0;
+    std::uint16_t BuiltShipCount = 0;
+};
+
+// A ship its owner built this turn, which may not move before the next.
+struct TBuiltShip {
+    std::uint8_t Owner = 0;
+    TPoint Corner1;
+    TPoint Corner2;
 };
 
 } // namespace
 
+template <> struct TLayout<TBuiltShip> {
+    using R = TBuiltShip;
+    static constexpr std::size_t Size = 17;
+    static constexpr auto Fields =
+        std::tuple{Field("owner", 0, &R::Owner), Field("corner 1", 1, &R::Corner1), Field("corner 2", 9, &R::Corner2)};
+};
+static_assert(LayoutHasNoGaps<TBuiltShip>());
+
 template <> struct TLayout<TSnapshotHead> {
     using R = TSnapshotHead;
-    static constexpr std::size_t Size = 19;
+    static constexpr std::size_t Size = 21;
     static constexpr auto Fields = std::tuple{
         TConstantChars{"signature", 0, SnapshotSignature},
         Field("version", 6, &R::Version),
@@ -38,6 +54,7 @@ template <> struct TLayout<TSnapshotHead> {
         Field("relocations", 10, &R::RelocationCount),
         Field("random low", 11, &R::RandomLow),
         Field("random high", 15, &R::RandomHigh),
+        Field("built ships", 19, &R::BuiltShipCount),
     };
 };
 static_assert(LayoutHasNoGaps<TSnapshotHead>());
@@ -67,8 +84,8 @@ static_assert(LayoutHasNoGaps<TSharedGame>());
 namespace {
 
 // After the head, in this order: what the shared game holds once, the rules, the tiles, the corners
-// and the seven draw piles, then the players, the routes and the driven knights, and last the
-// checksum of everything before it.
+// and the seven draw piles, then the players, the routes, the driven knights and the ships built
+// this turn, and last the checksum of everything before it.
 constexpr std::size_t DeckCount = 7;
 constexpr std::size_t FixedSize = TLayout<TSnapshotHead>::Size + TLayout<TSharedGame>::Size +
                                   TLayout<TGameRules>::Size + TWire<TTileGrid>::Size +
@@ -77,6 +94,7 @@ constexpr std::size_t ChecksumSize = 8;
 // Left to us: more routes than a board of eight players' stock could ever hold is a corrupt file.
 constexpr std::size_t MaxRoutes = 8 * 2 * 60;
 constexpr std::size_t MaxRelocations = 8 * KnightSlotCount;
+constexpr std::size_t MaxBuiltShips = MaxRoutes;
 
 TVerdict Refused(const std::string& why) {
     return TVerdict::Refuse(TRefusal::File, "This is not a saved game of this version: " + why + ".");
@@ -108,6 +126,11 @@ std::vector<std::uint8_t> EncodeSnapshot(const TGame& game, TSnapshotScope scope
     head.PlayerCount = static_cast<std::uint8_t>(game.Players.size());
     head.RouteCount = static_cast<std::uint16_t>(game.Routes.size());
     head.RelocationCount = static_cast<std::uint8_t>(game.PendingRelocations.size());
+    std::vector<TBuiltShip> builtShips;
+    for (const TPlayer& player : game.Players)
+        for (const TSide& side : player.ShipsBuiltThisTurn)
+            builtShips.push_back({static_cast<std::uint8_t>(player.Seat), side.Corner1, side.Corner2});
+    head.BuiltShipCount = static_cast<std::uint16_t>(builtShips.size());
     const std::uint64_t position = whole ? game.Random.Position() : 0;
     head.RandomLow = static_cast<std::uint32_t>(position);
     head.RandomHigh = static_cast<std::uint32_t>(position >> 32);
@@ -126,6 +149,8 @@ std::vector<std::uint8_t> EncodeSnapshot(const TGame& game, TSnapshotScope scope
         AppendWire(out, route);
     for (const TPendingRelocation& relocation : game.PendingRelocations)
         AppendWire(out, relocation);
+    for (const TBuiltShip& ship : builtShips)
+        AppendWire(out, ship);
     const std::uint64_t checksum = Fnv1a(out);
     AppendWire(out, static_cast<std::uint32_t>(checksum));
     AppendWire(out, static_cast<std::uint32_t>(checksum >> 32));
@@ -141,11 +166,12 @@ TVerdict LoadSnapshot(std::span<const std::uint8_t> bytes, TGame& game, TSnapsho
     const auto head = TakeWire<TSnapshotHead>(in);
     if (head.Version != SnapshotVersion)
         return Refused("it is of version " + std::to_string(head.Version));
-    if (head.RouteCount > MaxRoutes || head.RelocationCount > MaxRelocations)
+    if (head.RouteCount > MaxRoutes || head.RelocationCount > MaxRelocations || head.BuiltShipCount > MaxBuiltShips)
         return Refused("it is damaged");
     const std::size_t size = FixedSize + head.PlayerCount * TLayout<TPlayer>::Size +
                              head.RouteCount * TLayout<TRoutePiece>::Size +
-                             head.RelocationCount * TLayout<TPendingRelocation>::Size + ChecksumSize;
+                             head.RelocationCount * TLayout<TPendingRelocation>::Size +
+                             head.BuiltShipCount * TLayout<TBuiltShip>::Size + ChecksumSize;
     if (bytes.size() != size)
         return Refused(bytes.size() < size ? "it is cut short" : "it has bytes beyond its end");
     const auto body = bytes.first(size - ChecksumSize);
@@ -169,6 +195,12 @@ TVerdict LoadSnapshot(std::span<const std::uint8_t> bytes, TGame& game, TSnapsho
         shared.Routes.push_back(TakeWire<TRoutePiece>(in));
     for (std::size_t i = 0; i < head.RelocationCount; ++i)
         shared.PendingRelocations.push_back(TakeWire<TPendingRelocation>(in));
+    for (std::size_t i = 0; i < head.BuiltShipCount; ++i) {
+        const auto ship = TakeWire<TBuiltShip>(in);
+        if (ship.Owner >= shared.Players.size())
+            return Refused("it is damaged");
+        shared.Player(ship.Owner).ShipsBuiltThisTurn.push_back({ship.Corner1, ship.Corner2});
+    }
     if (const std::string why = Inconsistency(shared); !why.empty())
         return Refused(why);
 

@@ -28,6 +28,7 @@ protected:
         Game.Player(3).Cards[0] = {3, 7, 1, 0};
         Game.Player(3).CardCount = 1;
         Game.Player(6).CleanupPending = true;
+        Game.Player(5).ShipsBuiltThisTurn = {{{2, 3}, {3, 3}}};
         Game.Decks[dkScience].Count = 2;
         Game.Decks[dkScience].Cards[0] = 11;
         Game.Decks[dkScience].Cards[1] = 4;
@@ -69,6 +70,7 @@ TEST_F(SnapshotTest, KeepsItsBytes) {
     add(Game.Routes.size(), 2); // routes
     add(1, 1);                  // driven knights
     add(Random.Position(), 8);  // where the generator stands
+    add(1, 2);                  // ships built this turn
     add(5, 4);                  // active player
     add(23, 4);                 // turn
     for (int track = FirstCommodity; track <= LastCommodity; ++track)
@@ -79,7 +81,7 @@ TEST_F(SnapshotTest, KeepsItsBytes) {
                                          bytes.begin() + static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(head, expected);
     EXPECT_EQ(bytes.size(),
-              19 + 77 + 70 + 11 * 11 * 7 + 22 * 12 * 14 + 7 * 96 + 8 * 745 + Game.Routes.size() * 21 + 16 + 8);
+              21 + 77 + 70 + 11 * 11 * 7 + 22 * 12 * 14 + 7 * 96 + 8 * 745 + Game.Routes.size() * 21 + 16 + 17 + 8);
 }
 
 TEST_F(SnapshotTest, RefusesWhatIsNotASavedGameAndChangesNothing) {
