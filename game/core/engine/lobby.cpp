@@ -137,8 +137,7 @@ void TLobby::Prepare(int playMode) {
     Session.PlayMode = playMode;
     Game.NetState = nsGathering;
     Session.Seats = TSeats{};
-    Session.GameStateClients.clear();
-    Session.HostReferees = false;
+    Session.ForgetPreviousGame();
     ClearRoutes(Game.Routes);
     HostSeated = false;
     Resuming = false;

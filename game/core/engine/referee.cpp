@@ -267,6 +267,14 @@ std::string BuildRefusal(const TGame& game, int seat, const TGameMessage& messag
     const TPoint a = build.Corner1;
     const TPoint b = build.Corner2;
     const bool setup = game.TurnNumber <= 2;
+    // Outside a card's follow-up and a lifted ship, a player builds once the dice are thrown and
+    // every clean-up after them is reported, as its own build menu allows.
+    if (!setup && game.Claims.CardDeck == 0 && !game.Claims.ShipLifted) {
+        if (!game.Claims.DiceThrown)
+            return "the dice are not thrown yet";
+        if (std::ranges::any_of(game.Players, [](const TPlayer& p) { return p.CleanupPending; }))
+            return "the clean-up after the dice is still open";
+    }
     if (build.Operation == boLift)
         return build.Piece == cpShip ? Why(ValidateMoveShip(game, seat, a, b)) : "only ships are lifted";
     const TResourceCounts price = BuildPrice(game, seat, build);

@@ -34,6 +34,14 @@ void Present(TGame& game, const TEffect& effect) {
 
 TGameSession::TGameSession(TGame& game, TNetworkPort& network) : Game(game), Network(network) {}
 
+void TGameSession::ForgetPreviousGame() {
+    GameStateClients.clear();
+    HostReferees = false;
+    Awaited.clear();
+    PaymentRefused.clear();
+    PaymentsOwed.clear();
+}
+
 void TGameSession::Register(TMessageType type, TMessageHandler handler) {
     Dispatcher.Register(type, std::move(handler));
 }

@@ -68,6 +68,8 @@ public:
     std::string LocalName;
 
     bool IsHost() const { return PlayMode == pmHost; }
+    // A new lobby: nothing of another game's programs, actions or debts is carried into it.
+    void ForgetPreviousGame();
 
     // Host: the addresses of the programs that said, in their seat request, that they understand
     // the game-state messages (exGameState); no other program is sent one.

@@ -100,9 +100,21 @@ const std::vector<TRefereeCase>& Cases() {
          [](TGame& g) { g.Player(Bert).Resources = {0, 0, 0, 4, 0, 0, 0, 0, 0}; }},
         {"ABuildOutOfTurn", TBuildMessage{Cleo, cpSettlement, boBuild, {9, 2}, {}}, 0, Cleo,
          [](TGame& g) { g.Player(Cleo).Resources = Rich; }},
-        {"AnUnpaidCity", TBuildMessage{Bert, cpCity, boBuild, BertsSettlement, {}}},
+        {"AnUnpaidCity", TBuildMessage{Bert, cpCity, boBuild, BertsSettlement, {}}, 0, Bert,
+         [](TGame& g) { g.Claims.DiceThrown = true; }},
         {"ASettlementNextToAnother", TBuildMessage{Bert, cpSettlement, boBuild, {6, 2}, {}}, 0, Bert,
-         [](TGame& g) { g.Player(Bert).Resources = Rich; }},
+         [](TGame& g) {
+             g.Claims.DiceThrown = true;
+             g.Player(Bert).Resources = Rich;
+         }},
+        {"ACityBeforeTheThrow", TBuildMessage{Bert, cpCity, boBuild, BertsSettlement, {}}, 0, Bert,
+         [](TGame& g) { g.Player(Bert).Resources = CostCity; }},
+        {"ACityWhileACleanUpIsOpen", TBuildMessage{Bert, cpCity, boBuild, BertsSettlement, {}}, 0, Bert,
+         [](TGame& g) {
+             g.Claims.DiceThrown = true;
+             g.Player(Bert).Resources = CostCity;
+             g.Player(Cleo).CleanupPending = true;
+         }},
         {"ACardBoughtWithoutPaying", TCardMessage{Bert, Nobody, csBuy, dkDevelopment, 0, CardToBeDrawn}},
         {"ACardFromThinAir", TCardMessage{Bert, Nobody, csReceived, dkDevelopment, 0, 5}},
         {"ARobberWithoutASeven", TRobberMessage{{4, 2}, Nobody, Bert, rkNothing}},
@@ -144,9 +156,14 @@ const std::vector<TRefereeCase>& Cases() {
         {"ARobberAfterASeven", TRobberMessage{{4, 2}, Nobody, Bert, rkNothing}, 0, Bert,
          [](TGame& g) { g.Claims = {.DiceThrown = true, .RobberOpen = true}; }, true},
         {"APaidCity", TBuildMessage{Bert, cpCity, boBuild, BertsSettlement, {}}, 0, Bert,
-         [](TGame& g) { g.Player(Bert).Resources = CostCity; }, true},
+         [](TGame& g) {
+             g.Claims.DiceThrown = true;
+             g.Player(Bert).Resources = CostCity;
+         },
+         true},
         {"AMedicineCity", TBuildMessage{Bert, cpCity, boBuild, BertsSettlement, {}}, 0, Bert,
          [](TGame& g) {
+             g.Claims.DiceThrown = true;
              g.Player(Bert).MedicineActive = true;
              g.Player(Bert).Resources = CostMedicineCity;
          },
@@ -262,6 +279,7 @@ TEST_P(UnpaidBuildTest, TheHostTakesWhatThePaymentLeftOpenAtTheSeatsNextAction) 
     const TUnpaidCase& c = GetParam();
     ASSERT_EQ(CostCity, (TResourceCounts{0, 2, 0, 0, 0, 3, 0, 0, 0}));
     TRefereedTurn turn([](TGame& g) {
+        g.Claims.DiceThrown = true;
         g.Corners[BertsSettlement] = {.Piece = cpSettlement, .Owner = Bert};
         g.Player(Bert).Resources = CityAndAGrain;
         g.Player(Bert).FreeChoicesOwed = 1;

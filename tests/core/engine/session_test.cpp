@@ -52,6 +52,7 @@ struct TSessionFixture : TBoardFixture {
 
 TEST(SessionTest, TheHostAppliesAClientsBuildThenPassesItOn) {
     TSessionFixture host(pmHost);
+    host.Game.Claims.DiceThrown = true;
     host.Session.HandleGameMessage(
         TSessionFixture::Frame("127.0.0.2", TBuildMessage{1, cpSettlement, boBuild, {5, 2}, {}}), false,
         "127.0.0.2");
@@ -96,6 +97,7 @@ TEST(SessionTest, SendsEachMessageOnItsTypesAndSubActionsRoute) {
 
 TEST(SessionTest, ThePlayersAreRepaintedOnceEachAppliedMessageIsDone) {
     TSessionFixture host(pmHost);
+    host.Game.Claims.DiceThrown = true;
     int repaintsWhileHandling = -1;
     host.Session.Register(TMessageType::mtBuild,
                           [&](const TGameMessage&, bool) { repaintsWhileHandling = host.Ui.PlayerRepaints; });

@@ -546,6 +546,7 @@ TEST(BuildMessageTest, TheRoadThatMakesFiveWinsTheLongestRouteOnEveryProgram) {
         for (std::size_t i = 0; i + 2 < line.size(); ++i)
             AddRoute(game.Routes, line[i], line[i + 1], 1, false);
         game.Player(1).Resources = CostRoad;
+        game.Claims.DiceThrown = true;
     }
     const int scoreBefore = hub[0].Game.Player(1).Score;
     hub[1].Session.Send(TBuildMessage{1, cpRoad, boBuild, line[4], line[5]});
