@@ -118,9 +118,12 @@ TVerdict TCards::PlayCard() {
         return TVerdict::Accept();
     }
     TVerdict verdict = CheckPlayCard(Game, Game.LocalPlayer, choice.Slot);
+    const std::pair turn{Game.TurnNumber, Game.ActivePlayer};
+    if (verdict.Accepted() && PlaySentInTurn == turn && !Game.GameRules.PlayMoreCards)
+        verdict = TVerdict::Refuse(AlreadyPlayedCard);
     if (!ReportRefusal(Game, verdict).Accepted())
         return verdict;
-    Game.Player(Game.LocalPlayer).PlayedCardThisTurn = true;
+    PlaySentInTurn = turn;
     // Played instead of the throw: the dice are out of reach from now on, not only once the card's
     // own dice are sent, so nobody throws twice in one turn.
     if (IsPlayedInsteadOfDice(*card)) {

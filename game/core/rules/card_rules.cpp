@@ -179,7 +179,7 @@ TVerdict CheckPlayCard(const TGame& game, int p, int slot) {
     if (verdict.Accepted() && game.ActivePlayer != p)
         return TVerdict::Refuse("You can only play cards in your own turn.");
     if (verdict.Accepted() && player.PlayedCardThisTurn && !game.GameRules.PlayMoreCards)
-        return TVerdict::Refuse("You already played a card this turn.");
+        return TVerdict::Refuse(AlreadyPlayedCard);
     return verdict;
 }
 
