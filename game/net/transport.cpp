@@ -238,7 +238,9 @@ void TTransport::ReleaseDue(const std::shared_ptr<TConnection>& connection) {
     }
     connection->ReleaseWaiting = true;
     std::weak_ptr<TConnection> weak = connection;
-    QTimer::singleShot(static_cast<int>(connection->Delayed.front().first - Clock.elapsed()), this, [this, weak] {
+    // The clock has moved on since the frame was found not yet due: it may be due by now.
+    const qint64 wait = std::max<qint64>(0, connection->Delayed.front().first - Clock.elapsed());
+    QTimer::singleShot(static_cast<int>(wait), this, [this, weak] {
         if (auto c = weak.lock()) {
             c->ReleaseWaiting = false;
             ReleaseDue(c);

@@ -145,7 +145,8 @@ private:
         clock.stop();
         Commands = Applied();
         if (!stopped)
-            return Stop(TOutcome::Hang, "no message applied for " + std::to_string(HangMs / 1000) + " s");
+            return Stop(TOutcome::Hang,
+                        "no message applied for " + std::to_string(HangMs / 1000) + " s; " + Waiting());
         if (differs > 0)
             return Stop(TOutcome::Desync, Names[static_cast<std::size_t>(differs)] +
                                               std::string(" differs from the host with nothing in flight"));
@@ -156,6 +157,19 @@ private:
         if (!Over())
             return Stop(TOutcome::Hang, "still playing after " + std::to_string(MostFramesApplied) + " frames");
         return Finish();
+    }
+
+    // Each program's prompt, and whether its own action is still on its way to the host and back.
+    std::string Waiting() const {
+        std::string line;
+        for (std::size_t k = 0; k < Programs.size(); ++k) {
+            const TComputerProgram& program = *Programs[k];
+            line += std::string(k == 0 ? "" : ", ") + Names[k] + " at \"" +
+                    std::string(BoardModeRow(program.Game.Mode).Caption) + "\"" +
+                    (program.Net.Session.AwaitingHost() ? " awaiting the host" : "") +
+                    (program.Net.Trade.Window() != nullptr ? " in a trade" : "");
+        }
+        return line;
     }
 
     TGameReport Finish() {
