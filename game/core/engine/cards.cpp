@@ -118,12 +118,9 @@ TVerdict TCards::PlayCard() {
         return TVerdict::Accept();
     }
     TVerdict verdict = CheckPlayCard(Game, Game.LocalPlayer, choice.Slot);
-    const std::pair turn{Game.TurnNumber, Game.ActivePlayer};
-    if (verdict.Accepted() && PlaySentInTurn == turn && !Game.GameRules.PlayMoreCards)
-        verdict = TVerdict::Refuse(AlreadyPlayedCard);
     if (!ReportRefusal(Game, verdict).Accepted())
         return verdict;
-    PlaySentInTurn = turn;
+    Game.CardPlaySent = {Game.TurnNumber, Game.ActivePlayer};
     // Played instead of the throw: the dice are out of reach from now on, not only once the card's
     // own dice are sent, so nobody throws twice in one turn.
     if (IsPlayedInsteadOfDice(*card)) {

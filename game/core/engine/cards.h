@@ -80,10 +80,6 @@ private:
     TChat& Chat;
     // The play command sent an Alchemist instead of throwing; its effect throws the chosen dice.
     bool AlchemistPlayed = false;
-    // The turn (number, active seat) in which the play command last sent a card. A host that
-    // referees passes the play back before this copy shows it; until then the shared game must stay
-    // the host's, so a second card of that turn is held back here.
-    std::pair<int, int> PlaySentInTurn{-1, Nobody};
 };
 
 // The turn hooks by which the cards take part in the turns, added to `hooks`.

@@ -111,6 +111,7 @@ public:
             (*this)[0].Session.GameStateClients.insert(Address(k));
             client.Session.HostReferees = true;
             client.Computer.AwaitingHost = [&client] { return client.Session.AwaitingHost(); };
+            client.Session.OwnActionSettled = [&client] { client.Computer.OwnActionSettled(); };
         }
     }
 
