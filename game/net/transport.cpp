@@ -275,6 +275,9 @@ void TTransport::AppendAndPush(TConnection& connection, const TFrame& message) {
     connection.Buffer.AppendToSend(message);
     ++Sent[connection.RemoteAddress];
     Push(connection);
+    // The socket would send only when the event loop next looks at it, after whatever else waits
+    // there: a frame goes now.
+    connection.Socket->flush();
 }
 
 void TTransport::SendGameMessage(TFrame message, unsigned route, const std::string& onlyTo) {
