@@ -87,7 +87,10 @@ TComputerProgram::TComputerProgram(const std::string& name, const QHostAddress& 
       Game(Random, Computer), Net(Game, address), Name(name) {
     Computer.Attach(Game, Net.Commands, Net.Trade);
     Computer.AwaitingHost = [this] { return Net.Session.AwaitingHost(); };
-    Net.Session.OwnActionSettled = [this] { Nudge(); };
+    Net.Session.OwnActionSettled = [this] {
+        Computer.OwnActionSettled();
+        Nudge();
+    };
     // Lobby changes arrive while a message is applied; the seat is taken after it.
     Net.Lobby.Changed = [this](const TLobbyView& view) {
         // Nobody waits at a full game or for a host that does not answer.

@@ -4,9 +4,12 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
+#include <utility>
 
 namespace kelvo::net {
 
@@ -21,6 +24,10 @@ struct TTransport::TConnection {
     TMessageBuffer Buffer;
     QString RemoteAddress;
     QString ProtocolError; // set once a malformed frame arrived
+    // With a delay: the frames taken but not yet handed on, each with the time it is due.
+    std::deque<std::pair<qint64, TFrame>> Delayed;
+    bool ReleaseWaiting = false; // a timer will hand on the first of them
+    bool ClosedMeanwhile = false;
 };
 
 TTransport::TTransport(TFrameHandler handler, QObject* parent)
@@ -186,12 +193,27 @@ void TTransport::OnReadable(const std::shared_ptr<TConnection>& connection) {
         Qt::QueuedConnection);
 }
 
+void TTransport::DelayHandingOn(std::function<int()> delay) {
+    HandOnDelay = std::move(delay);
+    Clock.start();
+}
+
+void TTransport::HandOn(TConnection& connection, const TFrame& frame) {
+    Handler(frame, false, &connection == HostConnection.get() ? QString() : connection.RemoteAddress);
+    ++Handled[connection.RemoteAddress];
+}
+
 void TTransport::Drain(const std::shared_ptr<TConnection>& connection) {
-    const bool fromHost = connection == HostConnection;
     while (std::optional<TFrame> frame = connection->Buffer.TakeFrame()) {
-        Handler(*frame, false, fromHost ? QString() : connection->RemoteAddress);
-        ++Handled[connection->RemoteAddress];
+        if (!HandOnDelay) {
+            HandOn(*connection, *frame);
+            continue;
+        }
+        const qint64 after = connection->Delayed.empty() ? 0 : connection->Delayed.back().first;
+        connection->Delayed.emplace_back(std::max(after, Clock.elapsed() + HandOnDelay()), std::move(*frame));
     }
+    if (!connection->Delayed.empty())
+        ReleaseDue(connection);
     // Frames that arrived before a bad one have been handled; now the connection goes.
     if (!connection->ProtocolError.isEmpty() &&
         connection->Socket->state() != QAbstractSocket::UnconnectedState) {
@@ -201,7 +223,36 @@ void TTransport::Drain(const std::shared_ptr<TConnection>& connection) {
     }
 }
 
+void TTransport::ReleaseDue(const std::shared_ptr<TConnection>& connection) {
+    if (connection->ReleaseWaiting)
+        return;
+    while (!connection->Delayed.empty() && connection->Delayed.front().first <= Clock.elapsed()) {
+        const TFrame frame = std::move(connection->Delayed.front().second);
+        connection->Delayed.pop_front();
+        HandOn(*connection, frame);
+    }
+    if (connection->Delayed.empty()) {
+        if (std::exchange(connection->ClosedMeanwhile, false))
+            OnClosed(connection);
+        return;
+    }
+    connection->ReleaseWaiting = true;
+    std::weak_ptr<TConnection> weak = connection;
+    // The clock has moved on since the frame was found not yet due: it may be due by now.
+    const qint64 wait = std::max<qint64>(0, connection->Delayed.front().first - Clock.elapsed());
+    QTimer::singleShot(static_cast<int>(wait), this, [this, weak] {
+        if (auto c = weak.lock()) {
+            c->ReleaseWaiting = false;
+            ReleaseDue(c);
+        }
+    });
+}
+
 void TTransport::OnClosed(const std::shared_ptr<TConnection>& connection) {
+    if (!connection->Delayed.empty()) {
+        connection->ClosedMeanwhile = true;
+        return;
+    }
     connection->Buffer.Deactivate();
     connection->Socket->deleteLater();
     if (connection == HostConnection) {
@@ -224,6 +275,9 @@ void TTransport::AppendAndPush(TConnection& connection, const TFrame& message) {
     connection.Buffer.AppendToSend(message);
     ++Sent[connection.RemoteAddress];
     Push(connection);
+    // The socket would send only when the event loop next looks at it, after whatever else waits
+    // there: a frame goes now.
+    connection.Socket->flush();
 }
 
 void TTransport::SendGameMessage(TFrame message, unsigned route, const std::string& onlyTo) {

@@ -5,6 +5,7 @@
 #include "ports/network_port.h"
 #include "protocol/message_buffer.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
@@ -59,6 +60,12 @@ public:
     // has gone to the other connections and been applied here when asked.
     void SendGameMessage(TFrame message, unsigned route, const std::string& onlyTo = {}) override;
 
+    // For the soak: from now on each frame received waits as many milliseconds as `delay` draws
+    // before it is handed to the game, and never overtakes a frame received before it on its
+    // connection; a connection's close waits for its frames. So connections drift against each other
+    // as they do across a busy network.
+    void DelayHandingOn(std::function<int()> delay);
+
     // Traffic counters of the latest connection with each peer, keyed by the peer's address (a
     // client's one peer is its host): frames taken for transmission to it, and frames from it handed
     // to the handler. Equal counts at both ends of a connection mean nothing is in flight on it.
@@ -80,6 +87,9 @@ private:
     void Adopt(QTcpSocket* socket);
     void OnReadable(const std::shared_ptr<TConnection>& connection);
     void Drain(const std::shared_ptr<TConnection>& connection);
+    void HandOn(TConnection& connection, const TFrame& frame);
+    // Hands on the delayed frames that are due and waits for the next one.
+    void ReleaseDue(const std::shared_ptr<TConnection>& connection);
     void OnClosed(const std::shared_ptr<TConnection>& connection);
     void Push(TConnection& connection);
     void AppendAndPush(TConnection& connection, const TFrame& message);
@@ -93,6 +103,8 @@ private:
     QString LastError;
     QHash<QString, int> Sent;
     QHash<QString, int> Handled;
+    std::function<int()> HandOnDelay;
+    QElapsedTimer Clock; // the delayed frames' times
 };
 
 // Nothing is in flight between a host and one of its clients: each end has handed to its game

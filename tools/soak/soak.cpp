@@ -4,12 +4,17 @@
 // equal the host's. Each game is reported, then the totals; the exit status is 1 when any game
 // drifted apart, stopped making progress or threw. With --chaos, the program of a random player
 // other than the host is closed now and then, at a random command, and a new program of that
-// player's name and address takes the seat again.
+// player's name and address takes the seat again. With --jitter the programs act by themselves as
+// they would at a table, every frame a program receives waits a random while before it is handed
+// on (each connection in order, the connections drifting against each other), and a person at one
+// program trades at the bank and answers trade offers at random moments; every copy must equal the
+// host's whenever nothing is in flight, and no client may find its copy differing from the host's.
 //
-//   tv_soak N [--seed S] [--chaos]
+//   tv_soak N [--seed S] [--chaos | --jitter]
 
 #include "engine/digest.h"
 #include "net/computer_program.h"
+#include "support/clicking_person.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,8 +47,16 @@ constexpr int HeartbeatMs = 100;
 // Chaos: commands between one player's leaving and the next.
 constexpr int FewestCommandsBetweenDrops = 20;
 constexpr int MoreCommandsBetweenDrops = 120;
+// Jitter: a received frame waits up to this long before it is handed on.
+constexpr int MostJitterMs = 12;
+// Jitter: the person's program, and the longest pause between two of the person's clicks.
+constexpr std::size_t PersonsProgram = 2;
+constexpr int MostMsBetweenClicks = 60;
+// Jitter: far more frames than any game takes; a game that reaches it goes round in circles.
+constexpr int MostFramesApplied = 400000;
 
 enum class TOutcome { Finished, Desync, Hang, Crash };
+enum class TMode { Plain, Chaos, Jitter };
 
 struct TGameReport {
     TOutcome Outcome = TOutcome::Crash;
@@ -55,9 +68,11 @@ struct TGameReport {
 
 class TTable {
 public:
-    TTable(std::uint64_t seed, bool chaos) : Seed(seed), Chaos(chaos), ChaosRandom(seed) {
-        for (std::size_t k = 0; k < Players; ++k)
+    TTable(std::uint64_t seed, TMode mode) : Seed(seed), Mode(mode), ChaosRandom(seed) {
+        for (std::size_t k = 0; k < Players; ++k) {
+            Delays.push_back(std::make_unique<TRandom>(Seed * Players + k + 1000));
             Programs.push_back(MakeProgram(k));
+        }
         NextDrop = DropsAfter();
     }
 
@@ -71,6 +86,8 @@ public:
         if (!WaitFor(
                 [&] { return std::ranges::all_of(Programs, [](const auto& p) { return p->Playing(); }); }))
             return {TOutcome::Hang, 0, 0, "the lobby never started the game"};
+        if (Mode == TMode::Jitter)
+            return PlayByThemselves();
 
         while (!Over()) {
             bool acted = false;
@@ -90,7 +107,7 @@ public:
                                         std::to_string(Commands));
                     if (!Fault.empty())
                         return Stop(TOutcome::Crash, Fault);
-                    if (Chaos && Commands >= NextDrop && !Over()) {
+                    if (Mode == TMode::Chaos && Commands >= NextDrop && !Over()) {
                         if (const std::string failure = DropAndBringBack(joinAt); !failure.empty())
                             return Stop(TOutcome::Hang, failure);
                         NextDrop = Commands + DropsAfter();
@@ -100,13 +117,69 @@ public:
                 return Stop(TOutcome::Hang,
                             "nobody moves at \"" + std::string(BoardModeRow(host.Game.Mode).Caption) + "\"");
         }
-        const auto winner =
-            std::ranges::find_if(host.Game.Players, [](const TPlayer& player) { return player.IsWinner; });
-        return Stop(TOutcome::Finished, winner == host.Game.Players.end() ? "finished without a winner"
-                                                                          : winner->GetPlayerName() + " won");
+        return Finish();
     }
 
 private:
+    // Jitter: the computers act whenever their programs see something to do, the person clicks at
+    // random moments, and the copies are compared whenever nothing is in flight.
+    TGameReport PlayByThemselves() {
+        TRandom clicks(Seed * Players + 2000);
+        TComputerProgram& personal = *Programs[PersonsProgram];
+        test::TClickingPerson person(personal.Net.Session, personal.Net.Trade, clicks);
+        QTimer clock;
+        clock.setSingleShot(true);
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            person.Click();
+            clock.start(clicks.Uniform(MostMsBetweenClicks + 1));
+        });
+        clock.start(clicks.Uniform(MostMsBetweenClicks + 1));
+        int differs = 0;
+        const bool stopped = WaitFor([&] {
+            if (Quiet() && std::ranges::none_of(Programs, [](const auto& p) {
+                    return p->Net.Session.AwaitingHost();
+                }))
+                differs = Differing();
+            return Over() || differs > 0 || !Fault.empty() || !Drift.empty() || Applied() > MostFramesApplied;
+        });
+        clock.stop();
+        Commands = Applied();
+        if (!stopped)
+            return Stop(TOutcome::Hang,
+                        "no message applied for " + std::to_string(HangMs / 1000) + " s; " + Waiting());
+        if (differs > 0)
+            return Stop(TOutcome::Desync, Names[static_cast<std::size_t>(differs)] +
+                                              std::string(" differs from the host with nothing in flight"));
+        if (!Drift.empty())
+            return Stop(TOutcome::Desync, Drift);
+        if (!Fault.empty())
+            return Stop(TOutcome::Crash, Fault);
+        if (!Over())
+            return Stop(TOutcome::Hang, "still playing after " + std::to_string(MostFramesApplied) + " frames");
+        return Finish();
+    }
+
+    // Each program's prompt, and whether its own action is still on its way to the host and back.
+    std::string Waiting() const {
+        std::string line;
+        for (std::size_t k = 0; k < Programs.size(); ++k) {
+            const TComputerProgram& program = *Programs[k];
+            line += std::string(k == 0 ? "" : ", ") + Names[k] + " at \"" +
+                    std::string(BoardModeRow(program.Game.Mode).Caption) + "\"" +
+                    (program.Net.Session.AwaitingHost() ? " awaiting the host" : "") +
+                    (program.Net.Trade.Window() != nullptr ? " in a trade" : "");
+        }
+        return line;
+    }
+
+    TGameReport Finish() {
+        const TGame& host = Programs.front()->Game;
+        const auto winner =
+            std::ranges::find_if(host.Players, [](const TPlayer& player) { return player.IsWinner; });
+        return Stop(TOutcome::Finished, winner == host.Players.end() ? "finished without a winner"
+                                                                     : winner->GetPlayerName() + " won");
+    }
+
     TGameReport Stop(TOutcome outcome, const std::string& text) {
         const TGame& game = Programs.front()->Game;
         return {outcome, game.TurnNumber, Commands, text + "; scores " + net::Scores(game), Returns};
@@ -116,13 +189,19 @@ private:
     std::unique_ptr<TComputerProgram> MakeProgram(std::size_t k) {
         auto program = std::make_unique<TComputerProgram>(
             Names[k], QHostAddress("127.0.0." + QString::number(k + 1)), Seed * Players + k,
-            [this](const std::string& line) {
+            [this, k](const std::string& line) {
                 // A message that cannot be applied, or a handler that throws, ends in this box, or in
                 // the host's log line when a client sent it.
                 if (line.find("Sync Error") != std::string::npos && Fault.empty())
                     Fault = line;
+                // The host's digest found this copy apart; the game it sends would hide that.
+                if (line.find("differs from the host's") != std::string::npos && Drift.empty())
+                    Drift = std::string(Names[k]) + ": " + line;
             });
-        program->ActsByItself = false;
+        program->ActsByItself = Mode == TMode::Jitter;
+        if (Mode == TMode::Jitter)
+            program->Net.Transport.DelayHandingOn(
+                [delays = Delays[k].get()] { return delays->Uniform(MostJitterMs + 1); });
         return program;
     }
 
@@ -206,8 +285,10 @@ private:
     }
 
     std::uint64_t Seed;
-    bool Chaos;
+    TMode Mode;
     std::mt19937_64 ChaosRandom;
+    std::vector<std::unique_ptr<TRandom>> Delays; // each program's, by program
+    std::string Drift;
     int NextDrop = 0;
     int Returns = 0;
     std::vector<std::unique_ptr<TComputerProgram>> Programs;
@@ -236,7 +317,7 @@ template <typename T> bool ReadNumber(const char* text, T& value) {
 }
 
 int Usage() {
-    std::cerr << "usage: tv_soak N [--seed S] [--chaos]\n";
+    std::cerr << "usage: tv_soak N [--seed S] [--chaos | --jitter]\n";
     return 2;
 }
 
@@ -248,16 +329,18 @@ int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     int games = 0;
     std::uint64_t seed = 1;
-    bool chaos = false;
+    TMode mode = TMode::Plain;
     if (argc < 2 || !ReadNumber(argv[1], games) || games < 1)
         return Usage();
     for (int k = 2; k < argc; ++k) {
         const std::string_view option(argv[k]);
-        if (option == "--chaos")
-            chaos = true;
+        // Players who leave and come back are counted between commands; the jitter has no such moments.
+        if ((option == "--chaos" || option == "--jitter") && mode == TMode::Plain)
+            mode = option == "--chaos" ? TMode::Chaos : TMode::Jitter;
         else if (option != "--seed" || ++k >= argc || !ReadNumber(argv[k], seed))
             return Usage();
     }
+    const bool chaos = mode == TMode::Chaos;
 
     QTimer heartbeat;
     heartbeat.start(HeartbeatMs);
@@ -272,7 +355,7 @@ int main(int argc, char* argv[]) {
         const std::string map = Maps[gameSeed % Maps.size()];
         TGameReport report;
         try {
-            TTable table(gameSeed, chaos);
+            TTable table(gameSeed, mode);
             report = table.Play(std::string(TV_MAPS_DIR) + "/" + map);
         } catch (const std::exception& error) {
             report = {TOutcome::Crash, 0, 0, error.what()};
@@ -281,7 +364,7 @@ int main(int argc, char* argv[]) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::cout << "game " << game + 1 << " on " << map << ", seed " << gameSeed << ": "
                   << Describe(report.Outcome) << " in turn " << report.Turns << " after " << report.Commands
-                  << " commands" << (chaos ? ", " + std::to_string(report.Returns) + " players back" : "")
+                  << (mode == TMode::Jitter ? " frames" : " commands") << (chaos ? ", " + std::to_string(report.Returns) + " players back" : "")
                   << ": " << report.Text << std::endl;
         returns += report.Returns;
         desyncs += report.Outcome == TOutcome::Desync;

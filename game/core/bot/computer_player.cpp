@@ -48,6 +48,12 @@ void TComputerPlayer::Attach(TGame& game, TBoardCommands& commands, TTrade& trad
     Trade = &trade;
 }
 
+void TComputerPlayer::OwnActionSettled() {
+    if (CardInFlight && !(AwaitingHost && AwaitingHost()) &&
+        Me().Cards[static_cast<std::size_t>(*CardInFlight)].Played == 0)
+        CardInFlight.reset();
+}
+
 // ---- Acting on the prompt.
 
 bool TComputerPlayer::Act() {

@@ -49,6 +49,9 @@ public:
     // Whether this program's own actions are on their way to the host and back: it decides on a
     // copy that holds them, so it waits.
     std::function<bool()> AwaitingHost;
+    // One of its program's own actions has come back from the host or been refused. A card whose
+    // play is no longer on its way and still unplayed was refused: the turn goes on without it.
+    void OwnActionSettled();
 
     void AddLogLine(const std::string& text) override;
     void AddChatLine(const std::string& text, const std::string& senderName, TColor colour) override;

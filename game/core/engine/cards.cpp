@@ -120,7 +120,7 @@ TVerdict TCards::PlayCard() {
     TVerdict verdict = CheckPlayCard(Game, Game.LocalPlayer, choice.Slot);
     if (!ReportRefusal(Game, verdict).Accepted())
         return verdict;
-    Game.Player(Game.LocalPlayer).PlayedCardThisTurn = true;
+    Game.CardPlaySent = {Game.TurnNumber, Game.ActivePlayer};
     // Played instead of the throw: the dice are out of reach from now on, not only once the card's
     // own dice are sent, so nobody throws twice in one turn.
     if (IsPlayedInsteadOfDice(*card)) {

@@ -9,6 +9,7 @@
 #include "model/random.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvo {
@@ -130,6 +131,10 @@ struct TLocalTable {
     // Where a knight chased the robber from this turn: every program records it, only the chaser's
     // reads it, and only the chaser's forgets it as its own turn begins.
     TPoint ChaseCorner = NoPoint;
+    // The turn (number, active seat) in which the player last sent a card's play. A host that
+    // referees passes the play back before the shared game shows it, and may refuse it; until the
+    // next turn a second card waits all the same.
+    std::pair<int, int> CardPlaySent{-1, -1};
 
     bool IsLocal(int seat) const { return seat == LocalPlayer; }
 };

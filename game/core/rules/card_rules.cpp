@@ -178,8 +178,10 @@ TVerdict CheckPlayCard(const TGame& game, int p, int slot) {
     TVerdict verdict = CheckCardPrecondition(game, p, *card);
     if (verdict.Accepted() && game.ActivePlayer != p)
         return TVerdict::Refuse("You can only play cards in your own turn.");
-    if (verdict.Accepted() && player.PlayedCardThisTurn && !game.GameRules.PlayMoreCards)
-        return TVerdict::Refuse("You already played a card this turn.");
+    const bool playedHere =
+        game.IsLocal(p) && game.CardPlaySent == std::pair{game.TurnNumber, game.ActivePlayer};
+    if (verdict.Accepted() && (player.PlayedCardThisTurn || playedHere) && !game.GameRules.PlayMoreCards)
+        return TVerdict::Refuse(AlreadyPlayedCard);
     return verdict;
 }
 

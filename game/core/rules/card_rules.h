@@ -28,6 +28,9 @@ TVerdict CheckCardPrecondition(const TGame& game, int p, TCard card);
 // Whether p may play the card at the slot now: a card held since its turn began (or playable at
 // once), its precondition, p's own turn and the one card a turn unless the rules allow more.
 TVerdict CheckPlayCard(const TGame& game, int p, int slot);
+// Its refusal of a second card in one turn, where the rules allow one; this program's player's play
+// on its way to the host counts.
+inline constexpr const char* AlreadyPlayedCard = "You already played a card this turn.";
 
 // The players still in the game, other than p, with a knight on the board.
 std::vector<int> TurncoatVictims(const TGame& game, int p);

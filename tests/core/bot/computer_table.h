@@ -1,6 +1,7 @@
 #pragma once
 // Computer players at one table on the in-process hub, on a shipped map that the host has dealt,
-// each program with the board commands a person's table has.
+// each program with the board commands a person's table has and its parts taking part in the turns
+// as in a program of the network.
 
 #include "core/engine/program_hub.h"
 #include "engine/board_commands.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ public:
     // Program k draws from a generator seeded with `seed` + k; the random movers' generators come
     // after those.
     TComputerTable(const std::string& mapFile, int players, int maxScore, std::uint64_t seed = 1000)
-        : TProgramHub(players, {}, true), Seed(seed) {
+        : TProgramHub(players, HooksOf(this), true), Seed(seed) {
         for (int k = 0; k < Count(); ++k)
             (*this)[k].Random = TRandom(seed + static_cast<std::uint64_t>(k));
         TMap map;
@@ -64,6 +66,29 @@ public:
         }
         StartGame();
     }
+
+    // The cards, the trade session and the host's digest take part in the turns as they do in a
+    // program of the network (net::TNetSession).
+    static TTurnHooks HooksOf(TComputerTable* table) {
+        TTurnHooks hooks;
+        hooks.DealProgressCards = [table](TGameSession& s, int red, int event) {
+            table->CardsOf(s).DealProgressCards(red, event);
+        };
+        hooks.ForcedCardDiscard = [table](TGameSession& s) { table->CardsOf(s).DiscardOverHandLimit(); };
+        hooks.DealApplied = [table](TGameSession& s, int responder) {
+            table->Trade(table->ProgramOf(s)).DealMade(responder);
+        };
+        hooks.TurnBegins = [table](TGameSession& s) { (*table)[table->ProgramOf(s)].Sync.TurnBegins(); };
+        return hooks;
+    }
+
+    int ProgramOf(const TGameSession& session) {
+        for (int k = 0; k < Count(); ++k)
+            if (&(*this)[k].Session == &session)
+                return k;
+        throw std::logic_error("no such program");
+    }
+    TCards& CardsOf(const TGameSession& session) { return *Cards.at(static_cast<std::size_t>(ProgramOf(session))); }
 
     bot::TComputerPlayer& Computer(int program) { return (*this)[program].Computer; }
     TTrade& Trade(int program) { return *Trades.at(static_cast<std::size_t>(program)); }

@@ -659,6 +659,29 @@ TEST(CardsTest, TheAlchemistsDiceAreThrownOnceAndNoOtherThrowFollows) {
     EXPECT_EQ(hub.Ui(Anna).Dice.size(), 1u);
 }
 
+// A host that referees passes a client's play back before the client's copy shows it: until then
+// the copies stay equal, and the client holds back a second card of the same turn itself.
+TEST(CardsTest, AClientsPlayChangesItsCopyOnlyWhenTheRefereeingHostPassesItBack) {
+    TCardHub hub(3, true);
+    hub.HostFirst();
+    hub[Anna].Turns.EndTurn();
+    hub.Run();
+    hub.ThrowFive();
+    hub.Give(Bert, card::MerchantFleet);
+    hub.Give(Bert, card::MerchantFleet);
+    hub.Ui(Bert).CardAnswers.push_back({TCardAction::Play, 0});
+    hub.Ui(Bert).CardAnswers.push_back({TCardAction::Play, 1});
+    EXPECT_TRUE(hub.Cards(Bert).PlayCard().Accepted());
+    EXPECT_TRUE(hub.CopiesEqual());
+    const TVerdict second = hub.Cards(Bert).PlayCard();
+    EXPECT_EQ(second.Message, AlreadyPlayedCard);
+    ASSERT_EQ(hub.Waiting(Bert, Anna).size(), 1u);
+    hub.Run();
+    EXPECT_TRUE(hub.CopiesEqual());
+    for (int k = 0; k < hub.Count(); ++k)
+        EXPECT_TRUE(hub.Game(k).Player(Bert).PlayedCardThisTurn) << k;
+}
+
 // ---- Cards that arrive without a purchase.
 
 struct TProgressDealCase {

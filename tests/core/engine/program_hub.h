@@ -1,22 +1,29 @@
 #pragma once
 // Several programs of one game in one test, joined by an in-process hub instead of sockets: the
 // host relays, every frame is delivered in the order it was sent, and a test may cut a program
-// off or hold its reports back. The real TCP path is covered by the network tests.
+// off or hold its reports back. With jitter each frame arrives a random while after it was sent:
+// every connection keeps its order, the connections drift against each other. The real TCP path
+// is covered by the network tests.
 
 #include "bot/computer_player.h"
 #include "engine/actions.h"
 #include "engine/barbarians.h"
 #include "engine/digest.h"
+#include "engine/game_sync.h"
 #include "engine/session.h"
 #include "engine/turns.h"
 #include "model/map_file.h"
 #include "support/recording_ui.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvo::test {
@@ -45,6 +52,7 @@ struct THubProgram : TNetworkPort {
     TActions Actions{Session};
     TKnights Knights{Session};
     TBarbarians Barbarians{Session, Turns};
+    TGameSync Sync{Session};
 };
 
 class TProgramHub {
@@ -95,15 +103,54 @@ public:
     void Hold(int index) { Held.insert(index); }
     void Release(int index) { Held.erase(index); }
 
+    // The host referees, as it does for programs of ours: a client applies even its own actions
+    // only when the host passes them back, and its computer waits for them.
+    void HostFirst() {
+        for (int k = 1; k < Count(); ++k) {
+            THubProgram& client = (*this)[k];
+            (*this)[0].Session.GameStateClients.insert(Address(k));
+            client.Session.HostReferees = true;
+            client.Computer.AwaitingHost = [&client] { return client.Session.AwaitingHost(); };
+            client.Session.OwnActionSettled = [&client] { client.Computer.OwnActionSettled(); };
+        }
+    }
+
+    // From now on each frame arrives 0 to `maxDelay` ticks after it is sent, as `random` draws,
+    // but never before a frame sent earlier on its connection.
+    void Jitter(TRandom& random, int maxDelay) {
+        Delays = &random;
+        MaxDelay = maxDelay;
+    }
+
+    // From now on, once a client has applied the last frame the host sent it before the host
+    // returned to the hub, its copy must equal the host's copy of that moment. The first that does
+    // not is kept in Split().
+    void CompareAfterEveryMessage() { Comparing = true; }
+    const std::string& Split() const { return SplitAt; }
+
+    // Delivers the frame that arrives next; false when none is in flight.
+    bool DeliverNext() {
+        StampHostDigest();
+        const auto next = Deliverable();
+        if (next == InFlight.end())
+            return false;
+        const TFrameInFlight frame = std::move(*next);
+        InFlight.erase(next);
+        Now = std::max(Now, frame.Due);
+        ++Delivered;
+        THubProgram& to = (*this)[frame.To];
+        if (!to.Connected || !(*this)[frame.From].Connected)
+            return true;
+        to.Session.HandleGameMessage(frame.Frame, false, frame.To == 0 ? Address(frame.From) : std::string());
+        if (frame.HostDigest && *frame.HostDigest != GameDigest(to.Game) && SplitAt.empty())
+            SplitAt = "the copy at " + Address(frame.To) + " differs from the host's after " +
+                      Describe(frame.Frame) + ", delivery " + std::to_string(Delivered);
+        return true;
+    }
+
     // Delivers frames until the network is quiet.
     void Run() {
-        for (auto next = Deliverable(); next != InFlight.end(); next = Deliverable()) {
-            const TFrameInFlight frame = *next;
-            InFlight.erase(next);
-            THubProgram& to = (*this)[frame.To];
-            if (to.Connected && (*this)[frame.From].Connected)
-                to.Session.HandleGameMessage(frame.Frame, false,
-                                             frame.To == 0 ? Address(frame.From) : std::string());
+        while (DeliverNext()) {
         }
     }
 
@@ -117,7 +164,13 @@ public:
     }
 
     void Queue(int from, int to, const std::vector<std::uint8_t>& frame) {
-        InFlight.push_back({from, to, frame});
+        std::uint64_t due = 0;
+        if (Delays != nullptr) {
+            std::uint64_t& last = LastDue[{from, to}];
+            last = std::max(last, Now + static_cast<std::uint64_t>(Delays->Uniform(MaxDelay + 1)));
+            due = last;
+        }
+        InFlight.push_back({from, to, frame, due, std::nullopt, from == 0 && Comparing});
     }
 
     // The digests of the programs still connected are all equal.
@@ -134,15 +187,54 @@ private:
         int From;
         int To;
         std::vector<std::uint8_t> Frame;
+        std::uint64_t Due = 0;
+        std::optional<std::uint64_t> HostDigest; // the host's copy once the client has applied it
+        bool Unstamped = false;
     };
+    // The earliest due, the first sent among equals: so a connection's frames keep their order.
     std::deque<TFrameInFlight>::iterator Deliverable() {
-        return std::find_if(InFlight.begin(), InFlight.end(), [&](const TFrameInFlight& f) {
-            return !Held.contains(f.From) && !Held.contains(f.To);
-        });
+        auto next = InFlight.end();
+        for (auto frame = InFlight.begin(); frame != InFlight.end(); ++frame)
+            if (!Held.contains(frame->From) && !Held.contains(frame->To) &&
+                (next == InFlight.end() || frame->Due < next->Due))
+                next = frame;
+        return next;
+    }
+    // Called between two deliveries, when the host is not inside a message: what it has sent each
+    // client since the last call ends in its copy as it is now.
+    void StampHostDigest() {
+        std::optional<std::uint64_t> host;
+        std::map<int, TFrameInFlight*> last;
+        for (TFrameInFlight& frame : InFlight)
+            if (frame.Unstamped) {
+                frame.Unstamped = false;
+                last[frame.To] = &frame;
+            }
+        for (auto& [to, frame] : last) {
+            if (!host)
+                host = GameDigest((*this)[0].Game);
+            frame->HostDigest = host;
+        }
+    }
+    static std::string Describe(const std::vector<std::uint8_t>& frame) {
+        const TDecodeResult decoded = DecodeMessage(frame);
+        if (!decoded.Message)
+            return "an unreadable frame";
+        const TGameMessage& message = *decoded.Message;
+        return "message " + std::to_string(static_cast<int>(message.MsgType())) + "/" +
+               std::to_string(SubAction(message).value_or(0)) + " kind " + std::to_string(message.Kind) +
+               " from " + message.SenderAddress;
     }
     std::vector<std::unique_ptr<THubProgram>> Programs;
     std::deque<TFrameInFlight> InFlight;
     std::set<int> Held;
+    TRandom* Delays = nullptr;
+    int MaxDelay = 0;
+    std::uint64_t Now = 0;
+    std::map<std::pair<int, int>, std::uint64_t> LastDue;
+    bool Comparing = false;
+    std::string SplitAt;
+    int Delivered = 0;
 };
 
 // The knights' and barbarians' hooks, except where a test gives its own.
