@@ -225,17 +225,23 @@ private:
         Programs[k] = MakeProgram(k);
         Programs[k]->Join(joinAt);
         TComputerProgram& back = *Programs[k];
+        // The host ends the turn of a player who has left, and that may end the game: a player
+        // then finds no seat to come back to, and is told so.
+        const auto turnedAway = [&] { return GameIsOver(host) && back.Net.Lobby.View().Result != TLobbyResult::None; };
         if (!WaitFor([&] {
-                return host.Player(seat).Connected && back.Game.LocalPlayer == seat && Quiet() &&
-                       !back.Net.Session.AwaitingHost() && GameDigest(back.Game) == GameDigest(host);
+                return turnedAway() ||
+                       (host.Player(seat).Connected && back.Game.LocalPlayer == seat && Quiet() &&
+                        !back.Net.Session.AwaitingHost() && GameDigest(back.Game) == GameDigest(host));
             }))
             return std::string(Names[k]) + " did not come back after command " + std::to_string(Commands);
-        ++Returns;
+        if (!turnedAway())
+            ++Returns;
         return {};
     }
 
+    // Every program at the table has seen the end; one turned away after it has none to see.
     bool Over() const {
-        return std::ranges::all_of(Programs, [](const auto& p) { return p->Computer.GameOver(); });
+        return std::ranges::all_of(Programs, [](const auto& p) { return p->Computer.GameOver() || !p->Playing(); });
     }
 
     // Messages applied by every program so far: the watchdog's measure of progress.

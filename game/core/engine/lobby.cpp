@@ -551,7 +551,9 @@ void TLobby::OnLobby(const TLobbyMessage& lobby, const TGameMessage& message) {
 // granted by colour would land in the order of play.
 void TLobby::AnswerSeatRequest(const TGameMessage& request) {
     const auto& asked = std::get<TLobbyMessage>(request.Payload);
-    if (!IsOpen() && (asked.Extensions & exRejoin) != 0 && AnySeatLost()) {
+    // A program of ours asking for its seat is told why when there is none for it, the game's end
+    // included: it may have been on its way while the game ended.
+    if (!IsOpen() && (asked.Extensions & exRejoin) != 0) {
         AnswerRejoin(request);
         return;
     }
@@ -584,7 +586,9 @@ void TLobby::AnswerRejoin(const TGameMessage& request) {
     const std::string& address = request.SenderAddress;
     const int seat = LostSeat(asked.PlayerName);
     std::string refusal;
-    if (seat < 0)
+    if (GameIsOver(Game))
+        refusal = "The game is over.";
+    else if (seat < 0)
         refusal = "No seat of " + asked.PlayerName + " waits for its player.";
     else if (const std::string& held = Session.Seats[static_cast<std::size_t>(seat)].Address;
              !held.empty() && held != address &&
