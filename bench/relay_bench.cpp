@@ -85,7 +85,7 @@ test::TGameHarness& Game() {
 // for it.
 void CountPresents(TGameSession& session, std::atomic<int>& count, std::atomic<std::int64_t>* at = nullptr,
                    std::atomic<int>* all = nullptr) {
-    session.FrameApplied = [&count, at, all](std::span<const std::uint8_t> frame, bool) {
+    session.FrameApplied = [&count, at, all](std::span<const std::uint8_t> frame, bool, std::uint64_t) {
         if (ReadFrameType(frame) != static_cast<int>(TMessageType::mtTransfer))
             return;
         if (at != nullptr)

@@ -36,22 +36,27 @@ std::string TakeStart(const TRecordStart& start, TNetSession& net, TGame& game) 
 
 } // namespace
 
-TRecordFile::TRecordFile(TNetSession& net, const QString& path) : Net(net), File(path) {
+TRecordFile::TRecordFile(TNetSession& net, const QString& path)
+    : Net(net), File(path), PlayerBack(net.Lobby.PlayerBack) {
     if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     Recorder = std::make_unique<TGameRecorder>(net.Session, [this](std::span<const std::uint8_t> bytes) {
         File.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
         File.flush();
     });
-    net.Session.FrameApplying = [this] { Recorder->Applying(); };
-    net.Session.FrameApplied = [this](std::span<const std::uint8_t> frame, bool local) {
-        Recorder->Applied(frame, local);
+    net.Session.FrameApplied = [this](std::span<const std::uint8_t> frame, bool local, std::uint64_t position) {
+        Recorder->Applied(frame, local, position);
+    };
+    net.Lobby.PlayerBack = [this](const std::string& address, int seat) {
+        PlayerBack(address, seat);
+        Recorder->PlayerBack(seat);
     };
 }
 
 TRecordFile::~TRecordFile() {
-    Net.Session.FrameApplying = nullptr;
     Net.Session.FrameApplied = nullptr;
+    if (Recorder)
+        Net.Lobby.PlayerBack = PlayerBack;
 }
 
 void TRecordFile::Start() {
@@ -82,7 +87,7 @@ void TRecordReplay::Restart() {
     Net->Session.Replaying = true;
     // The digest is taken where the recorder took it: once the frame is applied, before what
     // follows from it.
-    Net->Session.FrameApplied = [this](std::span<const std::uint8_t>, bool) { Digest = GameDigest(*Replayed); };
+    Net->Session.FrameApplied = [this](std::span<const std::uint8_t>, bool, std::uint64_t) { Digest = GameDigest(*Replayed); };
     Next = 0;
     Current = 0;
     Messages = 0;
@@ -116,6 +121,10 @@ std::string TRecordReplay::Step() {
                                        fromClient ? SenderOf(frame) : std::string());
         return {};
     }
+    case TRecordEntry::PlayerBack:
+        if (Replayed->IsSeat(item.Seat))
+            Replayed->Player(item.Seat).SetConnected(true);
+        return {};
     case TRecordEntry::Digest:
         ++Turns;
         ++Current;

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,6 +35,7 @@ public:
 private:
     TNetSession& Net;
     QFile File;
+    std::function<void(const std::string& address, int seat)> PlayerBack; // the session's own
     std::unique_ptr<TGameRecorder> Recorder;
 };
 

@@ -28,9 +28,8 @@ struct TRecorded {
             start();
             Recorder.Start();
         };
-        program.Session.FrameApplying = [this] { Recorder.Applying(); };
-        program.Session.FrameApplied = [this](std::span<const std::uint8_t> frame, bool local) {
-            Recorder.Applied(frame, local);
+        program.Session.FrameApplied = [this](std::span<const std::uint8_t> frame, bool local, std::uint64_t position) {
+            Recorder.Applied(frame, local, position);
         };
     }
     std::vector<std::uint8_t> Bytes;

@@ -9,11 +9,13 @@
 // on (each connection in order, the connections drifting against each other), and a person at one
 // program trades at the bank and answers trade offers at random moments; every copy must equal the
 // host's whenever nothing is in flight, and no client may find its copy differing from the host's.
+// With --record DIR the host records each game in DIR/game-SEED.rec, for `Tolvaren --replay`.
 //
-//   tv_soak N [--seed S] [--chaos | --jitter]
+//   tv_soak N [--seed S] [--chaos | --jitter] [--record DIR]
 
 #include "engine/digest.h"
 #include "net/computer_program.h"
+#include "net/record_file.h"
 #include "support/clicking_person.h"
 
 #include <QCoreApplication>
@@ -68,7 +70,8 @@ struct TGameReport {
 
 class TTable {
 public:
-    TTable(std::uint64_t seed, TMode mode) : Seed(seed), Mode(mode), ChaosRandom(seed) {
+    TTable(std::uint64_t seed, TMode mode, QString recordFile)
+        : Seed(seed), Mode(mode), ChaosRandom(seed), RecordFile(std::move(recordFile)) {
         for (std::size_t k = 0; k < Players; ++k) {
             Delays.push_back(std::make_unique<TRandom>(Seed * Players + k + 1000));
             Programs.push_back(MakeProgram(k));
@@ -78,6 +81,13 @@ public:
 
     TGameReport Play(const std::string& mapPath) {
         TComputerProgram& host = *Programs.front();
+        if (!RecordFile.isEmpty()) {
+            Record = std::make_unique<net::TRecordFile>(host.Net, RecordFile);
+            host.Net.Lobby.GameStarts = [this, starts = host.Net.Lobby.GameStarts] {
+                starts();
+                Record->Start();
+            };
+        }
         if (!host.Host(mapPath, 0, Players))
             return {TOutcome::Crash, 0, 0, "the host cannot open the game on " + mapPath};
         const std::string joinAt = "127.0.0.1:" + std::to_string(host.Net.Transport.ListeningPort());
@@ -298,6 +308,8 @@ private:
     int NextDrop = 0;
     int Returns = 0;
     std::vector<std::unique_ptr<TComputerProgram>> Programs;
+    QString RecordFile;
+    std::unique_ptr<net::TRecordFile> Record; // goes before the host it records
     int Commands = 0;
     std::string Fault;
 };
@@ -323,7 +335,7 @@ template <typename T> bool ReadNumber(const char* text, T& value) {
 }
 
 int Usage() {
-    std::cerr << "usage: tv_soak N [--seed S] [--chaos | --jitter]\n";
+    std::cerr << "usage: tv_soak N [--seed S] [--chaos | --jitter] [--record DIR]\n";
     return 2;
 }
 
@@ -336,6 +348,7 @@ int main(int argc, char* argv[]) {
     int games = 0;
     std::uint64_t seed = 1;
     TMode mode = TMode::Plain;
+    QString recordFolder;
     if (argc < 2 || !ReadNumber(argv[1], games) || games < 1)
         return Usage();
     for (int k = 2; k < argc; ++k) {
@@ -343,6 +356,8 @@ int main(int argc, char* argv[]) {
         // Players who leave and come back are counted between commands; the jitter has no such moments.
         if ((option == "--chaos" || option == "--jitter") && mode == TMode::Plain)
             mode = option == "--chaos" ? TMode::Chaos : TMode::Jitter;
+        else if (option == "--record" && k + 1 < argc)
+            recordFolder = QString::fromLocal8Bit(argv[++k]);
         else if (option != "--seed" || ++k >= argc || !ReadNumber(argv[k], seed))
             return Usage();
     }
@@ -361,7 +376,8 @@ int main(int argc, char* argv[]) {
         const std::string map = Maps[gameSeed % Maps.size()];
         TGameReport report;
         try {
-            TTable table(gameSeed, mode);
+            TTable table(gameSeed, mode,
+                         recordFolder.isEmpty() ? QString() : recordFolder + QStringLiteral("/game-%1.rec").arg(gameSeed));
             report = table.Play(std::string(TV_MAPS_DIR) + "/" + map);
         } catch (const std::exception& error) {
             report = {TOutcome::Crash, 0, 0, error.what()};

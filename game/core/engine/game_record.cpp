@@ -59,19 +59,16 @@ void TGameRecorder::Start() {
     Write(TRecordEntry::Start, payload);
 }
 
-void TGameRecorder::Applying() {
-    RandomPosition = Session.Game.Random.Position();
-}
-
-void TGameRecorder::Applied(std::span<const std::uint8_t> frame, bool originatesLocally) {
+void TGameRecorder::Applied(std::span<const std::uint8_t> frame, bool originatesLocally,
+                            std::uint64_t randomPosition) {
     // The lobby's messages, the seat table that starts the game among them, make no move.
     const TMessageTypeInfo* type = FindMessageType(ReadFrameType(frame));
     if (!Started || type == nullptr || type->Family == THandlerFamily::Lobby)
         return;
     std::vector<std::uint8_t> payload;
     AppendWire(payload, originatesLocally);
-    AppendWire(payload, static_cast<std::uint32_t>(RandomPosition));
-    AppendWire(payload, static_cast<std::uint32_t>(RandomPosition >> 32));
+    AppendWire(payload, static_cast<std::uint32_t>(randomPosition));
+    AppendWire(payload, static_cast<std::uint32_t>(randomPosition >> 32));
     payload.insert(payload.end(), frame.begin(), frame.end());
     Write(TRecordEntry::Message, payload);
     if (!IsTurnBeginning(frame))
@@ -82,6 +79,14 @@ void TGameRecorder::Applied(std::span<const std::uint8_t> frame, bool originates
     AppendWire(mark, static_cast<std::uint32_t>(digest));
     AppendWire(mark, static_cast<std::uint32_t>(digest >> 32));
     Write(TRecordEntry::Digest, mark);
+}
+
+void TGameRecorder::PlayerBack(int seat) {
+    if (!Started)
+        return;
+    std::vector<std::uint8_t> payload;
+    AppendWire(payload, static_cast<std::uint8_t>(seat));
+    Write(TRecordEntry::PlayerBack, payload);
 }
 
 TRecordReading ReadRecord(std::span<const std::uint8_t> bytes) {
@@ -151,6 +156,13 @@ TRecordReading ReadRecord(std::span<const std::uint8_t> bytes) {
             item.Digest.Digest = low | high << 32;
             break;
         }
+        case TRecordEntry::PlayerBack:
+            if (payload.size() != 1) {
+                reading.Problem = "a player's return in it is damaged";
+                return reading;
+            }
+            item.Seat = TakeWire<std::uint8_t>(payload);
+            break;
         default:
             reading.Problem = "an entry in it is of no known kind";
             return reading;

@@ -16,7 +16,9 @@
 
 namespace kelvo {
 
-enum class TRecordEntry : std::uint8_t { Start = 1, Message = 2, Digest = 3 };
+// PlayerBack: on the host, a player took their seat again; the lobby's messages that did it are
+// not recorded, and the seat's connection is part of the game.
+enum class TRecordEntry : std::uint8_t { Start = 1, Message = 2, Digest = 3, PlayerBack = 4 };
 
 class TGameRecorder {
 public:
@@ -26,11 +28,10 @@ public:
 
     // The game as it starts on this program.
     void Start();
-    // Before a frame is applied: where the generator stands.
-    void Applying();
-    // A frame this program has applied once its game has started; after the first message of a
-    // turn, the digest too.
-    void Applied(std::span<const std::uint8_t> frame, bool originatesLocally);
+    // A frame this program has applied once its game has started, with where the generator stood
+    // as it began; after the first message of a turn, the digest too.
+    void Applied(std::span<const std::uint8_t> frame, bool originatesLocally, std::uint64_t randomPosition);
+    void PlayerBack(int seat);
 
 private:
     void Write(TRecordEntry kind, const std::vector<std::uint8_t>& payload);
@@ -38,7 +39,6 @@ private:
     const TGameSession& Session;
     TWrite Sink;
     bool Started = false;
-    std::uint64_t RandomPosition = 0;
 };
 
 struct TRecordStart {
@@ -64,6 +64,7 @@ struct TRecordItem {
     TRecordStart Start;     // Kind Start
     TRecordMessage Message; // Kind Message
     TRecordDigest Digest;   // Kind Digest
+    int Seat = 0;           // Kind PlayerBack
 };
 
 // The entries of a record up to the first that cannot be read, and why that one cannot: empty when

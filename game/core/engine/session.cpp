@@ -225,8 +225,7 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
         SettleReturned();
     else if (!Replaying && IsOwnCopy(message, originatesLocally, LocalAddress))
         return;
-    if (FrameApplying)
-        FrameApplying();
+    const std::uint64_t randomPosition = Game.Random.Position();
 
     THandling handling;
     handling.Frame.assign(frame.begin(), frame.end());
@@ -243,7 +242,7 @@ void TGameSession::HandleGameMessage(std::span<const std::uint8_t> frame, bool o
     // The players' setters report nothing, so one repaint here shows whatever the message changed.
     Game.Ui.RepaintPlayers();
     if (applied && FrameApplied)
-        FrameApplied(frame, originatesLocally);
+        FrameApplied(frame, originatesLocally, randomPosition);
     if (applied) {
         // Applied first, then passed on, so what the handler sent reaches the clients before it.
         if (handled.PassOn && !handled.PassedOn && !Replaying)

@@ -82,10 +82,11 @@ public:
     // when it refuses one, so this program applies its own actions when they come back, in the
     // host's order, and a refused one nowhere: its copy never leaves the host's.
     bool HostReferees = false;
-    // For the game's record: a frame is about to be applied, and a frame this program has applied
-    // (whether it sent it itself).
-    std::function<void()> FrameApplying;
-    std::function<void(std::span<const std::uint8_t> frame, bool originatesLocally)> FrameApplied;
+    // For the game's record: a frame this program has applied (whether it sent it itself), with
+    // where the generator stood as it began to apply it: a frame applied within another's handling
+    // draws from a later position than the frame around it.
+    std::function<void(std::span<const std::uint8_t> frame, bool originatesLocally, std::uint64_t randomPosition)>
+        FrameApplied;
     // A record being replayed: every message comes from the record, so nothing is sent.
     bool Replaying = false;
 
