@@ -524,6 +524,8 @@ void TComputerPlayer::SetButtons(int mask) {
 }
 
 void TComputerPlayer::OpenTradeWindow(TTrade& trade) {
+    if (Game && trade.Window() && trade.Window()->Initiator == Game->LocalPlayer)
+        Trader.SessionOpened();
     if (Watcher)
         Watcher->OpenTradeWindow(trade);
 }

@@ -116,10 +116,16 @@ TTrader::TMove TTrader::Step(const TGame& game, TTrade& trade, const std::option
 bool TTrader::Open(const TGame& game, TBoardCommands& commands, const TResourceCounts& price) {
     if (Stage != TStage::Idle || !OpeningOffer(OwnHand(game), price))
         return false;
-    commands.OpenTrade();
+    // Before the command: on the host the session opens while it runs.
     Stage = TStage::Opening;
     Waits = 0;
+    commands.OpenTrade();
     return true;
+}
+
+void TTrader::SessionOpened() {
+    if (Stage == TStage::Opening)
+        Stage = TStage::Opened;
 }
 
 TTrader::TMove TTrader::Answer(const TGame& game, TTrade& trade,
@@ -143,6 +149,7 @@ TTrader::TMove TTrader::Conduct(const TGame& game, TTrade& trade,
     const int me = game.LocalPlayer;
     switch (Stage) {
     case TStage::Opening:
+    case TStage::Opened:
         if (const auto offer = price ? OpeningOffer(OwnHand(game), *price) : std::nullopt) {
             trade.SetOffer(me, *offer);
             trade.ClickOk(me);

@@ -61,9 +61,12 @@ public:
     // In its building time, once a turn: opens a session when an offer might bring `price` nearer.
     // True when it did.
     bool Open(const TGame& game, TBoardCommands& commands, const TResourceCounts& price);
+    // The window of a session of its own has opened. Its player may close it before the computer
+    // looks again; a session it asked for that has come and gone is over, not still on its way.
+    void SessionOpened();
 
 private:
-    enum class TStage { Idle, Opening, Offered, Dealt, Closing, Done };
+    enum class TStage { Idle, Opening, Opened, Offered, Dealt, Closing, Done };
 
     TMove Answer(const TGame& game, TTrade& trade, const std::optional<TResourceCounts>& price);
     TMove Conduct(const TGame& game, TTrade& trade, const std::optional<TResourceCounts>& price);

@@ -218,5 +218,23 @@ TEST(ComputerTradeTest, APersonWhoNeverAnswersDoesNotHoldTheComputersTurnForEver
         << "no deal without every answer";
 }
 
+// The person at the computer's program closes the session the computer opened before the computer
+// looks at it again: the session is over, and the computer goes on at once rather than waiting out
+// its patience for a session it takes to be still on its way.
+TEST(ComputerTradeTest, ASessionItsPersonClosedBeforeTheComputerLookedIsNotAwaited) {
+    TTradeTable table;
+    table.Hands(OneGrainOreFive, GrainFourOreTwo, {});
+    const int initiator = table.Initiator;
+    ASSERT_TRUE(table.Computer(initiator).Act());
+    table.Run();
+    ASSERT_NE(table.Trade(initiator).Window(), nullptr) << "the session opened";
+    table.Exit();
+    ASSERT_TRUE(table.SessionClosedEverywhere());
+    EXPECT_FALSE(table.Computer(initiator).WaitingForOthers());
+    table.ActOut(initiator);
+    EXPECT_NE(table[0].Game.ActivePlayer, initiator) << "the turn ended without waiting";
+    EXPECT_TRUE(table.CopiesEqual());
+}
+
 } // namespace
 } // namespace kelvo::test
