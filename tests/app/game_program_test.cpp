@@ -357,10 +357,7 @@ TEST_F(GameProgram, ComputersTakeFreeAddressesAndAProgramOnATakenOneIsTurnedAway
     QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return !answerer.Shown.empty(); }));
     EXPECT_EQ(answerer.Shown, std::vector<QString>{"The game is full"});
-    int seated = 0;
-    for (int row = 0; row < lobby.lstPlayers->count(); ++row)
-        seated += lobby.lstPlayers->item(row)->text().isEmpty() ? 0 : 1;
-    EXPECT_EQ(seated, 4);
+    EXPECT_EQ(anna.SeatedRows(), 4);
 }
 
 // Options changed in the dialog during a game reach the game and the board's menu.

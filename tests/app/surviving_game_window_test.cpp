@@ -47,12 +47,7 @@ TEST_F(SurvivingGameWindows, AGameSavedByTheHostIsResumedFromTheMainMenuWithItsC
     TfrmJoin& lobby = *first.LobbyWindow();
     QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
     QTest::mouseClick(lobby.btAddComputer, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] {
-        int seated = 0;
-        for (int row = 0; row < lobby.lstPlayers->count(); ++row)
-            seated += lobby.lstPlayers->item(row)->text().isEmpty() ? 0 : 1;
-        return seated == 3;
-    }));
+    ASSERT_TRUE(WaitFor([&] { return anna.SeatedRows() == 3; }));
     QTest::mouseClick(lobby.btContinue, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return first.BoardWindow() != nullptr; }));
     const TGame& played = first.Game();

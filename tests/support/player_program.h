@@ -102,6 +102,14 @@ struct TPlayerProgram {
         EXPECT_TRUE(Program->Start());
         return *Program;
     }
+    // The rows of the lobby's seat list that a player holds.
+    int SeatedRows() const {
+        const QListWidget* list = Program->LobbyWindow()->lstPlayers;
+        int seated = 0;
+        for (int row = 0; row < list->count(); ++row)
+            seated += list->item(row)->text().isEmpty() ? 0 : 1;
+        return seated;
+    }
     void ClickRow(int row) {
         QListWidget* list = Program->LobbyWindow()->lstPlayers;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
