@@ -49,10 +49,7 @@ bool FollowUpOpen(const TGame& game, TCard card, int uses = 1) {
 }
 
 bool FreeRouteOpen(const TSharedGame& game) {
-    const TTurnClaims& claims = game.Claims;
-    return ((claims.CardIs(card::RoadBuilding) || claims.CardIs(card::ScienceRoadBuilding)) &&
-            claims.CardUses < 2) ||
-           (claims.CardIs(card::Diplomat) && claims.CardUses == 1);
+    return game.Claims.FreeRoutes > 0;
 }
 
 // The cards that take resources from other players, and how many of one kind each takes from one
@@ -404,7 +401,7 @@ void SpendBuildFavours(TSharedGame& game, const TBuildMessage& message) {
         if (message.Piece == cpShip && claims.ShipLifted)
             claims.ShipLifted = false;
         else if (FreeRouteOpen(game))
-            NoteFollowUp(game);
+            claims.FreeRoutes -= 1;
         break;
     default:
         break;
@@ -417,6 +414,9 @@ void NoteCardPlayed(TSharedGame& game, int player, TCard card) {
     claims.CardDeck = static_cast<std::uint8_t>(card.Deck);
     claims.CardNumber = static_cast<std::uint8_t>(card.Number);
     claims.CardUses = 0;
+    // Free routes outlast a card played after them, as the player's own free roads do.
+    if (card == card::RoadBuilding || card == card::ScienceRoadBuilding)
+        claims.FreeRoutes = 2;
     if (card == card::Knight || card == card::Bishop) {
         claims.RobberOpen = true;
         claims.RobberPlaced = NoPoint;
@@ -428,9 +428,10 @@ void NoteFollowUp(TSharedGame& game) {
 }
 
 void NoteRouteRemoved(TSharedGame& game, bool ownRoute) {
-    // Only the remover's own route may be placed back free in its turn: another player's leaves
-    // the remover's free route taken too.
-    game.Claims.CardUses += ownRoute ? 1 : 2;
+    // Only the remover's own route may be placed back free in its turn.
+    game.Claims.CardUses += 1;
+    if (ownRoute)
+        game.Claims.FreeRoutes += 1;
 }
 
 void NoteTransfer(TSharedGame& game, const TTransferMessage& message, int kind) {

@@ -110,7 +110,8 @@ void TGameSession::Drop(const TGameMessage& message, const std::string& fromAddr
     const bool stopped = !why.empty() && why.back() == '.';
     Game.Ui.AddLogLine("Message " + std::to_string(static_cast<int>(message.MsgType())) + " from " +
                        fromAddress + " dropped: " + why + (stopped ? "" : "."));
-    PaymentRefused.insert(fromAddress);
+    if (ActionPrice(message, SeatOfAddress(fromAddress), Game) != NoResources)
+        PaymentRefused.insert(fromAddress);
     if (UnderstandsGameState(fromAddress))
         TellRefused(message, fromAddress, why);
 }

@@ -58,17 +58,18 @@ struct TTurnClaims {
     std::uint8_t CardDeck = 0;      // the card played last whose follow-up is awaited, 0: none
     std::uint8_t CardNumber = 0;
     std::int32_t CardUses = 0;      // follow-ups taken of it; for a card taking from others, a seat bit each
+    std::int8_t FreeRoutes = 0;     // roads or ships it may still build free (Road Building, Diplomat)
     bool CardIs(TCard card) const { return CardDeck == card.Deck && CardNumber == card.Number; }
     bool operator==(const TTurnClaims&) const = default;
 };
 template <> struct TLayout<TTurnClaims> {
     using R = TTurnClaims;
-    static constexpr std::size_t Size = 17;
+    static constexpr std::size_t Size = 18;
     static constexpr auto Fields =
         std::tuple{Field("dice thrown", 0, &R::DiceThrown),     Field("robber open", 1, &R::RobberOpen),
                    Field("ship lifted", 2, &R::ShipLifted),     Field("robber placed", 3, &R::RobberPlaced),
                    Field("card deck", 11, &R::CardDeck),        Field("card number", 12, &R::CardNumber),
-                   Field("card uses", 13, &R::CardUses)};
+                   Field("card uses", 13, &R::CardUses),        Field("free routes", 17, &R::FreeRoutes)};
 };
 static_assert(LayoutHasNoGaps<TTurnClaims>());
 

@@ -62,7 +62,7 @@ static_assert(LayoutHasNoGaps<TSnapshotHead>());
 // What the shared game holds once; its board, players, routes and driven knights follow apart.
 template <> struct TLayout<TSharedGame> {
     using R = TSharedGame;
-    static constexpr std::size_t Size = 77;
+    static constexpr std::size_t Size = 78;
     static constexpr auto Fields = std::tuple{
         Field("active player", 0, &R::ActivePlayer),
         Field("turn", 4, &R::TurnNumber),

@@ -13,7 +13,7 @@
 
 namespace kelvo {
 
-inline constexpr std::uint8_t SnapshotVersion = 3;
+inline constexpr std::uint8_t SnapshotVersion = 4;
 
 // What a snapshot carries: the whole game, to save it; or what every copy shares, to hand to
 // another program, which must not learn the order of the host's draw piles.

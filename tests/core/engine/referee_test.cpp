@@ -78,14 +78,30 @@ TKnightMessage RefereeKnight(int seat, std::uint8_t subAction, TPoint a, TPoint 
     return {static_cast<std::int8_t>(seat), subAction, 0, a, b};
 }
 
+// After Bert's throw, with land on both sides of the side {6, 2}-{7, 2} at his road's end.
+void LandPastBertsRoad(TGame& g) {
+    g.Claims.DiceThrown = true;
+    for (const TPoint tile : SideTiles({6, 2}, {7, 2}))
+        g.Tiles[tile].Kind = tkPlains;
+}
+
 // Bert plays the Diplomat and removes a route of his own or of another player's; his hand is empty.
 std::function<void(TGame&)> DiplomatRemoved(bool ownRoute) {
     return [ownRoute](TGame& g) {
-        g.Claims.DiceThrown = true;
-        for (const TPoint tile : SideTiles({6, 2}, {7, 2}))
-            g.Tiles[tile].Kind = tkPlains;
+        LandPastBertsRoad(g);
         NoteCardPlayed(g, Bert, card::Diplomat);
         NoteRouteRemoved(g, ownRoute);
+    };
+}
+
+// Bert plays Road Building where more cards may be played in a turn, and then `then`; his hand is
+// empty.
+std::function<void(TGame&)> RoadBuildingPlayed(const std::function<void(TGame&)>& then) {
+    return [then](TGame& g) {
+        LandPastBertsRoad(g);
+        g.GameRules.PlayMoreCards = true;
+        NoteCardPlayed(g, Bert, card::RoadBuilding);
+        then(g);
     };
 }
 
@@ -148,6 +164,11 @@ const std::vector<TRefereeCase>& Cases() {
              DiplomatRemoved(false)(g);
              AddRoute(g.Routes, {8, 2}, {9, 2}, Cleo, false);
          }},
+        {"AThirdFreeRoadOfRoadBuilding", TBuildMessage{Bert, cpRoad, boBuild, {6, 2}, {7, 2}}, 0, Bert,
+         RoadBuildingPlayed([](TGame& g) {
+             for (int road = 0; road < 2; ++road)
+                 SpendBuildFavours(g, TBuildMessage{Bert, cpRoad, boBuild, {5, 2}, {5, 3}});
+         })},
         // Honest.
         {"APayment", Transfer(Bert, Nobody, {0, 1, 0, 0, 0, 0, 0, 0, 0}), tfPayment, Bert, {}, true},
         {"ADiscardInItsCleanUp", Transfer(Bert, Nobody, {0, 1, 0, 0, 0, 0, 0, 0, 0}), tfDiscard, Bert,
@@ -178,6 +199,8 @@ const std::vector<TRefereeCase>& Cases() {
          KnightsAndCard(card::Turncoat), true},
         {"AFreeRouteAfterTheDiplomatRemovedItsOwn", TBuildMessage{Bert, cpRoad, boBuild, {6, 2}, {7, 2}}, 0,
          Bert, DiplomatRemoved(true), true},
+        {"AFreeRoadAfterRoadBuildingAndAnotherCard", TBuildMessage{Bert, cpRoad, boBuild, {6, 2}, {7, 2}}, 0, Bert,
+         RoadBuildingPlayed([](TGame& g) { NoteCardPlayed(g, Bert, card::Monopoly); }), true},
     };
     return cases;
 }

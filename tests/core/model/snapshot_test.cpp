@@ -81,7 +81,7 @@ TEST_F(SnapshotTest, KeepsItsBytes) {
                                          bytes.begin() + static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(head, expected);
     EXPECT_EQ(bytes.size(),
-              21 + 77 + 70 + 11 * 11 * 7 + 22 * 12 * 14 + 7 * 96 + 8 * 745 + Game.Routes.size() * 21 + 16 + 17 + 8);
+              21 + 78 + 70 + 11 * 11 * 7 + 22 * 12 * 14 + 7 * 96 + 8 * 745 + Game.Routes.size() * 21 + 16 + 17 + 8);
 }
 
 TEST_F(SnapshotTest, RefusesWhatIsNotASavedGameAndChangesNothing) {
