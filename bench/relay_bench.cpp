@@ -81,20 +81,12 @@ test::TGameHarness& Game() {
     return *game;
 }
 
-// The presents a program has applied; `all`, when given, counts every program's and wakes who waits
-// for it.
-void CountPresents(TGameSession& session, std::atomic<int>& count, std::atomic<std::int64_t>* at = nullptr,
-                   std::atomic<int>* all = nullptr) {
-    session.FrameApplied = [&count, at, all](std::span<const std::uint8_t> frame, bool, std::uint64_t) {
-        if (ReadFrameType(frame) != static_cast<int>(TMessageType::mtTransfer))
-            return;
-        if (at != nullptr)
-            at->store(TClock::now().time_since_epoch().count());
-        ++count;
-        if (all != nullptr) {
-            ++*all;
-            all->notify_all();
-        }
+// Calls `applied` as the program applies a present.
+void OnPresent(TGameSession& session, std::function<void()> applied) {
+    session.FrameApplied = [applied = std::move(applied)](std::span<const std::uint8_t> frame, bool,
+                                                          std::uint64_t) {
+        if (ReadFrameType(frame) == static_cast<int>(TMessageType::mtTransfer))
+            applied();
     };
 }
 
@@ -105,7 +97,7 @@ void BM_RelayThroughTheHost(benchmark::State& state) {
     constexpr int Sender = 1;
     std::vector<std::atomic<int>> applied(static_cast<std::size_t>(game.Count()));
     for (int k = 0; k < game.Count(); ++k)
-        CountPresents(game[k].Session, applied[static_cast<std::size_t>(k)]);
+        OnPresent(game[k].Session, [&count = applied[static_cast<std::size_t>(k)]] { ++count; });
     std::vector<double> micros;
     std::vector<double> slowest;
     for (auto _ : state) {
@@ -236,9 +228,11 @@ template <typename TDone> bool Await(TDone done, std::chrono::seconds patience =
 struct TThreadedGame {
     static constexpr int Programs = 8;
     std::vector<std::unique_ptr<TThreadedProgram>> Program;
-    std::array<std::atomic<int>, Programs> Applied{};
     std::array<std::atomic<std::int64_t>, Programs> AppliedAt{};
-    std::atomic<int> AppliedByAll = 0;
+    static constexpr std::size_t Sender = 1;
+    // Presents applied by the programs other than the sender, and the count at which to wake the clock.
+    std::atomic<int> AppliedByReceivers = 0;
+    std::atomic<int> WakeAt = 0;
     QTemporaryDir Folder;
 
     TThreadedGame() {
@@ -282,11 +276,16 @@ struct TThreadedGame {
         Program[0]->Call([](test::TNetProgram& host) { host.Lobby.Continue(); });
         if (!Await([&] { return Equal(); }))
             GiveUp("the copies of the game differ");
-        for (int k = 0; k < Programs; ++k)
-            Program[static_cast<std::size_t>(k)]->Call([&](test::TNetProgram& p) {
-                CountPresents(p.Session, Applied[static_cast<std::size_t>(k)], &AppliedAt[static_cast<std::size_t>(k)],
-                              &AppliedByAll);
-            });
+        for (std::size_t k = 0; k < Programs; ++k)
+            if (k != Sender)
+                Program[k]->Call([&](test::TNetProgram& p) {
+                    OnPresent(p.Session, [this, k] {
+                        AppliedAt[k] = TClock::now().time_since_epoch().count();
+                        // Each needless wake would take a core from the programs still to apply it.
+                        if (++AppliedByReceivers == WakeAt)
+                            AppliedByReceivers.notify_all();
+                    });
+                });
     }
 
     // Every program has left the lobby and holds the host's copy.
@@ -303,26 +302,22 @@ struct TThreadedGame {
 // each on its own thread: "median_us". The host checks it as it checks every client's action.
 void BM_RelayThroughTheHostAcrossThreads(benchmark::State& state) {
     const auto game = std::make_unique<TThreadedGame>();
-    constexpr std::size_t Sender = 1;
     std::vector<double> micros;
     for (auto _ : state) {
-        std::array<int, TThreadedGame::Programs> before{};
-        for (std::size_t k = 0; k < before.size(); ++k)
-            before[k] = game->Applied[k];
+        const int awaited = game->AppliedByReceivers + TThreadedGame::Programs - 1;
+        game->WakeAt = awaited;
         std::atomic<std::int64_t> sentAt = 0;
-        game->Program[Sender]->Post([&sentAt](test::TNetProgram& p) {
+        game->Program[TThreadedGame::Sender]->Post([&sentAt](test::TNetProgram& p) {
             sentAt = TClock::now().time_since_epoch().count();
             p.Session.Send(Present(p.Game), tfPresentOrTheft);
         });
         // Asleep, as a separate machine's clock would be, rather than taking a core from the programs.
+        for (int seen = game->AppliedByReceivers; seen < awaited; seen = game->AppliedByReceivers)
+            game->AppliedByReceivers.wait(seen);
         std::int64_t last = 0;
-        for (std::size_t k = 0; k < before.size(); ++k) {
-            if (k == Sender)
-                continue;
-            for (int seen = game->AppliedByAll; game->Applied[k] == before[k]; seen = game->AppliedByAll)
-                game->AppliedByAll.wait(seen);
-            last = std::max<std::int64_t>(last, game->AppliedAt[k]);
-        }
+        for (std::size_t k = 0; k < TThreadedGame::Programs; ++k)
+            if (k != TThreadedGame::Sender)
+                last = std::max<std::int64_t>(last, game->AppliedAt[k]);
         micros.push_back(std::chrono::duration<double, std::micro>(TClock::duration(last - sentAt)).count());
         state.SetIterationTime(micros.back() / 1e6);
     }
