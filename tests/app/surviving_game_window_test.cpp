@@ -99,6 +99,8 @@ TEST_F(SurvivingGameWindows, AGameSavedByTheHostIsResumedFromTheMainMenuWithItsC
     const TGame& resumed = again.Game();
     EXPECT_EQ(resumed.TurnNumber, savedTurn);
     EXPECT_TRUE(again.BoardWindow()->Memo2->toPlainText().contains("The game waits for its players to come back."));
+    EXPECT_EQ(again.BoardWindow()->CommandText(), "Wait for the players to come back.");
+    test::SaveScreenshot(*again.BoardWindow(), QStringLiteral("board_waiting_for_players"));
     ASSERT_TRUE(WaitFor([&] { return again.BoardWindow()->Memo2->toPlainText().contains("Every player is back."); }));
     ASSERT_TRUE(WaitFor([&] { return again.BoardWindow()->CommandText() == "Build settlement"; }))
         << "Anna's saved turn begins again";

@@ -105,8 +105,8 @@ bool TComputerPlayer::Step() {
             return false;
         CardInFlight.reset();
     }
-    if (!OwnTurn() || prompt == TBoardMode::Wait || prompt == TBoardMode::NotYourTurn ||
-        TurnActions > MaxActionsPerTurn)
+    if (!OwnTurn() || prompt == TBoardMode::Wait || prompt == TBoardMode::WaitForPlayers ||
+        prompt == TBoardMode::NotYourTurn || TurnActions > MaxActionsPerTurn)
         return false;
     if (TurnActions == MaxActionsPerTurn) {
         EndTurn();

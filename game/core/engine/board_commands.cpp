@@ -292,7 +292,8 @@ void TBoardCommands::SettleOwedPlacement() {
     Game.KnightOrigin = NoPoint;
     Game.SwapFirst = NoPoint;
     Game.MetropolisTrack = 0;
-    if (mode != TBoardMode::EndOfTurn && mode != TBoardMode::NotYourTurn && mode != TBoardMode::Wait)
+    if (mode != TBoardMode::EndOfTurn && mode != TBoardMode::NotYourTurn && mode != TBoardMode::Wait &&
+        mode != TBoardMode::WaitForPlayers)
         Game.Ui.ShowMessage("Your turn ended before this was done: " +
                             std::string(BoardModeRow(mode).Caption));
 }

@@ -60,6 +60,7 @@ const TBoardModeRow& BoardModeRow(TBoardMode mode) {
          {},
          false,
          &C::PillageCity},
+        {M::WaitForPlayers, "Wait for the players to come back.", Aqua, 0, false, nullptr},
     }};
     static_assert(
         [] {

@@ -126,7 +126,7 @@ void TTurns::TakeUpGame() {
     Game.Ui.RedrawBoard();
     // The host ends the turn of a player who has left, or begins a resumed game's turn again once
     // everyone is back: either way the next turn message tells this program what to do.
-    Game.SetMode(Game.IsLocal(Game.ActivePlayer) ? TBoardMode::Wait : TBoardMode::NotYourTurn);
+    Game.SetMode(Game.IsLocal(Game.ActivePlayer) ? TBoardMode::WaitForPlayers : TBoardMode::NotYourTurn);
 }
 
 void TTurns::RestartTurn() {

@@ -31,7 +31,8 @@ enum class TBoardMode : std::uint8_t {
     Robber,
     Bishop,
     BarbarianCity,
+    WaitForPlayers, // a game taken up again goes on once every player is back
 };
-inline constexpr int BoardModeCount = static_cast<int>(TBoardMode::BarbarianCity) + 1;
+inline constexpr int BoardModeCount = static_cast<int>(TBoardMode::WaitForPlayers) + 1;
 
 } // namespace kelvo
