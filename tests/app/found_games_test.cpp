@@ -31,8 +31,7 @@ protected:
             rules.MinPlayers = 1; // the host may start alone, so that a started game is found
         }));
         Port = FreePort();
-        Anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[LastUsed]\nMap=" + MapPath +
-                           "\nPlayerName=Anna\n");
+        Anna.WriteHostSettings(Port, "Anna", MapPath);
         Bert.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[LastUsed]\nPlayerName=Bert\n");
     }
 

@@ -63,8 +63,7 @@ protected:
 TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGame) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
     TPlayerProgram bert(Folder, QStringLiteral("bert"), QStringLiteral("127.0.0.2"));
-    anna.WriteSettings("[options]\nport=" + std::to_string(Port) + "\n[LastUsed]\nMap=" + MapPath +
-                       "\nPlayerName=Anna\n");
+    anna.WriteHostSettings(Port, "Anna", MapPath);
     bert.WriteSettings("[LastUsed]\nPlayerName=Bert\n");
     TGameProgram& host = anna.Start();
     TGameProgram& client = bert.Start();
@@ -115,8 +114,7 @@ TEST_F(GameProgram, TwoProgramsMeetInTheLobbyChatThroughTheirParlorsAndStartAGam
 
 TEST_F(GameProgram, TheHostFillsSeatsWithComputerPlayersThatPlayTheirTurns) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
-    anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
-                       "\n[LastUsed]\nPlayerName=Anna\nMap=" + TV_MAPS_DIR + "/plain.map\n");
+    anna.WriteHostSettings(Port, "Anna", TV_MAPS_DIR "/plain.map");
     TGameProgram& host = anna.Start();
     host.Host();
     ASSERT_NE(host.LobbyWindow(), nullptr);
@@ -304,8 +302,7 @@ namespace {
 // address a computer took is turned away with the reason; and nobody is added beyond the map's most.
 TEST_F(GameProgram, ComputersTakeFreeAddressesAndAProgramOnATakenOneIsTurnedAway) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.51"));
-    anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
-                       "\n[LastUsed]\nPlayerName=Anna\nMap=" + TV_MAPS_DIR + "/plain.map\n");
+    anna.WriteHostSettings(Port, "Anna", TV_MAPS_DIR "/plain.map");
     TPlayerProgram bert(Folder, QStringLiteral("bert"), QStringLiteral("127.0.0.2"));
     bert.WriteSettings("[LastUsed]\nPlayerName=Bert\n");
     TPlayerProgram twin(Folder, QStringLiteral("twin"), QStringLiteral("127.0.0.3"));
@@ -363,8 +360,7 @@ TEST_F(GameProgram, ComputersTakeFreeAddressesAndAProgramOnATakenOneIsTurnedAway
 // Options changed in the dialog during a game reach the game and the board's menu.
 TEST_F(GameProgram, OptionsChangedDuringAGameTakeEffect) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
-    anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
-                       "\n[LastUsed]\nPlayerName=Anna\nMap=" + TV_MAPS_DIR + "/plain.map\n");
+    anna.WriteHostSettings(Port, "Anna", TV_MAPS_DIR "/plain.map");
     TGameProgram& host = anna.Start();
     host.Host();
     anna.ClickRow(0);

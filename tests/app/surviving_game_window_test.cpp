@@ -38,8 +38,7 @@ QStringList SavedFiles(const TPlayerProgram& program) {
 
 TEST_F(SurvivingGameWindows, AGameSavedByTheHostIsResumedFromTheMainMenuWithItsComputers) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
-    anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
-                       "\n[LastUsed]\nPlayerName=Anna\nMap=" + TV_MAPS_DIR + "/plain.map\n");
+    anna.WriteHostSettings(Port, "Anna", TV_MAPS_DIR "/plain.map");
     TGameProgram& first = anna.Start();
     first.Host();
     ASSERT_NE(first.LobbyWindow(), nullptr) << "nothing saved yet: the lobby opens at once";
@@ -168,8 +167,7 @@ TEST_F(SurvivingGameWindows, ARecordIsSteppedThroughOnTheBoard) {
 // resumes the game from its menu, and Bert and the computer take their seats again.
 TEST_F(SurvivingGameWindows, APlayerRejoinsByNameAndAResumedGameWaitsForTheSamePlayers) {
     TPlayerProgram anna(Folder, QStringLiteral("anna"), QStringLiteral("127.0.0.1"));
-    anna.WriteSettings("[options]\nport=" + std::to_string(Port) +
-                       "\n[LastUsed]\nPlayerName=Anna\nMap=" + TV_MAPS_DIR + "/plain.map\n");
+    anna.WriteHostSettings(Port, "Anna", TV_MAPS_DIR "/plain.map");
     TPlayerProgram bert(Folder, QStringLiteral("bert"), QStringLiteral("127.0.0.2"));
     bert.WriteSettings("[LastUsed]\nPlayerName=Bert\n");
     const QString address = QStringLiteral("127.0.0.1:%1").arg(Port);

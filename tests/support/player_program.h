@@ -24,6 +24,7 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace kelvo::app {
 
@@ -96,6 +97,11 @@ struct TPlayerProgram {
         CommandLine.Address = address.toStdString();
     }
     void WriteSettings(const std::string& text) { std::ofstream(SettingsPath()) << text; }
+    // A host's settings: the game port, and the player name and map its lobby offers.
+    void WriteHostSettings(quint16 port, const std::string& playerName, const std::string& map) {
+        WriteSettings("[options]\nport=" + std::to_string(port) + "\n[LastUsed]\nPlayerName=" + playerName +
+                      "\nMap=" + map + "\n");
+    }
     std::string SettingsPath() const { return (Folder + QStringLiteral("/Tolvaren.ini")).toStdString(); }
     TGameProgram& Start() {
         Program = std::make_unique<TGameProgram>(Paths, CommandLine);
